@@ -1,0 +1,220 @@
+#include "dezezorizari.h"
+
+#include <array>
+
+namespace dezezorizari {
+
+RAUM A;
+RAUM B;
+ZAHL X = nullptr;
+ZAHL Y = nullptr;
+ZAHL XA = nullptr;
+ZAHL YA = nullptr;
+ZAHL N = nullptr;
+
+namespace {
+
+// Builds one ring 1..laenge; the cursor ends on the last node, the anchor on
+// node 1. Shared by both rings so that they are built by the same steps.
+void ringAufbauen(ZAHL& anker, ZAHL& cursor, std::int32_t laenge) {
+    std::int32_t zaehler = 1;
+    N = new INHALT{zaehler, nullptr, nullptr};
+    anker = N;
+    cursor = N;
+    do {
+        ++zaehler;
+        N = new INHALT{zaehler, nullptr, nullptr};
+        cursor->N = N;
+        N->V = cursor;
+        cursor = N;
+    } while (zaehler != laenge);
+    cursor->N = anker;
+    anker->V = cursor;
+}
+
+void ringAbbauen(ZAHL p, ZAHL anker) {
+    if (p->N != anker) ringAbbauen(p->N, anker);
+    delete p;
+}
+
+// The eight neighbours of the cell under the cursors, in the examination
+// order: above left, above, above right, left, right, below left, below,
+// below right. Reached only through the ring links, so the edges wrap.
+std::array<const DAROZA*, 8> nachbarn(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    const std::int32_t links = X->V->I, mitte = X->I, rechts = X->N->I;
+    const std::int32_t oben = Y->V->I, zeile = Y->I, unten = Y->N->I;
+    return {&R(links, oben),   &R(mitte, oben),  &R(rechts, oben), &R(links, zeile),
+            &R(rechts, zeile), &R(links, unten), &R(mitte, unten), &R(rechts, unten)};
+}
+
+bool erwachsenesMaennchen(const DAROZA& d) {
+    return d.STATUS == ERWACHSEN && d.GESCHLECHT == MAENNLICH;
+}
+
+void leeren(DAROZA& d) {
+    d = DAROZA{};
+}
+
+} // namespace
+
+void AUFBAU() {
+    ringAufbauen(XA, X, SPALTEN);
+    ringAufbauen(YA, Y, ZEILEN);
+}
+
+void ABBAUX(ZAHL p) {
+    ringAbbauen(p, XA);
+}
+void ABBAUY(ZAHL p) {
+    ringAbbauen(p, YA);
+}
+
+void RINGE_ABBAUEN() {
+    if (XA != nullptr) ABBAUX(XA);
+    if (YA != nullptr) ABBAUY(YA);
+    X = Y = XA = YA = N = nullptr;
+}
+
+void ZUFALL(RAUM& VON, Zufallsquelle& Q) {
+    for (std::int32_t y = 1; y <= ZEILEN; ++y) {
+        for (std::int32_t x = 1; x <= SPALTEN; ++x) {
+            DAROZA& zelle = VON(x, y);
+            zelle.STATUS = static_cast<std::uint8_t>(Q.ziehe(3));
+            zelle.ALTER = 0;
+            if (zelle.STATUS == LEER) {
+                zelle.GESCHLECHT = zelle.MACHT = zelle.KULTUR = 0;
+                continue;
+            }
+            zelle.GESCHLECHT = static_cast<std::uint8_t>(1 + Q.ziehe(2));
+            zelle.MACHT = static_cast<std::uint8_t>(1 + Q.ziehe(9));
+            zelle.KULTUR = static_cast<std::uint8_t>(1 + Q.ziehe(9));
+        }
+    }
+}
+
+bool UMGEBUNGLEER(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    const std::uint8_t kultur = R(X->I, Y->I).KULTUR;
+    std::int32_t Z = 0;
+    for (const DAROZA* n : nachbarn(R, X, Y))
+        if (n->KULTUR != kultur) ++Z;
+    return Z == 8;
+}
+
+bool UMGEBUNGMAENNLICHERERWACHSENER(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    const std::uint8_t kultur = R(X->I, Y->I).KULTUR;
+    std::int32_t Z = 0;
+    for (const DAROZA* n : nachbarn(R, X, Y))
+        if (erwachsenesMaennchen(*n) && n->KULTUR != kultur) ++Z;
+    return Z != 0;
+}
+
+bool STAERKERESMAENNCHEN(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    const std::int32_t Z = R(X->I, Y->I).MACHT;
+    std::int32_t I = 0;
+    for (const DAROZA* n : nachbarn(R, X, Y))
+        if (erwachsenesMaennchen(*n) && n->MACHT > Z) ++I;
+    return I != 0;
+}
+
+std::int32_t KULTURSTAERKSTESMAENNCHENANNEHMEN(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    // The strongest power seen is kept apart from the culture it belongs to;
+    // comparing with the culture number would let a weaker male win.
+    std::int32_t staerkste = 0;
+    std::int32_t Z = 0;
+    for (const DAROZA* n : nachbarn(R, X, Y)) {
+        if (erwachsenesMaennchen(*n) && n->MACHT > staerkste) {
+            staerkste = n->MACHT;
+            Z = n->KULTUR;
+        }
+    }
+    return Z;
+}
+
+void KIND(const RAUM& R, const ZAHL& X, const ZAHL& Y, DAROZA& ERGEBNIS, Zufallsquelle& Q) {
+    struct ELTER {
+        bool M;
+        bool W;
+        std::uint8_t MACHT;
+    };
+    ELTER ELTERN[10] = {}; // slot k for culture k; slot 0 stays unused
+
+    for (const DAROZA* n : nachbarn(R, X, Y)) {
+        // Only adults are parents, and a culture outside 1..9 has no slot.
+        if (n->STATUS != ERWACHSEN || n->KULTUR < 1 || n->KULTUR > 9) continue;
+        ELTER& e = ELTERN[n->KULTUR];
+        if (n->GESCHLECHT == WEIBLICH) {
+            e.W = true;
+        } else if (n->GESCHLECHT == MAENNLICH) {
+            e.M = true;
+            if (e.MACHT < n->MACHT) e.MACHT = n->MACHT;
+        }
+    }
+
+    std::int32_t YM = 0;
+    std::int32_t K = 0;
+    for (std::int32_t I = 1; I <= 9; ++I) {
+        if (ELTERN[I].M && ELTERN[I].W && ELTERN[I].MACHT > YM) {
+            YM = ELTERN[I].MACHT;
+            K = I;
+        }
+    }
+
+    if (YM > 0 && K > 0) {
+        ERGEBNIS.STATUS = JUNGTIER;
+        ERGEBNIS.ALTER = 0;
+        ERGEBNIS.MACHT = static_cast<std::uint8_t>(YM);
+        ERGEBNIS.GESCHLECHT = static_cast<std::uint8_t>(1 + Q.ziehe(2));
+        ERGEBNIS.KULTUR = static_cast<std::uint8_t>(K);
+    } else {
+        ERGEBNIS = R(X->I, Y->I);
+    }
+}
+
+DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
+    DAROZA& quelle = R(X->I, Y->I);
+    ++quelle.ALTER; // unsigned byte: 255 wraps to 0
+    DAROZA ergebnis = quelle;
+
+    if (quelle.STATUS == LEER) {
+        KIND(R, X, Y, ergebnis, Q);
+        return ergebnis;
+    }
+    if (UMGEBUNGLEER(R, X, Y) || ergebnis.ALTER > 8) {
+        leeren(ergebnis);
+        return ergebnis;
+    }
+    if (quelle.STATUS != JUNGTIER) return ergebnis;
+
+    if (UMGEBUNGMAENNLICHERERWACHSENER(R, X, Y)) {
+        leeren(ergebnis);
+        return ergebnis;
+    }
+    if (quelle.GESCHLECHT == WEIBLICH) {
+        ergebnis.STATUS = ERWACHSEN;
+        ergebnis.GESCHLECHT = WEIBLICH;
+        ergebnis.KULTUR = static_cast<std::uint8_t>(KULTURSTAERKSTESMAENNCHENANNEHMEN(R, X, Y));
+        ergebnis.MACHT = quelle.MACHT;
+        if (ergebnis.KULTUR == 0) leeren(ergebnis);
+        return ergebnis;
+    }
+    if (quelle.GESCHLECHT == MAENNLICH) {
+        if (STAERKERESMAENNCHEN(R, X, Y)) {
+            leeren(ergebnis);
+            return ergebnis;
+        }
+        ergebnis.STATUS = ERWACHSEN;
+        ergebnis.GESCHLECHT = MAENNLICH;
+        ergebnis.KULTUR = quelle.KULTUR;
+        std::int32_t Z = Q.ziehe(15);
+        if (Z > 9) Z = 0;
+        ergebnis.MACHT = static_cast<std::uint8_t>(Z);
+        if (ergebnis.MACHT == 0) leeren(ergebnis);
+    }
+    return ergebnis;
+}
+
+void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
+    GENERATION(VON, NACH, Q, [](std::int32_t, std::int32_t, const DAROZA&) {});
+}
+
+} // namespace dezezorizari

@@ -1,0 +1,34 @@
+// The random source the rules draw from: uniform integers in 0..n-1.
+//
+// The rules take the source as a parameter so that tests can script the draws
+// and check exactly which ranges were asked for, and so that a seed names one
+// run on every platform: the engine is std::mt19937_64, whose output the
+// standard fixes, and the reduction to 0..n-1 is our own rejection sampling
+// instead of std::uniform_int_distribution, which differs between libraries.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace dezezorizari {
+
+class Zufallsquelle {
+public:
+    virtual ~Zufallsquelle() = default;
+    // A uniform integer in 0..n-1; n is at least 1.
+    virtual std::int32_t ziehe(std::int32_t n) = 0;
+};
+
+class Mt19937Quelle final : public Zufallsquelle {
+public:
+    explicit Mt19937Quelle(std::uint64_t saat) : engine_(saat) {}
+    std::int32_t ziehe(std::int32_t n) override;
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// A seed from the system clock, for runs that need not be repeated.
+std::uint64_t saatAusDerUhr();
+
+} // namespace dezezorizari

@@ -1,0 +1,103 @@
+#include "welt.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace testwelt;
+
+// Cells alternate empty, young, adult along the rows: stage = (index mod 3).
+std::vector<std::int32_t> skriptFuerStufen(int zellen) {
+    std::vector<std::int32_t> s;
+    for (int i = 0; i < zellen; ++i) {
+        const int stufe = i % 3;
+        s.push_back(stufe);
+        if (stufe != 0) {
+            s.push_back(i % 2);       // sex - 1
+            s.push_back(i % 9);       // power - 1
+            s.push_back((i / 3) % 9); // culture - 1
+        }
+    }
+    return s;
+}
+
+TEST(Zufall, DrawsRowByRowStageThenSexPowerCultureForOccupiedCellsOnly) {
+    RAUM w{};
+    SkriptQuelle q(skriptFuerStufen(ZELLEN));
+    ZUFALL(w, q);
+    EXPECT_EQ(q.uebrig(), 0u);
+
+    std::vector<std::int32_t> erwartet;
+    for (int i = 0; i < ZELLEN; ++i) {
+        erwartet.push_back(3);
+        if (i % 3 != 0) erwartet.insert(erwartet.end(), {2, 9, 9});
+    }
+    EXPECT_EQ(q.bereiche, erwartet);
+    EXPECT_EQ(q.bereiche.size(), static_cast<std::size_t>(ZELLEN + 3 * 1280));
+
+    for (int i = 0; i < ZELLEN; ++i) {
+        const DAROZA& d = w(i % SPALTEN + 1, i / SPALTEN + 1); // row by row
+        SCOPED_TRACE(i);
+        ASSERT_EQ(d.STATUS, i % 3);
+        if (d.STATUS == LEER) {
+            EXPECT_EQ(d, DAROZA{});
+        } else {
+            EXPECT_EQ(d.GESCHLECHT, 1 + i % 2);
+            EXPECT_EQ(d.MACHT, 1 + i % 9);
+            EXPECT_EQ(d.KULTUR, 1 + (i / 3) % 9);
+        }
+    }
+}
+
+TEST(Zufall, OverwritesAnOldPopulationAndStartsEveryCellAtAgeZero) {
+    RAUM w;
+    for (auto& spalte : w.Z)
+        for (auto& d : spalte) d = erwachsen(MAENNLICH, 9, 9, 200);
+    RAUM b{};
+    b(3, 3) = jung(WEIBLICH, 2, 2, 7);
+    const RAUM bVorher = b;
+
+    Mt19937Quelle q(7);
+    ZUFALL(w, q);
+    int leer = 0;
+    for (const auto& spalte : w.Z) {
+        for (const DAROZA& d : spalte) {
+            EXPECT_EQ(d.ALTER, 0);
+            ASSERT_LE(d.STATUS, 2);
+            if (d.STATUS == LEER) {
+                ++leer;
+                EXPECT_EQ(d, DAROZA{});
+            } else {
+                EXPECT_TRUE(d.GESCHLECHT == 1 || d.GESCHLECHT == 2);
+                EXPECT_TRUE(d.MACHT >= 1 && d.MACHT <= 9);
+                EXPECT_TRUE(d.KULTUR >= 1 && d.KULTUR <= 9);
+            }
+        }
+    }
+    EXPECT_GT(leer, 500);
+    EXPECT_LT(leer, 780);
+    EXPECT_EQ(b, bVorher);
+}
+
+TEST(Mt19937Quelle, AGivenSeedGivesTheSameDrawsEverywhere) {
+    Mt19937Quelle q(20261215);
+    std::vector<std::int32_t> gezogen;
+    for (int n : {3, 2, 9, 9, 15, 2, 1, 1000000}) gezogen.push_back(q.ziehe(n));
+    // Fixed by the standard's definition of mt19937_64 and our own reduction.
+    EXPECT_EQ(gezogen, (std::vector<std::int32_t>{0, 0, 7, 1, 7, 1, 0, 206680}));
+}
+
+TEST(Mt19937Quelle, StaysInRangeAndReachesEveryValue) {
+    Mt19937Quelle q(1);
+    for (int n : {1, 2, 3, 9, 15}) {
+        std::vector<int> gesehen(static_cast<std::size_t>(n));
+        for (int i = 0; i < 2000; ++i) {
+            const int v = q.ziehe(n);
+            ASSERT_TRUE(v >= 0 && v < n);
+            ++gesehen[static_cast<std::size_t>(v)];
+        }
+        for (int c : gesehen) EXPECT_GT(c, 2000 / n / 2);
+    }
+}
+
+} // namespace
