@@ -90,7 +90,7 @@ void TfrmMain::FormCreate() {
     A = {};
     B = {};
     ZUFALL(A, *zufall_);
-    Spielfeld->repaint();
+    Spielfeld->repaintCells();
 }
 
 // The new generation is copied into A before the repaints, so that the screen
@@ -100,8 +100,8 @@ void TfrmMain::Auswerten() {
     if (XA == nullptr) return; // closed: the rings are gone
     SPIEL(A, B);
     A = B;
-    Spielfeld->repaint();
-    Kulturmonitor->repaint();
+    Spielfeld->repaintCells();
+    Kulturmonitor->repaintCells();
 }
 
 void TfrmMain::btnStartClick() {
@@ -112,14 +112,14 @@ void TfrmMain::btnStartClick() {
 // the first tick and throw away a population thrown since the last tick.
 void TfrmMain::btnStoppClick() {
     tmrAnimation->setEnabled(false);
-    Spielfeld->repaint();
-    Kulturmonitor->repaint();
+    Spielfeld->repaintCells();
+    Kulturmonitor->repaintCells();
 }
 
 void TfrmMain::btnZufallClick() {
     ZUFALL(A, *zufall_);
-    Spielfeld->repaint();
-    Kulturmonitor->repaint();
+    Spielfeld->repaintCells();
+    Kulturmonitor->repaintCells();
 }
 
 void TfrmMain::FormClose() {

@@ -1,9 +1,12 @@
 #include "gitter.h"
 
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
-#include <qdrawutil.h>
+#include <QPolygon>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -19,15 +22,17 @@ void Canvas::fillRect(const QRect& r) {
     DrawGrid& g = gitter_;
     const QRect ziel = r & g.zRechteck_;
     if (ziel.isEmpty()) return;
-    if (ziel == g.zRechteck_ && !g.zBeruehrt_) {
+    if (ziel == g.zRechteck_ && !g.zKomplex_) {
         // Covers everything drawn so far in the cell: nothing of it would show.
         g.zHintergrund_.reset();
         g.zText_ = nullptr;
         g.zFlaeche_ = brush_;
         return;
     }
+    g.zKomplex_ = true;
+    if (g.zMaler_ == nullptr) return; // only asked for the cell's picture
     g.ausstehendesZeichnen();
-    g.fuellen(ziel, brush_);
+    g.zMaler_->fillRect(ziel.translated(DrawGrid::RAND, DrawGrid::RAND), QColor(brush_));
 }
 
 DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent) {
@@ -64,12 +69,41 @@ void DrawGrid::setRangeSelect(bool an) {
 }
 
 void DrawGrid::neuAnlegen() {
-    bild_ = QImage(spalten_ * zelle_, zeilen_ * zelle_, QImage::Format_RGB32);
-    bild_.fill(palette().color(QPalette::Base));
-    gezeigt_.assign(static_cast<std::size_t>(spalten_ * zeilen_), UNBEKANNT);
+    const auto zellen = static_cast<std::size_t>(spalten_ * zeilen_);
+    gezeigt_.assign(zellen, UNBEKANNT);
+    neu_.assign(zellen, UNBEKANNT);
+    besucht_.assign(zellen, 0);
     aktuell_ = anker_ = {std::min(aktuell_.x(), spalten_ - 1), std::min(aktuell_.y(), zeilen_ - 1)};
     auswahl_ = QRect(aktuell_, QSize(1, 1));
     update();
+}
+
+void DrawGrid::setOnDrawCell(const QString& name) {
+    handlerName_ = name;
+    empfaenger_ = nullptr;
+    update();
+}
+
+bool DrawGrid::handlerBinden() {
+    if (empfaenger_) return true;
+    if (handlerName_.isEmpty()) return false;
+    const QByteArray signatur = QMetaObject::normalizedSignature(
+        (handlerName_ + QStringLiteral("(QObject*,int,int,const QRect&,int)"))
+            .toLatin1()
+            .constData());
+    for (QObject* o = parent(); o != nullptr; o = o->parent()) {
+        const QMetaObject* mo = o->metaObject();
+        const int index = mo->indexOfMethod(signatur.constData());
+        if (index < 0) continue;
+        while (index < mo->methodOffset()) mo = mo->superClass(); // the class that declares it
+        empfaenger_ = o;
+        aufruf_ = mo->d.static_metacall;
+        methode_ = index - mo->methodOffset();
+        return true;
+    }
+    qWarning("DrawGrid %s: no handler %s", qPrintable(objectName()), signatur.constData());
+    handlerName_.clear();
+    return false;
 }
 
 QRect DrawGrid::cellRect(int spalte, int zeile) const {
@@ -80,54 +114,10 @@ const QString* DrawGrid::cellText(int, int) const {
     return nullptr;
 }
 
-void DrawGrid::cellChanged(int, int) {
-    // One request covers any number of changes before the next paint.
-    if (aktualisierungAngefordert_) return;
-    aktualisierungAngefordert_ = true;
-    update();
-}
-
-void DrawGrid::paintEvent(QPaintEvent* event) {
-    aktualisierungAngefordert_ = false;
-    const QRect flaeche = event->rect();
-    QPainter maler(this);
-
-    const QRect innen = rect().adjusted(RAND, RAND, -RAND, -RAND);
-    if (!innen.contains(flaeche)) qDrawWinPanel(&maler, rect(), palette(), true);
-
-    // Cells meeting the area, in cell coordinates.
-    const QRect zellFlaeche = flaeche.translated(-RAND, -RAND) & bild_.rect();
-    if (!zellFlaeche.isEmpty()) {
-        const int s0 = zellFlaeche.left() / zelle_, s1 = zellFlaeche.right() / zelle_;
-        const int z0 = zellFlaeche.top() / zelle_, z1 = zellFlaeche.bottom() / zelle_;
-        const QRgb fenster = palette().color(QPalette::Base).rgb();
-        const QRgb auswahl = palette().color(QPalette::Highlight).rgb();
-        for (int z = z0; z <= z1; ++z) {
-            for (int s = s0; s <= s1; ++s) zelleZeichnen(s, z, fenster, auswahl);
-            if (standardZeichnen_ && hasFocus() && aktuell_.y() == z && aktuell_.x() >= s0 &&
-                aktuell_.x() <= s1)
-                fokusrahmen();
-        }
-        if (bildMaler_.isActive()) bildMaler_.end();
-        const QRect quelle(s0 * zelle_, z0 * zelle_, (s1 - s0 + 1) * zelle_,
-                           (z1 - z0 + 1) * zelle_);
-        maler.drawImage(quelle.topLeft() + QPoint(RAND, RAND), bild_, quelle);
-    }
-
-    // The client area right of and below the cells shows the background.
-    const QRgb hintergrund = palette().color(QPalette::Base).rgb();
-    const QRect rechts(RAND + bild_.width(), RAND, innen.width() - bild_.width(), innen.height());
-    const QRect unten(RAND, RAND + bild_.height(), bild_.width(), innen.height() - bild_.height());
-    for (const QRect& streifen : {rechts, unten})
-        if (!streifen.isEmpty() && streifen.intersects(flaeche))
-            maler.fillRect(streifen, QColor(hintergrund));
-}
-
-void DrawGrid::zelleZeichnen(int spalte, int zeile, QRgb fenster, QRgb auswahl) {
-    zSpalte_ = spalte;
-    zZeile_ = zeile;
+QRgb DrawGrid::zelleBefragen(int spalte, int zeile, QPainter* maler) {
     zRechteck_ = QRect(spalte * zelle_, zeile * zelle_, zelle_, zelle_);
-    zBeruehrt_ = false;
+    zMaler_ = maler;
+    zKomplex_ = false;
     zFlaeche_.reset();
     zHintergrund_.reset();
     zText_ = nullptr;
@@ -135,87 +125,240 @@ void DrawGrid::zelleZeichnen(int spalte, int zeile, QRgb fenster, QRgb auswahl) 
     const QPoint hier(spalte, zeile);
     const bool ausgewaehlt = auswahl_.contains(hier);
     const bool istAktuell = hier == aktuell_;
-    canvas_.setBrushColor(fenster);
+    canvas_.setBrushColor(fenster_);
     if (standardZeichnen_) {
-        if (ausgewaehlt && !istAktuell) canvas_.setBrushColor(auswahl);
+        if (ausgewaehlt && !istAktuell) canvas_.setBrushColor(auswahlFarbe_);
         zHintergrund_ = canvas_.brushColor();
         zText_ = cellText(spalte, zeile);
+        if (zText_ != nullptr && zText_->isEmpty()) zText_ = nullptr;
     }
-    const int zustand =
-        (ausgewaehlt ? Ausgewaehlt : 0) | (istAktuell && hasFocus() ? Fokussiert : 0);
-    emit drawCell(this, spalte, zeile, zRechteck_, zustand);
+    if (empfaenger_) {
+        QObject* sender = this;
+        int zustand = (ausgewaehlt ? Ausgewaehlt : 0) | (istAktuell && hasFocus() ? Fokussiert : 0);
+        void* argumente[] = {nullptr, &sender, &spalte, &zeile, &zRechteck_, &zustand};
+        aufruf_(empfaenger_, QMetaObject::InvokeMetaMethod, methode_, argumente);
+    }
 
-    QRgb& gezeigt = gezeigt_[static_cast<std::size_t>(zeile * spalten_ + spalte)];
-    if (zFlaeche_ && !zBeruehrt_) {
-        if (gezeigt == *zFlaeche_) return; // the cell already shows this picture
-        fuellen(zRechteck_, *zFlaeche_);
-        gitterlinien(zRechteck_);
-        gezeigt = *zFlaeche_;
-        return;
+    QRgb bild = UNBEKANNT;
+    if (!zKomplex_) {
+        if (zFlaeche_)
+            bild = *zFlaeche_;
+        else if (zText_ == nullptr)
+            bild =
+                zHintergrund_.value_or(fenster_); // a handler that drew nothing leaves a blank cell
     }
-    ausstehendesZeichnen();
-    gitterlinien(zRechteck_);
-    gezeigt = UNBEKANNT;
+    if (bild == UNBEKANNT && maler != nullptr) ausstehendesZeichnen();
+    zMaler_ = nullptr;
+    return bild;
 }
 
 void DrawGrid::ausstehendesZeichnen() {
-    zBeruehrt_ = true;
-    if (zHintergrund_) {
-        fuellen(zRechteck_, *zHintergrund_);
-        zHintergrund_.reset();
-    }
-    if (zFlaeche_) {
-        fuellen(zRechteck_, *zFlaeche_);
-        zFlaeche_.reset();
-    }
-    if (zText_ && !zText_->isEmpty()) {
-        QPainter& p = bildMaler();
-        p.setClipRect(zRechteck_);
+    QPainter& p = *zMaler_;
+    const QRect r = zRechteck_.translated(RAND, RAND);
+    if (zHintergrund_) p.fillRect(r, QColor(*zHintergrund_));
+    if (zFlaeche_) p.fillRect(r, QColor(*zFlaeche_));
+    if (zText_ != nullptr) {
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(zRechteck_.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *zText_);
-        p.setClipping(false);
+        p.drawText(r.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *zText_);
     }
+    zHintergrund_.reset();
+    zFlaeche_.reset();
     zText_ = nullptr;
 }
 
-QPainter& DrawGrid::bildMaler() {
-    if (!bildMaler_.isActive()) {
-        bildMaler_.begin(&bild_);
-        bildMaler_.setFont(font());
+void DrawGrid::repaintCells() {
+    if (!isVisible()) return;
+    handlerBinden();
+    fenster_ = palette().color(QPalette::Base).rgb();
+    auswahlFarbe_ = palette().color(QPalette::Highlight).rgb();
+    bildspeicherPruefen();
+
+    QRect geaendert; // in cells
+    for (int z = 0; z < zeilen_; ++z) {
+        for (int s = 0; s < spalten_; ++s) {
+            const std::size_t i = index(s, z);
+            neu_[i] = zelleBefragen(s, z, nullptr);
+            if (neu_[i] == UNBEKANNT || neu_[i] != gezeigt_[i]) geaendert |= QRect(s, z, 1, 1);
+        }
     }
-    return bildMaler_;
+    if (geaendert.isEmpty()) return;
+    angefordert_ = QRect(cellRect(geaendert.left(), geaendert.top()).topLeft(),
+                         cellRect(geaendert.right(), geaendert.bottom()).bottomRight());
+    neuGueltig_ = true;
+    repaint(angefordert_);
+    neuGueltig_ = false;
 }
 
-void DrawGrid::fuellen(const QRect& r, QRgb farbe) {
-    if (bildMaler_.isActive()) bildMaler_.end(); // keep the painter's and our writes in order
-    const auto zeilenlaenge = static_cast<std::size_t>(bild_.bytesPerLine() / 4);
-    QRgb* zeile =
-        reinterpret_cast<QRgb*>(bild_.bits()) + static_cast<std::size_t>(r.top()) * zeilenlaenge;
-    for (int y = r.top(); y <= r.bottom(); ++y, zeile += zeilenlaenge)
-        std::fill(zeile + r.left(), zeile + r.right() + 1, farbe);
+void DrawGrid::bildspeicherPruefen() {
+    // Qt keeps what was painted in its backing store; a new or resized one
+    // holds nothing of it, so every cell must be painted again.
+    QBackingStore* speicher = backingStore();
+    const QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
+    const QSize groesse = speicher ? speicher->size() : QSize();
+    if (geraet != speicherGeraet_ || groesse != speicherGroesse_) {
+        speicherGeraet_ = geraet;
+        speicherGroesse_ = groesse;
+        vergessen();
+    }
 }
 
-void DrawGrid::gitterlinien(const QRect& r) {
-    fuellen(QRect(r.left(), r.bottom(), r.width(), 1), SILBER);
-    fuellen(QRect(r.right(), r.top(), 1, r.height()), SILBER);
+void DrawGrid::vergessen() {
+    std::fill(gezeigt_.begin(), gezeigt_.end(), UNBEKANNT);
 }
 
-void DrawGrid::fokusrahmen() {
-    if (bildMaler_.isActive()) bildMaler_.end();
+DrawGrid::Pixelflaeche DrawGrid::pixelflaeche(QPainter& maler) {
+    // Qt paints a widget into its window's backing store, an image for the
+    // raster engine. Writing a cell's hundred pixels there ourselves costs a
+    // fraction of a fill through the painter, which is made for larger shapes.
+    QPaintEngine* maschine = maler.paintEngine();
+    if (maschine == nullptr || maschine->type() != QPaintEngine::Raster) return {};
+    QPaintDevice* geraet = maschine->paintDevice();
+    if (geraet == nullptr || geraet->devType() != QInternal::Image) return {};
+    auto* bild = static_cast<QImage*>(geraet);
+    const QImage::Format format = bild->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    if (bild->devicePixelRatio() != 1.0 || !bild->isDetached()) return {};
+    const QTransform t = maler.deviceTransform();
+    if (t.type() > QTransform::TxTranslate) return {};
+    Pixelflaeche f;
+    f.pixel = reinterpret_cast<QRgb*>(bild->bits());
+    f.zeilenlaenge = bild->bytesPerLine() / 4;
+    f.versatz = QPoint(qRound(t.dx()), qRound(t.dy()));
+    f.grenzen = bild->rect().translated(-f.versatz) & rect();
+    return f;
+}
+
+void DrawGrid::zelleSchreiben(const Pixelflaeche& f, const QRect& zelle, const QRect& clip,
+                              QRgb farbe) {
+    // The fill inside the grid lines and the silver lines at the right and bottom.
+    const QRect r = zelle & clip & f.grenzen;
+    if (r.isEmpty()) return;
+    const int rechts = zelle.right(), unten = zelle.bottom();
+    QRgb* zeile = f.pixel + (r.top() + f.versatz.y()) * f.zeilenlaenge + f.versatz.x();
+    for (int y = r.top(); y <= r.bottom(); ++y, zeile += f.zeilenlaenge) {
+        if (y == unten) {
+            std::fill(zeile + r.left(), zeile + r.right() + 1, SILBER);
+            continue;
+        }
+        std::fill(zeile + r.left(), zeile + std::min(r.right(), rechts - 1) + 1, farbe);
+        if (r.right() == rechts) zeile[rechts] = SILBER;
+    }
+}
+
+void DrawGrid::paintEvent(QPaintEvent* event) {
+    QPainter maler(this);
+    const QRect innen = rect().adjusted(RAND, RAND, -RAND, -RAND);
+    if (!innen.contains(event->rect())) rahmen(maler);
+    // Painting what we asked for ourselves, the cells that still show their
+    // picture need no work; anything more in the area may have been lost.
+    const bool nurGeaenderte = neuGueltig_ && event->region() == QRegion(angefordert_);
+    if (!neuGueltig_) {
+        bildspeicherPruefen();
+        handlerBinden();
+        fenster_ = palette().color(QPalette::Base).rgb();
+        auswahlFarbe_ = palette().color(QPalette::Highlight).rgb();
+    }
+    if (++durchgang_ == 0) {
+        std::fill(besucht_.begin(), besucht_.end(), 0);
+        durchgang_ = 1;
+    }
+    const Pixelflaeche flaeche = pixelflaeche(maler);
+
+    const QRect zellen(RAND, RAND, spalten_ * zelle_, zeilen_ * zelle_);
+    for (const QRect& r : event->region()) {
+        const QRect t = r & zellen;
+        if (t.isEmpty()) continue;
+        const int s0 = (t.left() - RAND) / zelle_, s1 = (t.right() - RAND) / zelle_;
+        const int z0 = (t.top() - RAND) / zelle_, z1 = (t.bottom() - RAND) / zelle_;
+        for (int z = z0; z <= z1; ++z) {
+            for (int s = s0; s <= s1; ++s) {
+                const std::size_t i = index(s, z);
+                const QRect c = cellRect(s, z);
+                // A cell met by several rectangles of the area is asked once;
+                // only a repaint of our own, one rectangle, skips cells.
+                if (besucht_[i] != durchgang_) {
+                    besucht_[i] = durchgang_;
+                    if (nurGeaenderte && neu_[i] != UNBEKANNT && neu_[i] == gezeigt_[i]) continue;
+                    if (!neuGueltig_) neu_[i] = zelleBefragen(s, z, nullptr);
+                    gezeigt_[i] = neu_[i];
+                }
+                const QRgb bild = neu_[i];
+                if (bild != UNBEKANNT && flaeche.pixel != nullptr) {
+                    zelleSchreiben(flaeche, c, r, bild);
+                    continue;
+                }
+                if (bild == UNBEKANNT)
+                    zelleBefragen(s, z, &maler); // paints as it is asked
+                else
+                    maler.fillRect(c, QColor(bild));
+                // The grid lines go over what the handler painted.
+                maler.fillRect(QRect(c.left(), c.bottom(), c.width(), 1), QColor(SILBER));
+                maler.fillRect(QRect(c.right(), c.top(), 1, c.height() - 1), QColor(SILBER));
+            }
+        }
+    }
+
+    const std::size_t aktuell = index(aktuell_.x(), aktuell_.y());
+    if (standardZeichnen_ && hasFocus() && besucht_[aktuell] == durchgang_) {
+        fokusrahmen(maler);
+        gezeigt_[aktuell] = UNBEKANNT;
+    }
+
+    // The client area right of and below the cells shows the background.
+    const QRect rechts(zellen.right() + 1, RAND, innen.right() - zellen.right(), innen.height());
+    const QRect unten(RAND, zellen.bottom() + 1, zellen.width(), innen.bottom() - zellen.bottom());
+    for (const QRect& streifen : {rechts, unten})
+        if (!streifen.isEmpty() && streifen.intersects(event->rect()))
+            maler.fillRect(streifen, palette().color(QPalette::Base));
+}
+
+void DrawGrid::rahmen(QPainter& maler) const {
+    // Two sunken rings: dark over light outside, shadow over midlight inside.
+    const QPalette& p = palette();
+    const auto ring = [&maler](QRect r, const QColor& obenLinks, const QColor& untenRechts) {
+        maler.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), obenLinks);
+        maler.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), obenLinks);
+        maler.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), untenRechts);
+        maler.fillRect(QRect(r.right(), r.top(), 1, r.height() - 1), untenRechts);
+    };
+    ring(rect(), p.color(QPalette::Dark), p.color(QPalette::Light));
+    ring(rect().adjusted(1, 1, -1, -1), p.color(QPalette::Shadow), p.color(QPalette::Midlight));
+}
+
+void DrawGrid::fokusrahmen(QPainter& maler) const {
     // Every second pixel of the outermost ring inside the grid lines.
-    const QRect r(aktuell_.x() * zelle_, aktuell_.y() * zelle_, zelle_ - 1, zelle_ - 1);
+    const QRect r = cellRect(aktuell_.x(), aktuell_.y()).adjusted(0, 0, -1, -1);
     for (int x = r.left(); x <= r.right(); ++x) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const bool rand = x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
-            if (rand && (x + y) % 2 == 0) bild_.setPixel(x, y, ROT);
+            if (rand && (x - r.left() + y - r.top()) % 2 == 0)
+                maler.fillRect(x, y, 1, 1, QColor(ROT));
         }
     }
-    gezeigt_[static_cast<std::size_t>(aktuell_.y() * spalten_ + aktuell_.x())] = UNBEKANNT;
+}
+
+void DrawGrid::cellChanged(int spalte, int zeile) {
+    gezeigt_[index(spalte, zeile)] = UNBEKANNT;
+    if (nachholenAngefordert_) return;
+    nachholenAngefordert_ = true; // one request covers any number of changes
+    QMetaObject::invokeMethod(this, &DrawGrid::veraltetesNachholen, Qt::QueuedConnection);
+}
+
+void DrawGrid::veraltetesNachholen() {
+    nachholenAngefordert_ = false;
+    QRect veraltet;
+    for (int z = 0; z < zeilen_; ++z)
+        for (int s = 0; s < spalten_; ++s)
+            if (gezeigt_[index(s, z)] == UNBEKANNT) veraltet |= cellRect(s, z);
+    update(veraltet);
 }
 
 std::optional<QPoint> DrawGrid::zelleBei(QPoint pos) const {
     const QPoint p = pos - QPoint(RAND, RAND);
-    if (!bild_.rect().contains(p)) return std::nullopt;
+    if (p.x() < 0 || p.y() < 0 || p.x() >= spalten_ * zelle_ || p.y() >= zeilen_ * zelle_)
+        return std::nullopt;
     return QPoint(p.x() / zelle_, p.y() / zelle_);
 }
 
@@ -230,7 +373,6 @@ void DrawGrid::waehle(QPoint zelle, bool erweitern) {
     aktuell_ = zelle;
     if (!erweitern || !bereichsauswahl_) anker_ = zelle;
     auswahl_ = QRect(anker_, zelle).normalized();
-    if (auswahl_.isEmpty()) auswahl_ = QRect(zelle, QSize(1, 1));
     aktualisiereBereich(vorher | auswahl_);
 }
 
@@ -297,10 +439,25 @@ void DrawGrid::focusOutEvent(QFocusEvent* event) {
 void DrawGrid::changeEvent(QEvent* event) {
     // New colours or a new font may change any cell's picture.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
-        std::fill(gezeigt_.begin(), gezeigt_.end(), UNBEKANNT);
+        vergessen();
         update();
     }
     QWidget::changeEvent(event);
+}
+
+bool DrawGrid::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ScreenChangeInternal:
+        vergessen();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 StringGrid::StringGrid(QWidget* parent) : DrawGrid(parent) {}

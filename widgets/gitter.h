@@ -5,28 +5,30 @@
 // sunken two-pixel border, a draw-cell handler for every painted cell, the
 // grid's own default drawing before it and silver grid lines after it, the
 // current cell and a range selection, the dotted focus frame, cell texts, and
-// QWidget::repaint() drawing every cell before it returns.
+// a synchronous repaint that has drawn every cell before it returns.
 //
-// The cells are rendered into an image that the widget blits. A cell whose
-// handler fills it with the colour it already shows costs no pixel work, so a
-// repaint only touches the cells that changed; what reaches the screen is
-// exactly what painting every cell afresh would give.
+// The grid remembers the picture each cell shows. Its synchronous repaint
+// asks the handler about every cell but hands Qt only the cells whose picture
+// changed; Qt keeps the rest in its backing store. A cell is a hundred
+// pixels, written straight into the image Qt paints to where it can be.
 #pragma once
 
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 class DrawGrid;
 
 // The surface a draw-cell handler paints on: the brush colour and filled
-// rectangles, clipped to the cell being drawn.
+// rectangles, in the cells' coordinates and clipped to the cell being drawn.
 class Canvas {
 public:
     QRgb brushColor() const { return brush_; }
@@ -47,6 +49,7 @@ class DrawGrid : public QWidget {
     Q_PROPERTY(int cellSize READ cellSize WRITE setCellSize)
     Q_PROPERTY(bool defaultDrawing READ defaultDrawing WRITE setDefaultDrawing)
     Q_PROPERTY(bool rangeSelect READ rangeSelect WRITE setRangeSelect)
+    Q_PROPERTY(QString onDrawCell READ onDrawCell WRITE setOnDrawCell)
 
 public:
     // Bits of the state handed to the draw-cell handler.
@@ -67,7 +70,23 @@ public:
     bool rangeSelect() const { return bereichsauswahl_; }
     void setRangeSelect(bool an);
 
+    // The draw-cell handler, bound by name like the other events of a stored
+    // layout: a slot `name(QObject* Sender, int aCol, int aRow, const QRect&
+    // aRect, int aState)` of the nearest ancestor that has one. aRect is in the
+    // cells' coordinates, left cellSize * aCol, top cellSize * aRow. The grid
+    // calls the slot directly, not through a signal: it runs for every cell of
+    // every repaint, where a signal's dispatch would cost more than the cell.
+    QString onDrawCell() const { return handlerName_; }
+    void setOnDrawCell(const QString& name);
+
     Canvas& canvas() { return canvas_; }
+
+    // Repaints the whole grid at once: the handler has been asked about every
+    // cell, and the screen shows the result, before this returns. Does nothing
+    // while the grid is not shown. A handler that does more than fill its cell
+    // with one colour is asked a second time, when its cell is painted.
+    void repaintCells();
+
     QPoint currentCell() const { return aktuell_; }
     void setCurrentCell(QPoint zelle);
     // The selected range in cells; one cell, the current one, without range select.
@@ -75,13 +94,10 @@ public:
     // A cell's rectangle in widget coordinates.
     QRect cellRect(int spalte, int zeile) const;
 
-signals:
-    // aRect is in the cells' own coordinates: left cellSize * aCol, top cellSize * aRow.
-    void drawCell(QObject* sender, int aCol, int aRow, const QRect& aRect, int aState);
-
 protected:
     // The text the default drawing writes into a cell; none in a draw grid.
     virtual const QString* cellText(int spalte, int zeile) const;
+    // A cell's text changed: it is painted anew soon.
     void cellChanged(int spalte, int zeile);
 
     void paintEvent(QPaintEvent* event) override;
@@ -91,20 +107,38 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class Canvas;
 
+    // Direct access to the pixels the paint under way goes to, where Qt
+    // paints into an image of ours at a plain offset; pixel null where not.
+    struct Pixelflaeche {
+        QRgb* pixel = nullptr;
+        qsizetype zeilenlaenge = 0;
+        QPoint versatz; // widget to image
+        QRect grenzen;  // the part of the widget inside the image
+    };
+
     void neuAnlegen();
-    void zelleZeichnen(int spalte, int zeile, QRgb fenster, QRgb auswahl);
-    void fokusrahmen();
-    QPainter& bildMaler();
+    bool handlerBinden();
+    QRgb zelleBefragen(int spalte, int zeile, QPainter* maler);
     void ausstehendesZeichnen();
-    void fuellen(const QRect& r, QRgb farbe);
-    void gitterlinien(const QRect& r);
+    void rahmen(QPainter& maler) const;
+    void fokusrahmen(QPainter& maler) const;
+    Pixelflaeche pixelflaeche(QPainter& maler);
+    static void zelleSchreiben(const Pixelflaeche& f, const QRect& zelle, const QRect& clip,
+                               QRgb farbe);
+    void veraltetesNachholen();
+    void bildspeicherPruefen();
+    void vergessen();
     std::optional<QPoint> zelleBei(QPoint pos) const;
     void waehle(QPoint zelle, bool erweitern);
     void aktualisiereBereich(const QRect& zellen);
+    std::size_t index(int spalte, int zeile) const {
+        return static_cast<std::size_t>(zeile * spalten_ + spalte);
+    }
 
     int spalten_ = 5;
     int zeilen_ = 5;
@@ -116,21 +150,35 @@ private:
     QPoint anker_{0, 0};
     QRect auswahl_{0, 0, 1, 1};
 
-    QImage bild_;
-    std::vector<QRgb> gezeigt_; // what each cell of bild_ shows; 0 when unknown
-    QPainter bildMaler_;
+    QString handlerName_;
+    QPointer<QObject> empfaenger_;
+    QMetaObject::Data::StaticMetacallFunction aufruf_ = nullptr;
+    int methode_ = -1;
     Canvas canvas_{*this};
+
+    // What each cell shows on screen, and what the handler gave it in the
+    // latest synchronous repaint: a colour filling the cell inside its grid
+    // lines, or UNBEKANNT for anything else.
+    std::vector<QRgb> gezeigt_;
+    std::vector<QRgb> neu_;
+    bool neuGueltig_ = false; // the paint under way takes the cells from neu_
+    std::vector<std::uint32_t> besucht_;
+    std::uint32_t durchgang_ = 0;
+    QRect angefordert_; // the area of the repaint under way
+    const QPaintDevice* speicherGeraet_ = nullptr;
+    QSize speicherGroesse_;
+    bool nachholenAngefordert_ = false;
 
     // The cell being drawn, and the grid's default drawing for it, held back
     // until the handler either covers the cell or paints into it.
-    int zSpalte_ = 0;
-    int zZeile_ = 0;
     QRect zRechteck_;
-    bool zBeruehrt_ = false;
-    std::optional<QRgb> zFlaeche_; // a fill that covers the whole cell
+    QPainter* zMaler_ = nullptr;
+    bool zKomplex_ = false;
+    std::optional<QRgb> zFlaeche_;
     std::optional<QRgb> zHintergrund_;
     const QString* zText_ = nullptr;
-    bool aktualisierungAngefordert_ = false;
+    QRgb fenster_ = 0;
+    QRgb auswahlFarbe_ = 0;
 };
 
 // A draw grid whose cells hold texts, written by the default drawing.
