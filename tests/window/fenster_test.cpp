@@ -1,0 +1,479 @@
+// The main window: its layout, what its grids show, and what its buttons,
+// keys and timer do to the world.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "bildschirm.h"
+#include "umain.h"
+
+using namespace dezezorizari;
+
+Q_DECLARE_METATYPE(DAROZA)
+
+namespace {
+
+constexpr QRgb clWhite = 0xFFFFFFFF, clMaroon = 0xFF800000, clGreen = 0xFF008000,
+               clOlive = 0xFF808000, clNavy = 0xFF000080, clPurple = 0xFF800080,
+               clTeal = 0xFF008080, clRed = 0xFFFF0000, clLime = 0xFF00FF00, clYellow = 0xFFFFFF00,
+               clFuchsia = 0xFFFF00FF, clSilver = 0xFFC0C0C0;
+// A window background that is not white, so that clWindow and clWhite differ.
+constexpr QRgb FENSTER = 0xFFF0E8D0;
+constexpr QRgb AUSWAHL = 0xFF123456;
+
+// The screen pixel inside grid cell (c, r), and on its grid lines.
+QRgb zellFarbe(const QImage& b, int c, int r) {
+    return farbe(b, 2 + 10 * c + 4, 2 + 10 * r + 4);
+}
+
+QRgb spielfeldFarbe(const DAROZA& d) {
+    if (d.STATUS == 1) return d.GESCHLECHT == 1 ? clLime : clFuchsia;
+    if (d.STATUS == 2) return d.GESCHLECHT == 1 ? clGreen : clRed;
+    return clWhite;
+}
+
+constexpr QRgb KULTURFARBEN[10] = {clWhite,  clMaroon, clGreen, clOlive, clNavy,
+                                   clPurple, clTeal,   clRed,   clLime,  clYellow};
+
+// Both grids on screen show the world w, cell for cell.
+void zeigt(TfrmMain& frm, const RAUM& w) {
+    const QImage oben = bildschirm(*frm.Spielfeld), unten = bildschirm(*frm.Kulturmonitor);
+    for (int x = 1; x <= 80; ++x) {
+        for (int y = 1; y <= 24; ++y) {
+            QCOMPARE(zellFarbe(oben, x - 1, y - 1), spielfeldFarbe(w(x, y)));
+            QCOMPARE(zellFarbe(unten, x - 1, y - 1), KULTURFARBEN[w(x, y).KULTUR]);
+        }
+    }
+}
+
+RAUM zufallsWelt(std::uint64_t saat) {
+    RAUM w{};
+    Mt19937Quelle q(saat);
+    ZUFALL(w, q);
+    return w;
+}
+
+} // namespace
+
+class FensterTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmMain> fenster;
+
+    TfrmMain& frm() { return *fenster; }
+    // The next generation of `von`, computed beside the window with the same seed.
+    static RAUM naechste(RAUM von, std::uint64_t saat) {
+        RAUM nach{};
+        Mt19937Quelle q(saat);
+        GENERATION(von, nach, q);
+        return nach;
+    }
+
+private slots:
+    void init() {
+        fenster = std::make_unique<TfrmMain>();
+        frm().tmrAnimation->setEnabled(false); // the tests tick by hand
+        QPalette p = frm().palette();
+        p.setColor(QPalette::Base, QColor(FENSTER));
+        p.setColor(QPalette::Highlight, QColor(AUSWAHL));
+        frm().Spielfeld->setPalette(p);
+        frm().Kulturmonitor->setPalette(p);
+        frm().show();
+        frm().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm()));
+    }
+    void cleanup() { fenster.reset(); }
+
+    void controls_data() {
+        QTest::addColumn<QString>("eltern");
+        QTest::addColumn<QRect>("lage");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("fuellung");
+        const QColor keine;
+        struct Zeile {
+            const char* name;
+            const char* eltern;
+            QRect lage;
+            const char* text;
+            QRgb fuellung;
+        };
+        const Zeile zeilen[] = {
+            {"pnlBottom", "TfrmMain", {0, 510, 1059, 45}, nullptr, 0},
+            {"btnNext", "pnlBottom", {8, 6, 89, 33}, "&Nächster Zeittakt", 0},
+            {"btnStart", "pnlBottom", {110, 6, 89, 33}, "&Start", 0},
+            {"btnStopp", "pnlBottom", {206, 5, 89, 33}, "Sto&pp", 0},
+            {"btnZufall", "pnlBottom", {304, 6, 89, 33}, "&Zufall", 0},
+            {"Spielfeld", "TfrmMain", {0, 0, 808, 248}, nullptr, 0},
+            {"Kulturmonitor", "TfrmMain", {0, 256, 808, 248}, nullptr, 0},
+            {"Shape1", "TfrmMain", {884, 8, 65, 65}, nullptr, clLime},
+            {"Shape2", "TfrmMain", {816, 77, 65, 65}, nullptr, clRed},
+            {"Shape3", "TfrmMain", {884, 77, 65, 65}, nullptr, clFuchsia},
+            {"Shape4", "TfrmMain", {816, 8, 65, 65}, nullptr, clGreen},
+            {"StaticText1", "TfrmMain", {958, 36, 65, 17}, "weiblich", 0},
+            {"StaticText2", "TfrmMain", {958, 88, 65, 17}, "männlich", 0},
+            {"StaticText3", "TfrmMain", {816, 144, 137, 17}, "Silberrücken", 0},
+            {"StaticText4", "TfrmMain", {888, 144, 65, 17}, "Jungtier", 0},
+            {"StaticText5", "TfrmMain", {818, 269, 176, 17}, "Kulturmonitor / Revareziziveziza", 0},
+            {"Shape6", "TfrmMain", {818, 296, 15, 13}, nullptr, clWhite},
+            {"Shape7", "TfrmMain", {818, 312, 15, 13}, nullptr, clMaroon},
+            {"Shape8", "TfrmMain", {818, 328, 15, 13}, nullptr, clGreen},
+            {"Shape9", "TfrmMain", {818, 344, 15, 13}, nullptr, clOlive},
+            {"Shape10", "TfrmMain", {818, 360, 15, 13}, nullptr, clNavy},
+            {"Shape11", "TfrmMain", {818, 376, 15, 13}, nullptr, clPurple},
+            {"Shape12", "TfrmMain", {818, 392, 15, 13}, nullptr, clTeal},
+            {"Shape13", "TfrmMain", {818, 408, 15, 13}, nullptr, clRed},
+            {"Shape14", "TfrmMain", {818, 424, 15, 13}, nullptr, clLime},
+            {"StaticText6", "TfrmMain", {840, 296, 86, 17}, "0 leeres Feld", 0},
+            {"Shape5", "TfrmMain", {816, 176, 65, 65}, nullptr, clWhite},
+            {"StaticText7", "TfrmMain", {884, 192, 134, 17}, "leeres Feld / kein Daroza", 0},
+            {"StaticText8", "TfrmMain", {840, 312, 86, 17}, "Kultur 1", 0},
+            {"StaticText9", "TfrmMain", {840, 328, 86, 17}, "Kultur 2", 0},
+            {"StaticText10", "TfrmMain", {840, 344, 86, 17}, "Kultur 3", 0},
+            {"StaticText11", "TfrmMain", {840, 360, 86, 17}, "Kultur 4", 0},
+            {"StaticText12", "TfrmMain", {840, 376, 86, 17}, "Kultur 5", 0},
+            {"StaticText13", "TfrmMain", {840, 392, 86, 17}, "Kultur 6", 0},
+            {"StaticText14", "TfrmMain", {840, 408, 86, 17}, "Kultur 7", 0},
+            {"StaticText15", "TfrmMain", {840, 424, 86, 17}, "Kultur 8", 0},
+            {"Shape15", "TfrmMain", {818, 440, 15, 13}, nullptr, clYellow},
+            {"StaticText16", "TfrmMain", {840, 440, 86, 17}, "Kultur 9", 0},
+        };
+        for (const Zeile& z : zeilen)
+            QTest::newRow(z.name) << z.eltern << z.lage
+                                  << (z.text ? QString::fromUtf8(z.text) : QString())
+                                  << (z.fuellung ? QColor(z.fuellung) : keine);
+    }
+
+    void controls() {
+        QFETCH(QString, eltern);
+        QFETCH(QRect, lage);
+        QFETCH(QString, text);
+        QFETCH(QColor, fuellung);
+        auto* w = frm().findChild<QWidget*>(QTest::currentDataTag());
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->parentWidget()->objectName(), eltern);
+        QCOMPARE(w->geometry(), lage);
+        QVERIFY(w->isVisible());
+        if (auto* knopf = qobject_cast<Button*>(w)) QCOMPARE(knopf->text(), text);
+        if (auto* t = qobject_cast<StaticText*>(w)) {
+            QCOMPARE(t->text(), text);
+            QCOMPARE(t->focusPolicy(), Qt::NoFocus);
+        }
+        if (auto* form = qobject_cast<Shape*>(w)) {
+            QCOMPARE(form->brushColor(), fuellung);
+            QCOMPARE(form->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    void frame() {
+        QCOMPARE(frm().windowTitle(), QStringLiteral("Dazodizi"));
+        QCOMPARE(frm().size(), QSize(1059, 555));
+        QCOMPARE(frm().minimumSize(), QSize(1059, 555));
+        QCOMPARE(frm().maximumSize(), QSize(1059, 555));
+        QCOMPARE(frm().pos(), QPoint(398, 164));
+        const Qt::WindowFlags f = frm().windowFlags();
+        QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
+        QVERIFY(f & Qt::WindowCloseButtonHint);
+        QVERIFY(f & Qt::WindowSystemMenuHint);
+        QVERIFY(!frm().inherits("QDialog"));
+        QTest::keyClick(&frm(), Qt::Key_Escape);
+        QVERIFY(frm().isVisible());
+        for (QWidget* w :
+             {static_cast<QWidget*>(frm().Spielfeld), static_cast<QWidget*>(frm().Kulturmonitor)})
+            QCOMPARE(w->findChildren<QWidget*>().size(), 0); // no scroll bars or other parts
+    }
+
+    void tabOrder() {
+        frm().btnNext->setFocus();
+        const QStringList kreis{"btnStart",  "btnStopp",      "btnZufall",
+                                "Spielfeld", "Kulturmonitor", "btnNext"};
+        for (const QString& name : kreis) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+    }
+
+    void everyTextFits() {
+        for (auto* t : frm().findChildren<StaticText*>()) {
+            const QRect noetig = QFontMetrics(t->textFont()).boundingRect(t->text());
+            QVERIFY2(noetig.width() <= t->textRoom() && noetig.height() <= t->height(),
+                     qPrintable(t->text()));
+        }
+        for (auto* k : frm().findChildren<Button*>()) {
+            const QRect noetig =
+                QFontMetrics(k->textFont())
+                    .boundingRect(QRect(0, 0, 85, 29), Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                  k->text());
+            QVERIFY2(noetig.width() <= 85 && noetig.height() <= 29, qPrintable(k->text()));
+        }
+        QVERIFY(frm().StaticText3->textRoom() <= frm().StaticText4->x() - frm().StaticText3->x());
+    }
+
+    void cellColours_data() {
+        QTest::addColumn<DAROZA>("zelle");
+        QTest::addColumn<QRgb>("spielfeld");
+        QTest::addColumn<QRgb>("kultur");
+        QTest::addColumn<QString>("legende"); // the shape whose colour must match, if any
+        QTest::newRow("empty") << DAROZA{0, 0, 0, 0, 0} << clWhite << clWhite << "Shape5";
+        QTest::newRow("young male") << DAROZA{1, 0, 2, 1, 4} << clFuchsia << clMaroon << "Shape3";
+        QTest::newRow("young female") << DAROZA{1, 0, 1, 2, 4} << clLime << clGreen << "Shape1";
+        QTest::newRow("adult male") << DAROZA{2, 3, 2, 3, 4} << clRed << clOlive << "Shape2";
+        QTest::newRow("adult female") << DAROZA{2, 3, 1, 4, 4} << clGreen << clNavy << "Shape4";
+        QTest::newRow("young of no sex") << DAROZA{1, 0, 0, 5, 4} << FENSTER << clPurple << "";
+        QTest::newRow("adult of sex 3") << DAROZA{2, 0, 3, 6, 4} << FENSTER << clTeal << "";
+        QTest::newRow("status 3") << DAROZA{3, 0, 1, 7, 4} << clWhite << clRed << "";
+        QTest::newRow("culture 8") << DAROZA{2, 9, 2, 8, 9} << clRed << clLime << "Shape14";
+        QTest::newRow("culture 9") << DAROZA{2, 9, 2, 9, 9} << clRed << clYellow << "Shape15";
+        QTest::newRow("culture 10") << DAROZA{2, 9, 2, 10, 9} << clRed << FENSTER << "";
+        QTest::newRow("empty holding a culture")
+            << DAROZA{0, 200, 0, 1, 0} << clWhite << clMaroon << "Shape7";
+    }
+
+    void cellColours() {
+        QFETCH(DAROZA, zelle);
+        QFETCH(QRgb, spielfeld);
+        QFETCH(QRgb, kultur);
+        QFETCH(QString, legende);
+        A = {};
+        for (int x = 1; x <= 80; x += 7)
+            for (int y = 1; y <= 24; y += 5) A(x, y) = zelle;
+        frm().Spielfeld->repaintCells();
+        frm().Kulturmonitor->repaintCells();
+        const QImage oben = bildschirm(*frm().Spielfeld), unten = bildschirm(*frm().Kulturmonitor);
+        for (int x = 1; x <= 80; ++x) {
+            for (int y = 1; y <= 24; ++y) {
+                const bool gesetzt = (x - 1) % 7 == 0 && (y - 1) % 5 == 0;
+                QCOMPARE(zellFarbe(oben, x - 1, y - 1), gesetzt ? spielfeld : clWhite);
+                QCOMPARE(zellFarbe(unten, x - 1, y - 1), gesetzt ? kultur : clWhite);
+            }
+        }
+        if (legende.isEmpty()) return;
+        const QColor form = frm().findChild<Shape*>(legende)->brushColor();
+        QVERIFY(form.rgb() == spielfeld || form.rgb() == kultur);
+    }
+
+    void cultureLegendMatchesPainting() {
+        A = {};
+        for (int k = 0; k <= 9; ++k) A(k + 1, 1) = DAROZA{2, 1, 1, static_cast<std::uint8_t>(k), 1};
+        frm().Kulturmonitor->repaintCells();
+        const QImage bild = bildschirm(*frm().Kulturmonitor);
+        for (int k = 0; k <= 9; ++k)
+            QCOMPARE(
+                frm().findChild<Shape*>(QStringLiteral("Shape%1").arg(6 + k))->brushColor().rgb(),
+                zellFarbe(bild, k, 0));
+    }
+
+    void gridLinesAndBorder() {
+        A = {};
+        A(1, 1) = DAROZA{2, 1, 2, 7, 1};
+        A(80, 24) = DAROZA{2, 1, 2, 7, 1};
+        frm().Spielfeld->repaintCells();
+        const QImage bild = bildschirm(*frm().Spielfeld);
+        // Cell (0, 0): red inside x 2..10, y 2..10; silver at x 11 and y 11.
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(farbe(bild, 2 + i, 2), clRed);
+            QCOMPARE(farbe(bild, 2 + i, 10), clRed);
+            QCOMPARE(farbe(bild, 11, 2 + i), clSilver);
+            QCOMPARE(farbe(bild, 2 + i, 11), clSilver);
+        }
+        QCOMPARE(farbe(bild, 11, 11), clSilver);
+        QCOMPARE(zellFarbe(bild, 79, 23), clRed);
+        QCOMPARE(farbe(bild, 801, 241), clSilver); // bottom right corner of the last cell
+        // The strip right of column 79 and below row 23 shows the background.
+        for (int y = 2; y < 246; ++y)
+            for (int x = 802; x < 806; ++x) QCOMPARE(farbe(bild, x, y), FENSTER);
+        for (int x = 2; x < 802; ++x)
+            for (int y = 242; y < 246; ++y) QCOMPARE(farbe(bild, x, y), FENSTER);
+        // The border is sunken: darker at the top and left than at the bottom and right.
+        QVERIFY(qGray(farbe(bild, 0, 100)) < qGray(farbe(bild, 807, 100)));
+        QVERIFY(qGray(farbe(bild, 400, 1)) < qGray(farbe(bild, 400, 246)));
+        QVERIFY(farbe(bild, 1, 100) != FENSTER && farbe(bild, 400, 0) != FENSTER);
+    }
+
+    void tickShowsTheNewGenerationAndItsTexts() {
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(11));
+        A = zufallsWelt(5);
+        const RAUM erwartet = naechste(A, 11);
+        QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        QCOMPARE(A, erwartet);
+        QCOMPARE(B, erwartet);
+        QCOMPARE(X, XA);
+        QCOMPARE(Y, YA);
+        zeigt(frm(), erwartet); // the newest generation, at once
+        for (int x = 1; x <= 80; ++x)
+            for (int y = 1; y <= 24; ++y)
+                QCOMPARE(frm().Kulturmonitor->cell(x - 1, y - 1),
+                         QString::number(erwartet(x, y).KULTUR));
+        // The screen after the tick is the same picture a fresh paint gives.
+        const QImage vorher = bildschirm(frm());
+        frm().update();
+        frm().Spielfeld->update();
+        frm().Kulturmonitor->update();
+        QCoreApplication::processEvents();
+        QCOMPARE(bildschirm(frm()), vorher);
+        QCOMPARE(frm().Spielfeld->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 bildschirm(*frm().Spielfeld));
+    }
+
+    void manyTicksKeepScreenAndWorldInStep() {
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(3));
+        frm().btnZufallClick();
+        for (int i = 0; i < 60; ++i) {
+            frm().Auswerten();
+            if (i % 20 == 19) {
+                zeigt(frm(), A);
+                if (QTest::currentTestFailed()) return;
+            }
+        }
+    }
+
+    void stopKeepsTheWorld() {
+        // Before the first tick B is empty: stopping must not empty the world.
+        const RAUM start = A;
+        QVERIFY(!(start == RAUM{}));
+        frm().tmrAnimation->setEnabled(true);
+        QTest::mouseClick(frm().btnStopp, Qt::LeftButton);
+        QVERIFY(!frm().tmrAnimation->enabled());
+        QCOMPARE(A, start);
+        // A population thrown after the last tick survives a stop.
+        frm().Auswerten();
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(8));
+        QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        const RAUM geworfen = A;
+        QTest::mouseClick(frm().btnStopp, Qt::LeftButton);
+        QCOMPARE(A, geworfen);
+        zeigt(frm(), geworfen);
+    }
+
+    void reseedThrowsAFreshPopulation() {
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(1));
+        for (int i = 0; i < 30; ++i) frm().Auswerten();
+        B(4, 4) = DAROZA{2, 7, 1, 3, 3};
+        const RAUM bVorher = B;
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(21));
+        QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        QCOMPARE(A, zufallsWelt(21)); // every age back at 0, as at start-up
+        QCOMPARE(B, bVorher);
+        QVERIFY(!frm().tmrAnimation->enabled());
+        zeigt(frm(), A);
+    }
+
+    void startDoesNotRestartTheTimer() {
+        QSignalSpy takte(frm().tmrAnimation, &Timer::timeout);
+        QTest::mouseClick(frm().btnStart, Qt::LeftButton);
+        QVERIFY(frm().tmrAnimation->enabled());
+        QCOMPARE(frm().tmrAnimation->interval(), 40);
+        // A restart on every press, every 20 ms, would let no tick through.
+        for (int i = 0; i < 25 && takte.isEmpty(); ++i) {
+            QTest::mouseClick(frm().btnStart, Qt::LeftButton);
+            QTest::qWait(20);
+        }
+        QVERIFY(!takte.isEmpty());
+    }
+
+    void accessKeys_data() {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<QString>("knopf");
+        QTest::newRow("N ticks") << int(Qt::Key_N) << "btnNext";
+        QTest::newRow("S starts") << int(Qt::Key_S) << "btnStart";
+        QTest::newRow("p stops") << int(Qt::Key_P) << "btnStopp";
+        QTest::newRow("Z reseeds") << int(Qt::Key_Z) << "btnZufall";
+    }
+
+    void accessKeys() {
+        QFETCH(int, taste);
+        QFETCH(QString, knopf);
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(4));
+        const bool lief = taste == Qt::Key_P;
+        frm().tmrAnimation->setEnabled(lief);
+        A = zufallsWelt(9);
+        const RAUM vorher = A;
+        // A button's access key clicks it the way the platform animates a click.
+        QSignalSpy geklickt(frm().findChild<Button*>(knopf), &QAbstractButton::clicked);
+        QTest::keyClick(&frm(), static_cast<Qt::Key>(taste), Qt::AltModifier);
+        QVERIFY(geklickt.wait());
+        QCOMPARE(geklickt.count(), 1);
+        switch (taste) {
+        case Qt::Key_N:
+            QCOMPARE(A, naechste(vorher, 4));
+            break;
+        case Qt::Key_S:
+            QVERIFY(frm().tmrAnimation->enabled());
+            break;
+        case Qt::Key_P: {
+            QVERIFY(!frm().tmrAnimation->enabled());
+            const RAUM gestoppt = A;
+            QTest::qWait(100); // a stopped timer ticks no more
+            QCOMPARE(A, gestoppt);
+            break;
+        }
+        case Qt::Key_Z:
+            QCOMPARE(A, zufallsWelt(4));
+            break;
+        }
+    }
+
+    void noSelectionColourEverShows() {
+        DrawGrid* gitter[] = {frm().Spielfeld, frm().Kulturmonitor};
+        for (DrawGrid* g : gitter) {
+            QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(55, 55));
+            QTest::mousePress(g, Qt::LeftButton, {}, QPoint(15, 15));
+            QTest::mouseMove(g, QPoint(300, 200));
+            QTest::mouseRelease(g, Qt::LeftButton, {}, QPoint(300, 200));
+            QTest::keyClick(g, Qt::Key_Right, Qt::ShiftModifier);
+            QCoreApplication::processEvents();
+            frm().Auswerten();
+            QCoreApplication::processEvents();
+            const QImage bild = bildschirm(*g);
+            for (int y = 0; y < bild.height(); ++y)
+                for (int x = 0; x < bild.width(); ++x) QVERIFY(farbe(bild, x, y) != AUSWAHL);
+        }
+        QCOMPARE(frm().Kulturmonitor->selection(), QRect(QPoint(1, 1), QPoint(30, 19)));
+        QCOMPARE(frm().Spielfeld->selection(), QRect(30, 19, 1, 1)); // no range select there
+    }
+
+    void focusFrameFollowsTheCurrentCellOfTheCultureMonitor() {
+        A = {};
+        frm().Kulturmonitor->setFocus();
+        frm().Kulturmonitor->setCurrentCell(QPoint(3, 2));
+        QCoreApplication::processEvents();
+        QImage bild = bildschirm(*frm().Kulturmonitor);
+        // Every second pixel of the ring inside the cell's grid lines is red.
+        const int x0 = 2 + 30, y0 = 2 + 20;
+        QCOMPARE(farbe(bild, x0, y0), clRed);
+        QCOMPARE(farbe(bild, x0 + 1, y0), clWhite);
+        QCOMPARE(farbe(bild, x0 + 8, y0 + 8), clRed);
+        QCOMPARE(farbe(bild, x0 + 4, y0 + 4), clWhite);
+        QCOMPARE(farbe(bild, x0 + 9, y0), clSilver);
+        frm().Auswerten(); // a tick keeps the frame
+        QCOMPARE(farbe(bildschirm(*frm().Kulturmonitor), x0, y0), clRed);
+        // The playing field draws no frame, and it goes with the focus.
+        frm().Spielfeld->setFocus();
+        frm().Spielfeld->setCurrentCell(QPoint(3, 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(farbe(bildschirm(*frm().Kulturmonitor), x0, y0), clWhite);
+        QVERIFY(farbe(bildschirm(*frm().Spielfeld), x0, y0) != clRed);
+    }
+
+    void clickingTheLegendDoesNothing() {
+        const RAUM vorher = A;
+        const QImage bild = bildschirm(frm());
+        QTest::mouseClick(frm().StaticText3, Qt::LeftButton);
+        QTest::mouseClick(frm().Shape1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(A, vorher);
+        QCOMPARE(bildschirm(frm()), bild);
+    }
+
+    void closingStopsTheTimerAndFreesTheRings() {
+        frm().tmrAnimation->setEnabled(true);
+        QVERIFY(frm().close());
+        QVERIFY(!frm().tmrAnimation->enabled());
+        QVERIFY(XA == nullptr && YA == nullptr && X == nullptr && Y == nullptr);
+        const RAUM vorher = A;
+        frm().Auswerten(); // nothing runs on freed rings
+        QCOMPARE(A, vorher);
+    }
+};
+
+QTEST_MAIN(FensterTest)
+#include "fenster_test.moc"

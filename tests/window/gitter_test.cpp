@@ -1,0 +1,231 @@
+// The grid widgets on their own: which cells the handler is asked about and
+// in what order, the grid's default drawing around it, selection and keys.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "bildschirm.h"
+#include "gitter.h"
+
+namespace {
+
+constexpr QRgb FENSTER = 0xFFF0E8D0, AUSWAHL = 0xFF123456, SILBER = 0xFFC0C0C0, BLAU = 0xFF0000FF;
+
+struct Aufruf {
+    int spalte, zeile;
+    QRect rechteck;
+    int zustand;
+};
+
+} // namespace
+
+// A form with grids and handlers that do what each test asks of them.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Art { Fuellen, Nichts, Vorbereitet, LinkeHaelfte };
+    Art art = Art::Fuellen;
+    std::vector<Aufruf> aufrufe;
+    DrawGrid* gitter;
+    StringGrid* texte;
+
+    Form() {
+        QPalette p = palette();
+        p.setColor(QPalette::Base, QColor(FENSTER));
+        p.setColor(QPalette::Highlight, QColor(AUSWAHL));
+        setPalette(p);
+        gitter = new DrawGrid(this);
+        gitter->setObjectName("gitter");
+        texte = new StringGrid(this);
+        texte->setObjectName("texte");
+        for (DrawGrid* g : {gitter, static_cast<DrawGrid*>(texte)}) {
+            g->setColCount(6);
+            g->setRowCount(3);
+            g->setCellSize(10);
+            g->setOnDrawCell("zeichne");
+            g->resize(6 * 10 + 4, 3 * 10 + 4);
+        }
+        gitter->setDefaultDrawing(false);
+        texte->setRangeSelect(true);
+        texte->move(0, 50);
+        resize(100, 100);
+    }
+
+public slots:
+    void zeichne(QObject* Sender, int aCol, int aRow, const QRect& aRect, int aState) {
+        auto* g = static_cast<DrawGrid*>(Sender);
+        aufrufe.push_back({aCol, aRow, aRect, aState});
+        Canvas& c = g->canvas();
+        switch (art) {
+        case Art::Fuellen:
+            c.setBrushColor(BLAU);
+            c.fillRect(aRect);
+            break;
+        case Art::Nichts:
+            break;
+        case Art::Vorbereitet:
+            c.fillRect(aRect);
+            break;
+        case Art::LinkeHaelfte:
+            c.setBrushColor(BLAU);
+            c.fillRect(QRect(aRect.left(), aRect.top(), 4, aRect.height()));
+            break;
+        }
+    }
+};
+
+class GitterTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form> form;
+
+    QRgb pixel(DrawGrid* g, int c, int r, int dx = 4, int dy = 4) {
+        return farbe(bildschirm(*g), 2 + 10 * c + dx, 2 + 10 * r + dy);
+    }
+
+private slots:
+    void init() {
+        form = std::make_unique<Form>();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void repaintAsksAboutEveryCellRowByRow() {
+        form->texte->setFocus();
+        form->aufrufe.clear();
+        form->gitter->repaintCells();
+        QCOMPARE(form->aufrufe.size(), 18u);
+        for (int i = 0; i < 18; ++i) {
+            const Aufruf& a = form->aufrufe[static_cast<std::size_t>(i)];
+            QCOMPARE(a.spalte, i % 6);
+            QCOMPARE(a.zeile, i / 6);
+            QCOMPARE(a.rechteck, QRect(10 * (i % 6), 10 * (i / 6), 10, 10));
+            // The current cell (0, 0) is the selection; the grid has no focus.
+            QCOMPARE(a.zustand, i == 0 ? int(DrawGrid::Ausgewaehlt) : 0);
+        }
+        QCOMPARE(pixel(form->gitter, 5, 2), BLAU);
+        QCOMPARE(pixel(form->gitter, 5, 2, 9, 4), SILBER);
+        QCOMPARE(pixel(form->gitter, 5, 2, 4, 9), SILBER);
+    }
+
+    void repaintOfAHiddenGridDoesNothing() {
+        form->hide();
+        form->aufrufe.clear();
+        form->gitter->repaintCells();
+        QVERIFY(form->aufrufe.empty());
+    }
+
+    void focusedCurrentCellIsFlagged() {
+        form->texte->setFocus();
+        form->texte->setCurrentCell(QPoint(2, 1));
+        form->aufrufe.clear();
+        form->texte->repaintCells();
+        const Aufruf& a = form->aufrufe[1 * 6 + 2];
+        QCOMPARE(a.zustand, DrawGrid::Ausgewaehlt | DrawGrid::Fokussiert);
+    }
+
+    void defaultDrawingShowsTextAndSelectionUnderTheHandler_data() {
+        QTest::addColumn<int>("art");
+        QTest::newRow("handler paints nothing") << int(Form::Art::Nichts);
+        QTest::newRow("handler fills with the prepared brush") << int(Form::Art::Vorbereitet);
+    }
+
+    void defaultDrawingShowsTextAndSelectionUnderTheHandler() {
+        QFETCH(int, art);
+        form->art = static_cast<Form::Art>(art);
+        form->texte->setCurrentCell(QPoint(0, 0));
+        QTest::keyClick(form->texte, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(form->texte, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(form->texte->selection(), QRect(0, 0, 2, 2));
+        QCOMPARE(form->texte->currentCell(), QPoint(1, 1));
+        form->texte->setCell(4, 2, "8");
+        form->texte->repaintCells();
+        // In the range, the cells but the current one are highlighted.
+        QCOMPARE(pixel(form->texte, 0, 0), AUSWAHL);
+        QCOMPARE(pixel(form->texte, 1, 0), AUSWAHL);
+        QVERIFY(pixel(form->texte, 1, 1) != AUSWAHL);
+        QCOMPARE(pixel(form->texte, 3, 2), FENSTER);
+        if (form->art == Form::Art::Nichts) {
+            // The text is written into its cell: some pixel there is dark.
+            const QImage bild = bildschirm(*form->texte);
+            bool dunkel = false;
+            for (int x = 0; x < 9; ++x)
+                for (int y = 0; y < 9; ++y)
+                    dunkel |= qGray(farbe(bild, 2 + 40 + x, 2 + 20 + y)) < 128;
+            QVERIFY(dunkel);
+        }
+        // A draw grid without default drawing prepares the window colour only.
+        form->gitter->setCurrentCell(QPoint(2, 2));
+        form->gitter->repaintCells();
+        QCOMPARE(pixel(form->gitter, 0, 0), FENSTER);
+    }
+
+    void linesGoOverAPartialFill() {
+        form->art = Form::Art::LinkeHaelfte;
+        form->texte->setCell(1, 1, "5");
+        form->texte->repaintCells();
+        QCOMPARE(pixel(form->texte, 3, 1, 1, 4), BLAU);
+        QCOMPARE(pixel(form->texte, 3, 1, 6, 1), FENSTER);
+        QCOMPARE(pixel(form->texte, 3, 1, 9, 4), SILBER);
+        QCOMPARE(pixel(form->texte, 3, 1, 2, 9), SILBER);
+    }
+
+    void changedTextIsPaintedSoon() {
+        form->art = Form::Art::Nichts;
+        form->texte->repaintCells();
+        const QImage vorher = bildschirm(*form->texte);
+        form->texte->setCell(5, 0, "7");
+        QTRY_VERIFY(bildschirm(*form->texte) != vorher);
+    }
+
+    void keysMoveTheCurrentCell_data() {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("modifikatoren");
+        QTest::addColumn<QPoint>("ziel");
+        QTest::newRow("left at the edge") << int(Qt::Key_Left) << 0 << QPoint(0, 1);
+        QTest::newRow("right") << int(Qt::Key_Right) << 0 << QPoint(1, 1);
+        QTest::newRow("up") << int(Qt::Key_Up) << 0 << QPoint(0, 0);
+        QTest::newRow("down") << int(Qt::Key_Down) << 0 << QPoint(0, 2);
+        QTest::newRow("end") << int(Qt::Key_End) << 0 << QPoint(5, 1);
+        QTest::newRow("ctrl end") << int(Qt::Key_End) << int(Qt::ControlModifier) << QPoint(5, 2);
+        QTest::newRow("home") << int(Qt::Key_Home) << 0 << QPoint(0, 1);
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << QPoint(0, 2);
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << 0 << QPoint(0, 0);
+    }
+
+    void keysMoveTheCurrentCell() {
+        QFETCH(int, taste);
+        QFETCH(int, modifikatoren);
+        QFETCH(QPoint, ziel);
+        for (DrawGrid* g : {form->gitter, static_cast<DrawGrid*>(form->texte)}) {
+            g->setCurrentCell(QPoint(0, 1));
+            QTest::keyClick(g, static_cast<Qt::Key>(taste),
+                            static_cast<Qt::KeyboardModifiers>(modifikatoren));
+            QCOMPARE(g->currentCell(), ziel);
+            QCOMPARE(g->selection(), QRect(ziel, QSize(1, 1)));
+        }
+    }
+
+    void clickOutsideTheCellsSelectsNothing() {
+        form->texte->setCurrentCell(QPoint(3, 2));
+        QTest::mouseClick(form->texte, Qt::LeftButton, {},
+                          QPoint(63, 33)); // the strip past the cells
+        QCOMPARE(form->texte->currentCell(), QPoint(3, 2));
+        QTest::mouseClick(form->texte, Qt::LeftButton, {}, QPoint(13, 23));
+        QCOMPARE(form->texte->currentCell(), QPoint(1, 2));
+    }
+
+    void aMissingHandlerLeavesBlankCells() {
+        QTest::ignoreMessage(QtWarningMsg,
+                             "DrawGrid gitter: no handler fehlt(QObject*,int,int,QRect,int)");
+        form->gitter->setOnDrawCell("fehlt");
+        form->gitter->repaintCells();
+        QCOMPARE(pixel(form->gitter, 2, 2), FENSTER);
+        QCOMPARE(pixel(form->gitter, 2, 2, 9, 9), SILBER);
+    }
+};
+
+QTEST_MAIN(GitterTest)
+#include "gitter_test.moc"
