@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Starts the real program on an X server of its own (run under xvfb-run),
+# waits for its window and looks at it twice.
+set -euo pipefail
+programm=$1 fensterfoto=$2 ausgabe=$3
+mkdir -p "$ausgabe"
+"$programm" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+id=
+for _ in $(seq 100); do
+    id=$(xwininfo -name Dazodizi 2>/dev/null | awk '/Window id:/ {print $4}') || true
+    [ -n "$id" ] && break
+    kill -0 "$pid" || { echo "the program ended before showing its window" >&2; exit 1; }
+    sleep 0.1
+done
+[ -n "$id" ] || { echo "no window named Dazodizi appeared" >&2; exit 1; }
+sleep 0.5 # let it paint and tick
+xwininfo -id "$id" | grep -E 'Absolute upper-left|Width|Height'
+"$fensterfoto" "$id" "$ausgabe/erstes.png" "$ausgabe/zweites.png"
