@@ -20,7 +20,7 @@ constexpr QRgb UNBEKANNT = 0; // no opaque colour is 0
 
 void Canvas::fillRect(const QRect& r) {
     DrawGrid& g = gitter_;
-    const QRect ziel = r & g.zRechteck_;
+    const QRect ziel = r == g.zRechteck_ ? r : r & g.zRechteck_;
     if (ziel.isEmpty()) return;
     if (ziel == g.zRechteck_ && !g.zKomplex_) {
         // Covers everything drawn so far in the cell: nothing of it would show.
@@ -122,9 +122,9 @@ QRgb DrawGrid::zelleBefragen(int spalte, int zeile, QPainter* maler) {
     zHintergrund_.reset();
     zText_ = nullptr;
 
-    const QPoint hier(spalte, zeile);
-    const bool ausgewaehlt = auswahl_.contains(hier);
-    const bool istAktuell = hier == aktuell_;
+    const bool ausgewaehlt = spalte >= auswahl_.left() && spalte <= auswahl_.right() &&
+                             zeile >= auswahl_.top() && zeile <= auswahl_.bottom();
+    const bool istAktuell = spalte == aktuell_.x() && zeile == aktuell_.y();
     canvas_.setBrushColor(fenster_);
     if (standardZeichnen_) {
         if (ausgewaehlt && !istAktuell) canvas_.setBrushColor(auswahlFarbe_);
@@ -134,7 +134,7 @@ QRgb DrawGrid::zelleBefragen(int spalte, int zeile, QPainter* maler) {
     }
     if (empfaenger_) {
         QObject* sender = this;
-        int zustand = (ausgewaehlt ? Ausgewaehlt : 0) | (istAktuell && hasFocus() ? Fokussiert : 0);
+        int zustand = (ausgewaehlt ? Ausgewaehlt : 0) | (istAktuell && fokus_ ? Fokussiert : 0);
         void* argumente[] = {nullptr, &sender, &spalte, &zeile, &zRechteck_, &zustand};
         aufruf_(empfaenger_, QMetaObject::InvokeMetaMethod, methode_, argumente);
     }
@@ -169,21 +169,25 @@ void DrawGrid::ausstehendesZeichnen() {
 void DrawGrid::repaintCells() {
     if (!isVisible()) return;
     handlerBinden();
+    fokus_ = hasFocus();
     fenster_ = palette().color(QPalette::Base).rgb();
     auswahlFarbe_ = palette().color(QPalette::Highlight).rgb();
     bildspeicherPruefen();
 
-    QRect geaendert; // in cells
+    int s0 = spalten_, s1 = -1, z0 = zeilen_, z1 = -1; // the changed cells' bounds
     for (int z = 0; z < zeilen_; ++z) {
         for (int s = 0; s < spalten_; ++s) {
             const std::size_t i = index(s, z);
             neu_[i] = zelleBefragen(s, z, nullptr);
-            if (neu_[i] == UNBEKANNT || neu_[i] != gezeigt_[i]) geaendert |= QRect(s, z, 1, 1);
+            if (neu_[i] != UNBEKANNT && neu_[i] == gezeigt_[i]) continue;
+            s0 = std::min(s0, s);
+            s1 = std::max(s1, s);
+            z0 = std::min(z0, z);
+            z1 = z;
         }
     }
-    if (geaendert.isEmpty()) return;
-    angefordert_ = QRect(cellRect(geaendert.left(), geaendert.top()).topLeft(),
-                         cellRect(geaendert.right(), geaendert.bottom()).bottomRight());
+    if (s1 < 0) return;
+    angefordert_ = QRect(cellRect(s0, z0).topLeft(), cellRect(s1, z1).bottomRight());
     neuGueltig_ = true;
     repaint(angefordert_);
     neuGueltig_ = false;
@@ -232,18 +236,21 @@ DrawGrid::Pixelflaeche DrawGrid::pixelflaeche(QPainter& maler) {
 
 void DrawGrid::zelleSchreiben(const Pixelflaeche& f, const QRect& zelle, const QRect& clip,
                               QRgb farbe) {
-    // The fill inside the grid lines and the silver lines at the right and bottom.
-    const QRect r = zelle & clip & f.grenzen;
-    if (r.isEmpty()) return;
-    const int rechts = zelle.right(), unten = zelle.bottom();
-    QRgb* zeile = f.pixel + (r.top() + f.versatz.y()) * f.zeilenlaenge + f.versatz.x();
-    for (int y = r.top(); y <= r.bottom(); ++y, zeile += f.zeilenlaenge) {
-        if (y == unten) {
-            std::fill(zeile + r.left(), zeile + r.right() + 1, SILBER);
-            continue;
+    // The fill inside the grid lines and the silver lines at the right and
+    // bottom. clip lies inside the image already.
+    const int links = std::max(zelle.left(), clip.left()), oben = std::max(zelle.top(), clip.top());
+    const int rechts = std::min(zelle.right(), clip.right()),
+              unten = std::min(zelle.bottom(), clip.bottom());
+    if (links > rechts || oben > unten) return;
+    QRgb* zeile = f.pixel + (oben + f.versatz.y()) * f.zeilenlaenge + f.versatz.x();
+    const int fuellungBis = std::min(rechts, zelle.right() - 1);
+    for (int y = oben; y <= unten; ++y, zeile += f.zeilenlaenge) {
+        if (y == zelle.bottom()) {
+            std::fill(zeile + links, zeile + rechts + 1, SILBER);
+            break;
         }
-        std::fill(zeile + r.left(), zeile + std::min(r.right(), rechts - 1) + 1, farbe);
-        if (r.right() == rechts) zeile[rechts] = SILBER;
+        std::fill(zeile + links, zeile + fuellungBis + 1, farbe);
+        if (rechts == zelle.right()) zeile[rechts] = SILBER;
     }
 }
 
@@ -257,6 +264,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     if (!neuGueltig_) {
         bildspeicherPruefen();
         handlerBinden();
+        fokus_ = hasFocus();
         fenster_ = palette().color(QPalette::Base).rgb();
         auswahlFarbe_ = palette().color(QPalette::Highlight).rgb();
     }
@@ -270,6 +278,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) {
         const QRect t = r & zellen;
         if (t.isEmpty()) continue;
+        const QRect clip = r & flaeche.grenzen;
         const int s0 = (t.left() - RAND) / zelle_, s1 = (t.right() - RAND) / zelle_;
         const int z0 = (t.top() - RAND) / zelle_, z1 = (t.bottom() - RAND) / zelle_;
         for (int z = z0; z <= z1; ++z) {
@@ -286,7 +295,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
                 }
                 const QRgb bild = neu_[i];
                 if (bild != UNBEKANNT && flaeche.pixel != nullptr) {
-                    zelleSchreiben(flaeche, c, r, bild);
+                    zelleSchreiben(flaeche, c, clip, bild);
                     continue;
                 }
                 if (bild == UNBEKANNT)

@@ -177,6 +177,7 @@ private:
     std::optional<QRgb> zFlaeche_;
     std::optional<QRgb> zHintergrund_;
     const QString* zText_ = nullptr;
+    bool fokus_ = false;
     QRgb fenster_ = 0;
     QRgb auswahlFarbe_ = 0;
 };
