@@ -18,17 +18,11 @@ constexpr QRgb UNBEKANNT = 0; // no opaque colour is 0
 
 } // namespace
 
-void Canvas::fillRect(const QRect& r) {
+void Canvas::teilweiseFuellen(const QRect& r) {
     DrawGrid& g = gitter_;
-    const QRect ziel = r == g.zRechteck_ ? r : r & g.zRechteck_;
+    const QRect ziel = r & g.zRechteck_;
     if (ziel.isEmpty()) return;
-    if (ziel == g.zRechteck_ && !g.zKomplex_) {
-        // Covers everything drawn so far in the cell: nothing of it would show.
-        g.zHintergrund_.reset();
-        g.zText_ = nullptr;
-        g.zFlaeche_ = brush_;
-        return;
-    }
+    if (ziel == g.zRechteck_ && !g.zKomplex_) return deckendFuellen();
     g.zKomplex_ = true;
     if (g.zMaler_ == nullptr) return; // only asked for the cell's picture
     g.ausstehendesZeichnen();
@@ -118,20 +112,14 @@ QRgb DrawGrid::zelleBefragen(int spalte, int zeile, QPainter* maler) {
     zRechteck_ = QRect(spalte * zelle_, zeile * zelle_, zelle_, zelle_);
     zMaler_ = maler;
     zKomplex_ = false;
-    zFlaeche_.reset();
-    zHintergrund_.reset();
-    zText_ = nullptr;
+    zFlaecheGesetzt_ = false;
+    zStandardAusstehend_ = standardZeichnen_;
 
     const bool ausgewaehlt = spalte >= auswahl_.left() && spalte <= auswahl_.right() &&
                              zeile >= auswahl_.top() && zeile <= auswahl_.bottom();
     const bool istAktuell = spalte == aktuell_.x() && zeile == aktuell_.y();
-    canvas_.setBrushColor(fenster_);
-    if (standardZeichnen_) {
-        if (ausgewaehlt && !istAktuell) canvas_.setBrushColor(auswahlFarbe_);
-        zHintergrund_ = canvas_.brushColor();
-        zText_ = cellText(spalte, zeile);
-        if (zText_ != nullptr && zText_->isEmpty()) zText_ = nullptr;
-    }
+    zVorbereitet_ = standardZeichnen_ && ausgewaehlt && !istAktuell ? auswahlFarbe_ : fenster_;
+    canvas_.setBrushColor(zVorbereitet_);
     if (empfaenger_) {
         QObject* sender = this;
         int zustand = (ausgewaehlt ? Ausgewaehlt : 0) | (istAktuell && fokus_ ? Fokussiert : 0);
@@ -139,31 +127,37 @@ QRgb DrawGrid::zelleBefragen(int spalte, int zeile, QPainter* maler) {
         aufruf_(empfaenger_, QMetaObject::InvokeMetaMethod, methode_, argumente);
     }
 
+    // A cell of one colour is remembered by it; a handler that drew nothing
+    // leaves the prepared cell, with its text where the grid writes one.
     QRgb bild = UNBEKANNT;
     if (!zKomplex_) {
-        if (zFlaeche_)
-            bild = *zFlaeche_;
-        else if (zText_ == nullptr)
-            bild =
-                zHintergrund_.value_or(fenster_); // a handler that drew nothing leaves a blank cell
+        if (zFlaecheGesetzt_)
+            bild = zFlaeche_;
+        else if (!zStandardAusstehend_ || ausstehenderText() == nullptr)
+            bild = zVorbereitet_;
     }
     if (bild == UNBEKANNT && maler != nullptr) ausstehendesZeichnen();
     zMaler_ = nullptr;
     return bild;
 }
 
+const QString* DrawGrid::ausstehenderText() const {
+    const QString* text = cellText(zRechteck_.left() / zelle_, zRechteck_.top() / zelle_);
+    return text != nullptr && !text->isEmpty() ? text : nullptr;
+}
+
 void DrawGrid::ausstehendesZeichnen() {
     QPainter& p = *zMaler_;
     const QRect r = zRechteck_.translated(RAND, RAND);
-    if (zHintergrund_) p.fillRect(r, QColor(*zHintergrund_));
-    if (zFlaeche_) p.fillRect(r, QColor(*zFlaeche_));
-    if (zText_ != nullptr) {
-        p.setPen(palette().color(QPalette::Text));
-        p.drawText(r.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *zText_);
+    if (zStandardAusstehend_) {
+        p.fillRect(r, QColor(zVorbereitet_));
+        if (const QString* text = ausstehenderText()) {
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(r.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *text);
+        }
     }
-    zHintergrund_.reset();
-    zFlaeche_.reset();
-    zText_ = nullptr;
+    if (zFlaecheGesetzt_) p.fillRect(r, QColor(zFlaeche_));
+    zStandardAusstehend_ = zFlaecheGesetzt_ = false;
 }
 
 void DrawGrid::repaintCells() {

@@ -33,10 +33,12 @@ class Canvas {
 public:
     QRgb brushColor() const { return brush_; }
     void setBrushColor(QRgb farbe) { brush_ = farbe | 0xFF000000u; }
-    void fillRect(const QRect& r);
+    inline void fillRect(const QRect& r);
 
 private:
     friend class DrawGrid;
+    inline void deckendFuellen();
+    void teilweiseFuellen(const QRect& r);
     explicit Canvas(DrawGrid& gitter) : gitter_(gitter) {}
     DrawGrid& gitter_;
     QRgb brush_ = 0xFFFFFFFFu;
@@ -125,6 +127,7 @@ private:
     bool handlerBinden();
     QRgb zelleBefragen(int spalte, int zeile, QPainter* maler);
     void ausstehendesZeichnen();
+    const QString* ausstehenderText() const;
     void rahmen(QPainter& maler) const;
     void fokusrahmen(QPainter& maler) const;
     Pixelflaeche pixelflaeche(QPainter& maler);
@@ -174,13 +177,29 @@ private:
     QRect zRechteck_;
     QPainter* zMaler_ = nullptr;
     bool zKomplex_ = false;
-    std::optional<QRgb> zFlaeche_;
-    std::optional<QRgb> zHintergrund_;
-    const QString* zText_ = nullptr;
+    bool zFlaecheGesetzt_ = false;
+    QRgb zFlaeche_ = 0; // a fill that covers the whole cell
+    bool zStandardAusstehend_ = false;
+    QRgb zVorbereitet_ = 0; // the brush the grid prepared
     bool fokus_ = false;
     QRgb fenster_ = 0;
     QRgb auswahlFarbe_ = 0;
 };
+
+// A fill of the whole cell, by far the most common, is only remembered.
+void Canvas::fillRect(const QRect& r) {
+    if (r == gitter_.zRechteck_ && !gitter_.zKomplex_)
+        deckendFuellen();
+    else
+        teilweiseFuellen(r);
+}
+
+void Canvas::deckendFuellen() {
+    // Covers everything drawn so far in the cell: nothing of it would show.
+    gitter_.zStandardAusstehend_ = false;
+    gitter_.zFlaeche_ = brush_;
+    gitter_.zFlaecheGesetzt_ = true;
+}
 
 // A draw grid whose cells hold texts, written by the default drawing.
 class StringGrid : public DrawGrid {
