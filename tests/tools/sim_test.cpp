@@ -1,0 +1,357 @@
+// The headless runner: its command line and world files, what it writes, and
+// that a failed run leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "diagramm.h"
+#include "simulation.h"
+#include "weltdatei.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dezezorizari;
+
+std::string lies(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void schreibe(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<std::string> zeilen(const std::string& text) {
+    std::vector<std::string> z;
+    std::stringstream s(text);
+    for (std::string l; std::getline(s, l);) z.push_back(l);
+    return z;
+}
+
+// A scratch directory, and the runner with its standard streams captured.
+class Lauf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ordner = fs::temp_directory_path() /
+                 ("sim_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(ordner);
+        fs::create_directories(ordner);
+        sim::abbrechen = false;
+    }
+    void TearDown() override { fs::remove_all(ordner); }
+
+    int starte(std::vector<std::string> args) {
+        std::FILE* aus = std::tmpfile();
+        std::FILE* fehler = std::tmpfile();
+        sim::Umgebung u{aus, fehler, false, diagrammZeichnen};
+        const int status = sim::laufen(args, u);
+        const auto einlesen = [](std::FILE* f) {
+            std::string text;
+            std::rewind(f);
+            for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+            std::fclose(f);
+            return text;
+        };
+        ausgabe = einlesen(aus);
+        meldung = einlesen(fehler);
+        return status;
+    }
+    std::string pfad(const char* name) const { return (ordner / name).string(); }
+    // The files in the scratch directory, temporary ones included.
+    std::vector<std::string> dateien() const {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(ordner))
+            n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+
+    fs::path ordner;
+    std::string ausgabe, meldung;
+};
+
+struct Aufruf {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* meldung;
+};
+
+class Kommandozeile : public Lauf, public ::testing::WithParamInterface<Aufruf> {};
+
+TEST_P(Kommandozeile, RejectsWithItsOwnMessageAndWritesNothing) {
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        // @ stands for the scratch directory.
+        if (const auto at = a.find('@'); at != std::string::npos) a.replace(at, 1, ordner.string());
+        args.push_back(a);
+    }
+    schreibe(ordner / "alt.csv", "old\n");
+    fs::create_directory(ordner / "ordner");
+    schreibe(ordner / "bin.txt", std::string("0:0:0\0:0:0\n", 11));
+    EXPECT_EQ(starte(args), GetParam().status);
+    EXPECT_NE(meldung.find(GetParam().meldung), std::string::npos) << meldung;
+    EXPECT_EQ(ausgabe, "");
+    EXPECT_EQ(lies(ordner / "alt.csv"), "old\n");
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"alt.csv", "bin.txt", "ordner"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fehler, Kommandozeile,
+    ::testing::Values(
+        Aufruf{"UnknownOption", {"--bogus"}, 2, "unknown option --bogus"},
+        Aufruf{"MissingValue", {"--seed"}, 2, "option --seed needs a value"},
+        Aufruf{"NegativeNumber", {"--generations", "-1"}, 2, "whole number from 0 to"},
+        Aufruf{
+            "NumberTooLarge", {"--seed", "18446744073709551616"}, 2, "not '18446744073709551616'"},
+        Aufruf{"TrailingJunk", {"--generations", "12x"}, 2, "not '12x'"},
+        Aufruf{"EmptyNumber", {"--seed="}, 2, "not ''"},
+        Aufruf{"GivenTwice", {"--seed", "1", "--seed", "2"}, 2, "option --seed is given twice"},
+        Aufruf{"StrayArgument", {"welt.txt"}, 2, "unexpected argument 'welt.txt'"},
+        Aufruf{"SwitchWithValue", {"--quiet=yes"}, 2, "option --quiet takes no value"},
+        Aufruf{"EmptyFileName", {"--plot="}, 2, "option --plot needs a file name"},
+        Aufruf{"SameOutputTwice",
+               {"--dump", "@/x", "--stats", "@/x"},
+               2,
+               "--dump and --stats name the same file"},
+        Aufruf{
+            "MissingWorld", {"--load", "@/fehlt.txt"}, 2, "fehlt.txt: No such file or directory"},
+        Aufruf{"WorldIsADirectory", {"--load", "@/ordner"}, 2, "ordner: it is a directory"},
+        Aufruf{"BinaryWorld",
+               {"--load", "@/bin.txt", "--stats", "@/alt.csv"},
+               2,
+               "bin.txt:1: not a world file"},
+        Aufruf{"OutputInAMissingDirectory", {"--stats", "@/fehlt/s.csv"}, 1, "cannot write"},
+        Aufruf{"OutputIsADirectory", {"--dump", "@/ordner"}, 1, "ordner: it is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Weltfehler {
+    const char* name;
+    std::string text;
+    const char* meldung;
+};
+
+std::string reihe(const std::string& zelle = "0:0:0:0:0", int zellen = 80) {
+    std::string r;
+    for (int i = 0; i < zellen; ++i) r += (i ? " " : "") + zelle;
+    return r + "\n";
+}
+std::string welt(int reihen = 24) {
+    std::string w;
+    for (int i = 0; i < reihen; ++i) w += reihe();
+    return w;
+}
+// The world with one cell of row 3 (line 4 of the file) replaced.
+std::string mitZelle(const std::string& zelle, int spalte = 7) {
+    std::string r;
+    for (int i = 1; i <= 80; ++i)
+        r += (i > 1 ? " " : "") + (i == spalte ? zelle : std::string("0:0:0:0:0"));
+    return "# comment\n" + reihe() + reihe() + r + "\n" + welt(21);
+}
+
+class Weltdatei : public ::testing::TestWithParam<Weltfehler> {};
+
+TEST_P(Weltdatei, NamesTheFileLineAndColumn) {
+    RAUM w{};
+    w(1, 1).ALTER = 77;
+    const RAUM vorher = w;
+    const auto fehler = weltdatei::lesen(GetParam().text, "w.txt", w);
+    ASSERT_TRUE(fehler.has_value());
+    EXPECT_NE(fehler->find(GetParam().meldung), std::string::npos) << *fehler;
+    EXPECT_EQ(w, vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fehler, Weltdatei,
+    ::testing::Values(
+        Weltfehler{"Empty", "", "w.txt:0: the file ends after 0 rows; a world has exactly 24"},
+        Weltfehler{"TooFewRows", "# c\n" + welt(23), "w.txt:24: the file ends after 23 rows"},
+        Weltfehler{"TooManyRows", welt(24) + "\n" + reihe(), "w.txt:26: a 25th row"},
+        Weltfehler{"TooFewCells", reihe() + reihe("0:0:0:0:0", 79) + welt(22),
+                   "w.txt:2: row 2 has 79 cells"},
+        Weltfehler{"TooManyCells", reihe("0:0:0:0:0", 81) + welt(23), "w.txt:1: column 81"},
+        Weltfehler{"NotACell", mitZelle("2:3:1:5"),
+                   "w.txt:4: column 7, cell \"2:3:1:5\": expected"},
+        Weltfehler{"Junk", mitZelle("2:3:1:5:7x"),
+                   "w.txt:4: column 7, cell \"2:3:1:5:7x\": expected"},
+        Weltfehler{"SignedNumber", mitZelle("2:+3:1:5:7"),
+                   "column 7, cell \"2:+3:1:5:7\": expected"},
+        Weltfehler{"HugeNumber", mitZelle("2:99999999999:1:5:7"), "more than three digits"},
+        Weltfehler{"StatusOutOfRange", mitZelle("3:0:1:1:1", 80),
+                   "w.txt:4: column 80, cell \"3:0:1:1:1\": STATUS 3 is outside 0..2"},
+        Weltfehler{"AgeOutOfRange", mitZelle("1:256:1:1:1"), "ALTER 256 is outside 0..255"},
+        Weltfehler{"EmptyCellWithASex", mitZelle("0:5:1:0:0"),
+                   "an empty cell (STATUS 0) must have"},
+        Weltfehler{"LivingWithoutSex", mitZelle("2:1:0:3:3"),
+                   "GESCHLECHT 0 is outside 1..2 for a living cell"},
+        Weltfehler{"CultureOutOfRange", mitZelle("2:1:1:10:3"), "KULTUR 10 is outside 1..9"},
+        Weltfehler{"PowerZero", mitZelle("1:1:1:3:0", 1),
+                   "column 1, cell \"1:1:1:3:0\": MACHT 0 is outside 1..9"},
+        Weltfehler{"ControlCharacter", "\x01" + welt(),
+                   "w.txt:1: not a world file: byte 0x01 at character 1"},
+        Weltfehler{"NotUtf8Text", welt(3) + "\xff\xfe" + welt(21),
+                   "w.txt:4: not a world file: byte 0xFF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WeltdateiLesen, TakesTabsCrLfCommentsAndBlankLines) {
+    std::string text = "# a world\n\n";
+    for (int y = 1; y <= 24; ++y) {
+        for (int x = 1; x <= 80; ++x)
+            text += (x > 1 ? "\t " : "  ") + std::string(x == y ? "2:8:2:9:9" : "0:0:0:0:0");
+        text += " \r\n";
+    }
+    RAUM w{};
+    ASSERT_EQ(weltdatei::lesen(text + "# end\n", "w.txt", w), std::nullopt);
+    EXPECT_EQ(w(5, 5), (DAROZA{2, 8, 2, 9, 9}));
+    EXPECT_EQ(w(6, 5), DAROZA{});
+}
+
+TEST_F(Lauf, AFixedSeedGivesTheSameOutputsTwice) {
+    for (const char* runde : {"a", "b"}) {
+        const std::string p = pfad(runde);
+        ASSERT_EQ(starte({"--seed", "42", "--generations", "30", "--stats", p + ".csv", "--dump",
+                          p + ".dump", "--trace-draws", p + ".draws", "--plot", p + ".png"}),
+                  0)
+            << meldung;
+        EXPECT_EQ(meldung, "dazodizi-sim: seed 42\n");
+    }
+    for (const char* endung : {".csv", ".dump", ".draws", ".png"}) {
+        const std::string a = lies(pfad("a") + endung);
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, lies(pfad("b") + endung)) << endung;
+    }
+    // The draws start with the random fill: a stage for cell [1, 1] first.
+    EXPECT_EQ(zeilen(lies(pfad("a") + ".draws")).front().substr(0, 2), "3 ");
+}
+
+TEST_F(Lauf, TheStatsGoToStandardOutputAndAddUpToTheWorld) {
+    ASSERT_EQ(starte({"--seed", "5", "--generations", "50"}), 0);
+    const auto z = zeilen(ausgabe);
+    ASSERT_EQ(z.size(), 52u);
+    EXPECT_EQ(
+        z[0],
+        "generation,empty,young_female,young_male,adult_female,adult_male,culture_1,culture_2,"
+        "culture_3,culture_4,culture_5,culture_6,culture_7,culture_8,culture_9");
+    for (std::size_t g = 1; g < z.size(); ++g) {
+        std::stringstream s(z[g]);
+        std::vector<long> werte;
+        for (std::string feld; std::getline(s, feld, ',');) werte.push_back(std::stol(feld));
+        ASSERT_EQ(werte.size(), 15u);
+        EXPECT_EQ(werte[0], static_cast<long>(g - 1));
+        EXPECT_EQ(werte[1] + werte[2] + werte[3] + werte[4] + werte[5], 1920);
+        long kulturen = 0;
+        for (int k = 6; k < 15; ++k) kulturen += werte[static_cast<std::size_t>(k)];
+        EXPECT_EQ(kulturen, 1920 - werte[1]); // every living individual has a culture
+    }
+}
+
+TEST_F(Lauf, ALoadedWorldHasItsKnownNextGeneration) {
+    ASSERT_EQ(
+        starte({"--seed", "1", "--generations", "1", "--load", DAZODIZI_WELTEN "/kleine_welt.txt",
+                "--dump", pfad("d"), "--trace-draws", pfad("z"), "--stats", pfad("s")}),
+        0)
+        << meldung;
+    // Four births around the pair, nothing else draws: no fill, no young male's power.
+    const auto wuerfe = zeilen(lies(pfad("z")));
+    ASSERT_EQ(wuerfe.size(), 4u);
+    const auto d = lies(pfad("d"));
+    const auto teil = d.find("# generation 1\n");
+    ASSERT_NE(teil, std::string::npos);
+    RAUM null{}, eins{};
+    ASSERT_EQ(weltdatei::lesen(d.substr(0, teil), "gen0", null), std::nullopt);
+    ASSERT_EQ(weltdatei::lesen(d.substr(teil), "gen1", eins), std::nullopt);
+    RAUM geladen{};
+    ASSERT_EQ(weltdatei::laden(DAZODIZI_WELTEN "/kleine_welt.txt", geladen), std::nullopt);
+    EXPECT_EQ(null, geladen);
+
+    RAUM erwartet{};
+    for (auto& spalte : erwartet.Z)
+        for (auto& zelle : spalte) zelle.ALTER = 1; // the empty cells age
+    erwartet(10, 5) = {2, 2, 1, 3, 2};              // the parents live on
+    erwartet(11, 5) = {2, 2, 2, 3, 4};
+    const std::pair<int, int> geburten[] = {{10, 4}, {11, 4}, {10, 6}, {11, 6}}; // in sweep order
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(wuerfe[i].substr(0, 2), "2 ");
+        const auto geschlecht = static_cast<std::uint8_t>(1 + std::stoi(wuerfe[i].substr(2)));
+        erwartet(geburten[i].first, geburten[i].second) = {1, 0, geschlecht, 3, 4};
+    }
+    erwartet(40, 12) = {}; // the lone adult dies of isolation
+    erwartet(60, 20) = {}; // the young male gives way to the stronger one
+    erwartet(61, 20) = {2, 3, 2, 7, 8};
+    EXPECT_EQ(eins, erwartet);
+    int jungeWeibchen = 0;
+    for (const auto& w : wuerfe) jungeWeibchen += w == "2 0";
+    EXPECT_EQ(zeilen(lies(pfad("s")))[2], "1,1913," + std::to_string(jungeWeibchen) + "," +
+                                              std::to_string(4 - jungeWeibchen) +
+                                              ",1,2,0,0,6,0,0,0,1,0,0");
+}
+
+TEST_F(Lauf, ADumpLoadsAndDumpsAgainAsItWas) {
+    ASSERT_EQ(starte({"--seed", "9", "--generations", "0", "--dump", pfad("eins")}), 0);
+    ASSERT_EQ(starte({"--load", pfad("eins"), "--generations", "0", "--dump", pfad("zwei")}), 0)
+        << meldung;
+    EXPECT_EQ(lies(pfad("eins")), lies(pfad("zwei")));
+    EXPECT_EQ(zeilen(lies(pfad("eins"))).size(), 25u);
+}
+
+TEST_F(Lauf, TheChartIsAPngOfTheStatedSize) {
+    ASSERT_EQ(starte({"--seed", "3", "--generations", "200", "--plot", pfad("bild.png"), "--stats",
+                      pfad("s")}),
+              0);
+    const std::string png = lies(pfad("bild.png"));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    QImage bild;
+    ASSERT_TRUE(bild.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                  static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(bild.size(), QSize(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE));
+    // Culture 9's yellow shows, and so does its dark outline.
+    bool gelb = false;
+    for (int y = 0; y < bild.height() && !gelb; ++y)
+        for (int x = 0; x < 820 && !gelb; ++x) gelb = bild.pixel(x, y) == 0xFFFFFF00u;
+    EXPECT_TRUE(gelb);
+}
+
+TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
+    schreibe(ordner / "s.csv", "old\n");
+    // Writing fails at the end: nothing takes its place, the old file stays.
+    EXPECT_EQ(starte({"--seed", "1", "--generations", "5", "--stats", pfad("s.csv"), "--dump",
+                      "/dev/full"}),
+              1);
+    EXPECT_NE(meldung.find("cannot write /dev/full: No space left on device"), std::string::npos)
+        << meldung;
+    EXPECT_EQ(lies(ordner / "s.csv"), "old\n");
+    EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
+    // An interrupted run stops and removes what it had begun.
+    sim::abbrechen = true;
+    EXPECT_EQ(starte({"--seed", "1", "--generations", "5", "--stats", pfad("s.csv"), "--dump",
+                      pfad("d")}),
+              130);
+    EXPECT_NE(meldung.find("interrupted"), std::string::npos);
+    EXPECT_EQ(lies(ordner / "s.csv"), "old\n");
+    EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
+}
+
+TEST_F(Lauf, HelpAndVersion) {
+    EXPECT_EQ(starte({"--help"}), 0);
+    EXPECT_NE(ausgabe.find("--trace-draws FILE"), std::string::npos);
+    EXPECT_EQ(starte({"--version"}), 0);
+    EXPECT_EQ(ausgabe.rfind("dazodizi-sim ", 0), 0u);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

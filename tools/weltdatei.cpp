@@ -1,0 +1,159 @@
+#include "weltdatei.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace weltdatei {
+
+using namespace dezezorizari;
+
+namespace {
+
+struct Feld {
+    const char* name;
+    unsigned kleinste, groesste;
+};
+
+bool istTrenner(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string ort(const std::string& name, std::size_t zeile) {
+    return name + ":" + std::to_string(zeile) + ": ";
+}
+
+// One cell "S:A:G:K:M" into d; the error otherwise.
+std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
+    unsigned werte[5] = {};
+    std::size_t pos = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0) {
+            if (pos >= text.size() || text[pos] != ':')
+                return "expected STATUS:ALTER:GESCHLECHT:KULTUR:MACHT";
+            ++pos;
+        }
+        const std::size_t anfang = pos;
+        unsigned wert = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            wert = wert * 10 + static_cast<unsigned>(text[pos] - '0');
+            if (wert > 999) return "a number has more than three digits";
+            ++pos;
+        }
+        if (pos == anfang)
+            return "expected STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, five decimal numbers";
+        werte[i] = wert;
+    }
+    if (pos != text.size())
+        return "expected STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, five decimal numbers";
+
+    static constexpr Feld STATUS{"STATUS", 0, 2}, ALTER{"ALTER", 0, 255};
+    static constexpr Feld LEBEND[3] = {{"GESCHLECHT", 1, 2}, {"KULTUR", 1, 9}, {"MACHT", 1, 9}};
+    for (const auto& [feld, wert] : {std::pair{STATUS, werte[0]}, std::pair{ALTER, werte[1]}})
+        if (wert < feld.kleinste || wert > feld.groesste)
+            return std::string(feld.name) + " " + std::to_string(wert) + " is outside " +
+                   std::to_string(feld.kleinste) + ".." + std::to_string(feld.groesste);
+    if (werte[0] == LEER) {
+        if (werte[2] != 0 || werte[3] != 0 || werte[4] != 0)
+            return "an empty cell (STATUS 0) must have GESCHLECHT, KULTUR and MACHT 0";
+    } else {
+        for (int i = 0; i < 3; ++i)
+            if (werte[2 + i] < LEBEND[i].kleinste || werte[2 + i] > LEBEND[i].groesste)
+                return std::string(LEBEND[i].name) + " " + std::to_string(werte[2 + i]) +
+                       " is outside " + std::to_string(LEBEND[i].kleinste) + ".." +
+                       std::to_string(LEBEND[i].groesste) + " for a living cell";
+    }
+    d = {static_cast<std::uint8_t>(werte[0]), static_cast<std::uint8_t>(werte[1]),
+         static_cast<std::uint8_t>(werte[2]), static_cast<std::uint8_t>(werte[3]),
+         static_cast<std::uint8_t>(werte[4])};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> lesen(std::string_view text, const std::string& name, RAUM& welt) {
+    RAUM neu{};
+    int reihe = 0; // rows read so far
+    std::size_t zeile = 0, letzteZeile = 0;
+    std::size_t anfang = 0;
+    while (anfang < text.size()) {
+        std::size_t ende = text.find('\n', anfang);
+        if (ende == std::string_view::npos) ende = text.size();
+        std::string_view inhalt = text.substr(anfang, ende - anfang);
+        anfang = ende + 1;
+        ++zeile;
+        if (!inhalt.empty() && inhalt.back() == '\r') inhalt.remove_suffix(1);
+        for (std::size_t i = 0; i < inhalt.size(); ++i) {
+            const auto c = static_cast<unsigned char>(inhalt[i]);
+            if ((c < 0x20 && c != '\t') || c == 0x7F || c >= 0x80) {
+                char byte[8];
+                std::snprintf(byte, sizeof byte, "0x%02X", c);
+                return ort(name, zeile) + "not a world file: byte " + byte + " at character " +
+                       std::to_string(i + 1) + " (a world file is plain text)";
+            }
+        }
+        std::size_t erstes = 0;
+        while (erstes < inhalt.size() && istTrenner(inhalt[erstes])) ++erstes;
+        if (erstes == inhalt.size() || inhalt[erstes] == '#') continue;
+
+        if (++reihe > ZEILEN)
+            return ort(name, zeile) + "a 25th row; a world has exactly 24 rows of 80 cells";
+        letzteZeile = zeile;
+        int spalte = 0;
+        std::size_t pos = erstes;
+        while (pos < inhalt.size()) {
+            const std::size_t zellAnfang = pos;
+            while (pos < inhalt.size() && !istTrenner(inhalt[pos])) ++pos;
+            const std::string_view zelle = inhalt.substr(zellAnfang, pos - zellAnfang);
+            while (pos < inhalt.size() && istTrenner(inhalt[pos])) ++pos;
+            if (++spalte > SPALTEN)
+                return ort(name, zeile) + "column 81: a row has exactly 80 cells";
+            if (auto fehler = zelleLesen(zelle, neu(spalte, reihe)))
+                return ort(name, zeile) + "column " + std::to_string(spalte) + ", cell \"" +
+                       std::string(zelle) + "\": " + *fehler;
+        }
+        if (spalte < SPALTEN)
+            return ort(name, zeile) + "row " + std::to_string(reihe) + " has " +
+                   std::to_string(spalte) + " cells; a row has exactly 80";
+    }
+    if (reihe < ZEILEN)
+        return name + ":" + std::to_string(letzteZeile == 0 ? zeile : letzteZeile) +
+               ": the file ends after " + std::to_string(reihe) + " rows; a world has exactly 24";
+    welt = neu;
+    return std::nullopt;
+}
+
+std::optional<std::string> laden(const std::string& pfad, RAUM& welt) {
+    struct stat info {};
+    if (::stat(pfad.c_str(), &info) != 0)
+        return "cannot read " + pfad + ": " + std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "cannot read " + pfad + ": it is a directory, not a world file";
+    std::ifstream datei(pfad, std::ios::binary);
+    if (!datei) return "cannot read " + pfad + ": " + std::strerror(errno);
+    // A world file is some 20 KB; anything much larger is not one.
+    constexpr std::streamsize GRENZE = 16 * 1024 * 1024;
+    std::string text(static_cast<std::size_t>(GRENZE) + 1, '\0');
+    datei.read(text.data(), GRENZE + 1);
+    if (datei.bad()) return "cannot read " + pfad + ": " + std::strerror(errno);
+    if (datei.gcount() > GRENZE)
+        return "cannot read " + pfad + ": larger than 16 MiB, not a world file";
+    text.resize(static_cast<std::size_t>(datei.gcount()));
+    return lesen(text, pfad, welt);
+}
+
+void schreiben(const RAUM& welt, std::string& ziel) {
+    char zelle[24];
+    for (int y = 1; y <= ZEILEN; ++y) {
+        for (int x = 1; x <= SPALTEN; ++x) {
+            const DAROZA& d = welt(x, y);
+            const int n = std::snprintf(zelle, sizeof zelle, "%s%u:%u:%u:%u:%u", x > 1 ? " " : "",
+                                        d.STATUS, d.ALTER, d.GESCHLECHT, d.KULTUR, d.MACHT);
+            ziel.append(zelle, static_cast<std::size_t>(n));
+        }
+        ziel.push_back('\n');
+    }
+}
+
+} // namespace weltdatei

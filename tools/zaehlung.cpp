@@ -1,0 +1,74 @@
+#include "zaehlung.h"
+
+#include <algorithm>
+#include <charconv>
+
+using namespace dezezorizari;
+
+Zaehlung Zaehlung::von(const RAUM& welt) {
+    // Counted by table, without a branch per cell: stage and sex together,
+    // and the culture, whose slot 0 collects the empty cells.
+    std::array<std::uint32_t, 9> stufe{};
+    std::array<std::uint32_t, 256> kultur{};
+    for (const auto& spalte : welt.Z) {
+        for (const DAROZA& d : spalte) {
+            ++stufe[std::min<unsigned>(d.STATUS, 2) * 3 + std::min<unsigned>(d.GESCHLECHT, 2)];
+            ++kultur[d.KULTUR];
+        }
+    }
+    Zaehlung z;
+    z.leer = stufe[0] + stufe[1] + stufe[2];
+    z.jungWeiblich = stufe[3 + WEIBLICH];
+    z.jungMaennlich = stufe[3 + MAENNLICH];
+    z.erwachsenWeiblich = stufe[6 + WEIBLICH];
+    z.erwachsenMaennlich = stufe[6 + MAENNLICH];
+    for (int k = 1; k <= 9; ++k) z.kultur[k] = kultur[k];
+    return z;
+}
+
+const char* Zaehlung::csvKopf() {
+    return "generation,empty,young_female,young_male,adult_female,adult_male,culture_1,culture_2,"
+           "culture_3,culture_4,culture_5,culture_6,culture_7,culture_8,culture_9\n";
+}
+
+void Zaehlung::csvZeile(std::uint64_t generation, std::string& ziel) const {
+    char puffer[200];
+    char* p = std::to_chars(puffer, puffer + sizeof puffer, generation).ptr;
+    for (std::uint32_t wert :
+         {leer, jungWeiblich, jungMaennlich, erwachsenWeiblich, erwachsenMaennlich, kultur[1],
+          kultur[2], kultur[3], kultur[4], kultur[5], kultur[6], kultur[7], kultur[8], kultur[9]}) {
+        *p++ = ',';
+        p = std::to_chars(p, puffer + sizeof puffer, wert).ptr;
+    }
+    *p++ = '\n';
+    ziel.append(puffer, p);
+}
+
+Verlauf::Verlauf(std::uint64_t letzte, std::size_t punkte)
+    : letzte_(letzte),
+      anzahl_(static_cast<std::size_t>(std::min<std::uint64_t>(letzte + 1, punkte))),
+      generationen_(anzahl_), summen_(anzahl_), zaehler_(anzahl_) {}
+
+void Verlauf::hinzu(std::uint64_t generation, const Zaehlung& z) {
+    // Generations are spread evenly over the points, so no point stands for
+    // more than its share.
+    const auto i = static_cast<std::size_t>(static_cast<long double>(generation) * anzahl_ /
+                                            (static_cast<long double>(letzte_) + 1));
+    const std::size_t punkt = std::min(i, anzahl_ - 1);
+    generationen_[punkt] += static_cast<double>(generation);
+    for (int k = 1; k <= 9; ++k) summen_[punkt][k] += z.kultur[k];
+    ++zaehler_[punkt];
+}
+
+std::vector<Verlauf::Punkt> Verlauf::punkte() const {
+    std::vector<Punkt> ergebnis;
+    for (std::size_t i = 0; i < anzahl_; ++i) {
+        if (zaehler_[i] == 0) continue;
+        Punkt p;
+        const auto n = static_cast<double>(zaehler_[i]);
+        p.generation = generationen_[i] / n;
+        for (int k = 1; k <= 9; ++k) p.kultur[k] = summen_[i][k] / n;
+        ergebnis.push_back(p);
+    }
+    return ergebnis;
+}

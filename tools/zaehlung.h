@@ -1,0 +1,43 @@
+// What a generation holds, counted: the stages and sexes, and the living
+// individuals of each culture. Also the course of the cultures over a run,
+// kept in at most a fixed number of points whatever the run's length.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dezezorizari.h"
+
+struct Zaehlung {
+    std::uint32_t leer = 0, jungWeiblich = 0, jungMaennlich = 0, erwachsenWeiblich = 0,
+                  erwachsenMaennlich = 0;
+    std::array<std::uint32_t, 10> kultur{}; // living individuals; slot 0 unused
+
+    static Zaehlung von(const dezezorizari::RAUM& welt);
+    static const char* csvKopf();
+    // Appends "generation,..." and a line end.
+    void csvZeile(std::uint64_t generation, std::string& ziel) const;
+};
+
+class Verlauf {
+public:
+    // A run of generations 0..letzte, averaged into at most `punkte` points.
+    Verlauf(std::uint64_t letzte, std::size_t punkte);
+    void hinzu(std::uint64_t generation, const Zaehlung& z);
+
+    struct Punkt {
+        double generation;               // mean generation of the point
+        std::array<double, 10> kultur{}; // mean count of each culture
+    };
+    std::vector<Punkt> punkte() const;
+    std::uint64_t letzte() const { return letzte_; }
+
+private:
+    std::uint64_t letzte_;
+    std::size_t anzahl_;
+    std::vector<double> generationen_;
+    std::vector<std::array<double, 10>> summen_;
+    std::vector<std::uint64_t> zaehler_;
+};
