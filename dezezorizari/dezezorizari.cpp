@@ -1,5 +1,6 @@
 #include "dezezorizari.h"
 
+#include <algorithm>
 #include <array>
 
 namespace dezezorizari {
@@ -40,7 +41,9 @@ void ringAbbauen(ZAHL p, ZAHL anker) {
 // The eight neighbours of the cell under the cursors, in the examination
 // order: above left, above, above right, left, right, below left, below,
 // below right. Reached only through the ring links, so the edges wrap.
-std::array<const DAROZA*, 8> nachbarn(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+using Nachbarn = std::array<const DAROZA*, 8>;
+
+Nachbarn nachbarn(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
     const std::int32_t links = X->V->I, mitte = X->I, rechts = X->N->I;
     const std::int32_t oben = Y->V->I, zeile = Y->I, unten = Y->N->I;
     return {&R(links, oben),   &R(mitte, oben),  &R(rechts, oben), &R(links, zeile),
@@ -92,36 +95,35 @@ void ZUFALL(RAUM& VON, Zufallsquelle& Q) {
     }
 }
 
-bool UMGEBUNGLEER(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
-    const std::uint8_t kultur = R(X->I, Y->I).KULTUR;
+// The rules proper work on the cell and its eight neighbours, gathered once
+// per cell; the functions of the header gather them for a single question.
+namespace {
+
+bool umgebungLeer(const DAROZA& mitte, const Nachbarn& nachbarn) {
     std::int32_t Z = 0;
-    for (const DAROZA* n : nachbarn(R, X, Y))
-        if (n->KULTUR != kultur) ++Z;
+    for (const DAROZA* n : nachbarn) Z += n->KULTUR != mitte.KULTUR;
     return Z == 8;
 }
 
-bool UMGEBUNGMAENNLICHERERWACHSENER(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
-    const std::uint8_t kultur = R(X->I, Y->I).KULTUR;
+bool fremdesMaennchen(const DAROZA& mitte, const Nachbarn& nachbarn) {
     std::int32_t Z = 0;
-    for (const DAROZA* n : nachbarn(R, X, Y))
-        if (erwachsenesMaennchen(*n) && n->KULTUR != kultur) ++Z;
+    for (const DAROZA* n : nachbarn) Z += erwachsenesMaennchen(*n) && n->KULTUR != mitte.KULTUR;
     return Z != 0;
 }
 
-bool STAERKERESMAENNCHEN(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
-    const std::int32_t Z = R(X->I, Y->I).MACHT;
+bool staerkeresMaennchen(const DAROZA& mitte, const Nachbarn& nachbarn) {
+    const std::int32_t Z = mitte.MACHT;
     std::int32_t I = 0;
-    for (const DAROZA* n : nachbarn(R, X, Y))
-        if (erwachsenesMaennchen(*n) && n->MACHT > Z) ++I;
+    for (const DAROZA* n : nachbarn) I += erwachsenesMaennchen(*n) && n->MACHT > Z;
     return I != 0;
 }
 
-std::int32_t KULTURSTAERKSTESMAENNCHENANNEHMEN(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+std::int32_t kulturDesStaerksten(const Nachbarn& nachbarn) {
     // The strongest power seen is kept apart from the culture it belongs to;
     // comparing with the culture number would let a weaker male win.
     std::int32_t staerkste = 0;
     std::int32_t Z = 0;
-    for (const DAROZA* n : nachbarn(R, X, Y)) {
+    for (const DAROZA* n : nachbarn) {
         if (erwachsenesMaennchen(*n) && n->MACHT > staerkste) {
             staerkste = n->MACHT;
             Z = n->KULTUR;
@@ -130,29 +132,30 @@ std::int32_t KULTURSTAERKSTESMAENNCHENANNEHMEN(const RAUM& R, const ZAHL& X, con
     return Z;
 }
 
-void KIND(const RAUM& R, const ZAHL& X, const ZAHL& Y, DAROZA& ERGEBNIS, Zufallsquelle& Q) {
+void kind(const DAROZA& zelle, const Nachbarn& nachbarn, DAROZA& ERGEBNIS, Zufallsquelle& Q) {
     struct ELTER {
         bool M;
         bool W;
         std::uint8_t MACHT;
     };
-    ELTER ELTERN[10] = {}; // slot k for culture k; slot 0 stays unused
+    // Slot k for culture k. Slot 0 takes every neighbour that is no parent,
+    // the young, the empty and any culture outside 1..9, and is never read.
+    ELTER ELTERN[10] = {};
+    bool paar = false;
 
-    for (const DAROZA* n : nachbarn(R, X, Y)) {
-        // Only adults are parents, and a culture outside 1..9 has no slot.
-        if (n->STATUS != ERWACHSEN || n->KULTUR < 1 || n->KULTUR > 9) continue;
-        ELTER& e = ELTERN[n->KULTUR];
-        if (n->GESCHLECHT == WEIBLICH) {
-            e.W = true;
-        } else if (n->GESCHLECHT == MAENNLICH) {
-            e.M = true;
-            if (e.MACHT < n->MACHT) e.MACHT = n->MACHT;
-        }
+    for (const DAROZA* n : nachbarn) {
+        const bool elternteil = n->STATUS == ERWACHSEN && n->KULTUR >= 1 && n->KULTUR <= 9;
+        ELTER& e = ELTERN[elternteil ? n->KULTUR : 0];
+        const bool maennlich = n->GESCHLECHT == MAENNLICH;
+        e.W |= n->GESCHLECHT == WEIBLICH;
+        e.M |= maennlich;
+        e.MACHT = std::max<std::uint8_t>(e.MACHT, maennlich ? n->MACHT : 0);
+        paar |= elternteil && e.M && e.W;
     }
 
     std::int32_t YM = 0;
     std::int32_t K = 0;
-    for (std::int32_t I = 1; I <= 9; ++I) {
+    for (std::int32_t I = 1; paar && I <= 9; ++I) {
         if (ELTERN[I].M && ELTERN[I].W && ELTERN[I].MACHT > YM) {
             YM = ELTERN[I].MACHT;
             K = I;
@@ -166,39 +169,62 @@ void KIND(const RAUM& R, const ZAHL& X, const ZAHL& Y, DAROZA& ERGEBNIS, Zufalls
         ERGEBNIS.GESCHLECHT = static_cast<std::uint8_t>(1 + Q.ziehe(2));
         ERGEBNIS.KULTUR = static_cast<std::uint8_t>(K);
     } else {
-        ERGEBNIS = R(X->I, Y->I);
+        ERGEBNIS = zelle;
     }
+}
+
+} // namespace
+
+bool UMGEBUNGLEER(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    return umgebungLeer(R(X->I, Y->I), nachbarn(R, X, Y));
+}
+
+bool UMGEBUNGMAENNLICHERERWACHSENER(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    return fremdesMaennchen(R(X->I, Y->I), nachbarn(R, X, Y));
+}
+
+bool STAERKERESMAENNCHEN(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    return staerkeresMaennchen(R(X->I, Y->I), nachbarn(R, X, Y));
+}
+
+std::int32_t KULTURSTAERKSTESMAENNCHENANNEHMEN(const RAUM& R, const ZAHL& X, const ZAHL& Y) {
+    return kulturDesStaerksten(nachbarn(R, X, Y));
+}
+
+void KIND(const RAUM& R, const ZAHL& X, const ZAHL& Y, DAROZA& ERGEBNIS, Zufallsquelle& Q) {
+    kind(R(X->I, Y->I), nachbarn(R, X, Y), ERGEBNIS, Q);
 }
 
 DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
     DAROZA& quelle = R(X->I, Y->I);
     ++quelle.ALTER; // unsigned byte: 255 wraps to 0
     DAROZA ergebnis = quelle;
+    const Nachbarn n = nachbarn(R, X, Y);
 
     if (quelle.STATUS == LEER) {
-        KIND(R, X, Y, ergebnis, Q);
+        kind(quelle, n, ergebnis, Q);
         return ergebnis;
     }
-    if (UMGEBUNGLEER(R, X, Y) || ergebnis.ALTER > 8) {
+    if (umgebungLeer(quelle, n) || ergebnis.ALTER > 8) {
         leeren(ergebnis);
         return ergebnis;
     }
     if (quelle.STATUS != JUNGTIER) return ergebnis;
 
-    if (UMGEBUNGMAENNLICHERERWACHSENER(R, X, Y)) {
+    if (fremdesMaennchen(quelle, n)) {
         leeren(ergebnis);
         return ergebnis;
     }
     if (quelle.GESCHLECHT == WEIBLICH) {
         ergebnis.STATUS = ERWACHSEN;
         ergebnis.GESCHLECHT = WEIBLICH;
-        ergebnis.KULTUR = static_cast<std::uint8_t>(KULTURSTAERKSTESMAENNCHENANNEHMEN(R, X, Y));
+        ergebnis.KULTUR = static_cast<std::uint8_t>(kulturDesStaerksten(n));
         ergebnis.MACHT = quelle.MACHT;
         if (ergebnis.KULTUR == 0) leeren(ergebnis);
         return ergebnis;
     }
     if (quelle.GESCHLECHT == MAENNLICH) {
-        if (STAERKERESMAENNCHEN(R, X, Y)) {
+        if (staerkeresMaennchen(quelle, n)) {
             leeren(ergebnis);
             return ergebnis;
         }
