@@ -197,8 +197,11 @@ void KIND(const RAUM& R, const ZAHL& X, const ZAHL& Y, DAROZA& ERGEBNIS, Zufalls
 
 DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
     DAROZA& quelle = R(X->I, Y->I);
-    ++quelle.ALTER; // unsigned byte: 255 wraps to 0
+    // Read the cell before its age is raised in place: reading the record
+    // right after a one-byte store to it stalls the processor.
     DAROZA ergebnis = quelle;
+    ++ergebnis.ALTER; // unsigned byte: 255 wraps to 0
+    quelle.ALTER = ergebnis.ALTER;
     const Nachbarn n = nachbarn(R, X, Y);
 
     if (quelle.STATUS == LEER) {

@@ -222,12 +222,13 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     Mt19937Quelle mt(saat);
     std::unique_ptr<ProtokollQuelle> mitProtokoll;
     if (protokoll) mitProtokoll = std::make_unique<ProtokollQuelle>(mt, *protokoll);
-    Zufallsquelle& quelle = mitProtokoll ? static_cast<Zufallsquelle&>(*mitProtokoll) : mt;
+    Zufallsquelle* quelle = &mt;
+    if (mitProtokoll) quelle = mitProtokoll.get();
 
     const Ringe ringe;
     A = start;
     B = {};
-    if (o.laden.empty()) ZUFALL(A, quelle);
+    if (o.laden.empty()) ZUFALL(A, *quelle);
 
     std::optional<Verlauf> verlauf;
     if (diagramm) verlauf.emplace(o.generationen, DIAGRAMM_BREITE);
@@ -254,7 +255,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
             melde("interrupted; no output was written");
             return 130;
         }
-        GENERATION(A, B, quelle);
+        GENERATION(A, B, *quelle);
         A = B;
         festhalten(g);
         fortschritt.melden(g);

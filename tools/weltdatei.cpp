@@ -133,7 +133,7 @@ std::optional<std::string> laden(const std::string& pfad, RAUM& welt) {
     std::ifstream datei(pfad, std::ios::binary);
     if (!datei) return "cannot read " + pfad + ": " + std::strerror(errno);
     // A world file is some 20 KB; anything much larger is not one.
-    constexpr std::streamsize GRENZE = 16 * 1024 * 1024;
+    constexpr std::streamsize GRENZE = std::streamsize{16} * 1024 * 1024;
     std::string text(static_cast<std::size_t>(GRENZE) + 1, '\0');
     datei.read(text.data(), GRENZE + 1);
     if (datei.bad()) return "cannot read " + pfad + ": " + std::strerror(errno);

@@ -63,10 +63,9 @@ void DrawGrid::setRangeSelect(bool an) {
 }
 
 void DrawGrid::neuAnlegen() {
-    const auto zellen = static_cast<std::size_t>(spalten_ * zeilen_);
-    gezeigt_.assign(zellen, UNBEKANNT);
-    neu_.assign(zellen, UNBEKANNT);
-    besucht_.assign(zellen, 0);
+    gezeigt_.assign(zellenAnzahl(), UNBEKANNT);
+    neu_.assign(zellenAnzahl(), UNBEKANNT);
+    besucht_.assign(zellenAnzahl(), 0);
     aktuell_ = anker_ = {std::min(aktuell_.x(), spalten_ - 1), std::min(aktuell_.y(), zeilen_ - 1)};
     auswahl_ = QRect(aktuell_, QSize(1, 1));
     update();
@@ -467,9 +466,8 @@ StringGrid::StringGrid(QWidget* parent) : DrawGrid(parent) {}
 
 void StringGrid::setCell(int spalte, int zeile, const QString& text) {
     if (spalte < 0 || spalte >= colCount() || zeile < 0 || zeile >= rowCount()) return;
-    const auto zellen = static_cast<std::size_t>(colCount() * rowCount());
-    if (texte_.size() != zellen) texte_.resize(zellen);
-    QString& alt = texte_[static_cast<std::size_t>(zeile * colCount() + spalte)];
+    if (texte_.size() != zellenAnzahl()) texte_.resize(zellenAnzahl());
+    QString& alt = texte_[index(spalte, zeile)];
     if (alt.constData() == text.constData() || alt == text) return;
     alt = text;
     cellChanged(spalte, zeile);
@@ -481,6 +479,6 @@ QString StringGrid::cell(int spalte, int zeile) const {
 }
 
 const QString* StringGrid::cellText(int spalte, int zeile) const {
-    const auto i = static_cast<std::size_t>(zeile * colCount() + spalte);
+    const std::size_t i = index(spalte, zeile);
     return i < texte_.size() ? &texte_[i] : nullptr;
 }

@@ -97,6 +97,12 @@ public:
     QRect cellRect(int spalte, int zeile) const;
 
 protected:
+    // A cell's place in the per-cell arrays, row by row.
+    std::size_t index(int spalte, int zeile) const {
+        return static_cast<std::size_t>(zeile) * static_cast<std::size_t>(spalten_) +
+               static_cast<std::size_t>(spalte);
+    }
+    std::size_t zellenAnzahl() const { return index(0, zeilen_); }
     // The text the default drawing writes into a cell; none in a draw grid.
     virtual const QString* cellText(int spalte, int zeile) const;
     // A cell's text changed: it is painted anew soon.
@@ -139,9 +145,6 @@ private:
     std::optional<QPoint> zelleBei(QPoint pos) const;
     void waehle(QPoint zelle, bool erweitern);
     void aktualisiereBereich(const QRect& zellen);
-    std::size_t index(int spalte, int zeile) const {
-        return static_cast<std::size_t>(zeile * spalten_ + spalte);
-    }
 
     int spalten_ = 5;
     int zeilen_ = 5;

@@ -1,42 +1,13 @@
 #include "welt.h"
+#include "zustaende.h"
 
 namespace {
 
 using namespace testwelt;
 
-bool lebendigImBereich(const DAROZA& d) {
-    return (d.GESCHLECHT == 1 || d.GESCHLECHT == 2) && d.KULTUR >= 1 && d.KULTUR <= 9 &&
-           d.MACHT >= 1 && d.MACHT <= 9;
-}
-
-// The states a cell may hold after one generation, given what it held before.
 ::testing::AssertionResult erlaubterNachfolger(const DAROZA& vorher, const DAROZA& d) {
-    const auto gealtert = static_cast<std::uint8_t>(vorher.ALTER + 1);
-    bool ok = false;
-    switch (d.STATUS) {
-    case LEER:
-        ok = d.GESCHLECHT == 0 && d.KULTUR == 0 && d.MACHT == 0 &&
-             (d.ALTER == 0 || (vorher.STATUS == LEER && d.ALTER == gealtert));
-        break;
-    case JUNGTIER:
-        ok = vorher.STATUS == LEER && d.ALTER == 0 && lebendigImBereich(d);
-        break;
-    case ERWACHSEN:
-        // Adults keep everything; a young female keeps her culture (every adult
-        // male beside a surviving young one shares it), a young male draws power.
-        ok = lebendigImBereich(d) && vorher.STATUS != LEER && d.ALTER == gealtert && d.ALTER <= 8 &&
-             d.GESCHLECHT == vorher.GESCHLECHT && d.KULTUR == vorher.KULTUR &&
-             (d.MACHT == vorher.MACHT ||
-              (vorher.STATUS == JUNGTIER && vorher.GESCHLECHT == MAENNLICH));
-        break;
-    }
-    if (ok) return ::testing::AssertionSuccess();
-    auto zahl = [](const DAROZA& z) {
-        return std::to_string(z.STATUS) + ":" + std::to_string(z.ALTER) + ":" +
-               std::to_string(z.GESCHLECHT) + ":" + std::to_string(z.KULTUR) + ":" +
-               std::to_string(z.MACHT);
-    };
-    return ::testing::AssertionFailure() << zahl(vorher) << " -> " << zahl(d);
+    if (zustaende::erlaubterNachfolger(vorher, d)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << zustaende::text(vorher) << " -> " << zustaende::text(d);
 }
 
 class Generationen : public Welt, public ::testing::WithParamInterface<std::uint64_t> {};

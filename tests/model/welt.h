@@ -20,7 +20,7 @@ using namespace dezezorizari;
 // script or being asked for a range the value does not fit is a test failure.
 class SkriptQuelle final : public Zufallsquelle {
 public:
-    explicit SkriptQuelle(std::vector<std::int32_t> werte = {})
+    explicit SkriptQuelle(const std::vector<std::int32_t>& werte = {})
         : werte_(werte.begin(), werte.end()) {}
     std::int32_t ziehe(std::int32_t n) override {
         bereiche.push_back(n);

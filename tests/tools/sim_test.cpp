@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(ordner); }
 
-    int starte(std::vector<std::string> args) {
+    int starte(const std::vector<std::string>& args) {
         std::FILE* aus = std::tmpfile();
         std::FILE* fehler = std::tmpfile();
         sim::Umgebung u{aus, fehler, false, diagrammZeichnen};
@@ -256,10 +256,10 @@ TEST_F(Lauf, TheStatsGoToStandardOutputAndAddUpToTheWorld) {
 }
 
 TEST_F(Lauf, ALoadedWorldHasItsKnownNextGeneration) {
-    ASSERT_EQ(
-        starte({"--seed", "1", "--generations", "1", "--load", DAZODIZI_WELTEN "/kleine_welt.txt",
-                "--dump", pfad("d"), "--trace-draws", pfad("z"), "--stats", pfad("s")}),
-        0)
+    const std::string kleineWelt = std::string(DAZODIZI_WELTEN) + "/kleine_welt.txt";
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "1", "--load", kleineWelt, "--dump",
+                      pfad("d"), "--trace-draws", pfad("z"), "--stats", pfad("s")}),
+              0)
         << meldung;
     // Four births around the pair, nothing else draws: no fill, no young male's power.
     const auto wuerfe = zeilen(lies(pfad("z")));
@@ -271,7 +271,7 @@ TEST_F(Lauf, ALoadedWorldHasItsKnownNextGeneration) {
     ASSERT_EQ(weltdatei::lesen(d.substr(0, teil), "gen0", null), std::nullopt);
     ASSERT_EQ(weltdatei::lesen(d.substr(teil), "gen1", eins), std::nullopt);
     RAUM geladen{};
-    ASSERT_EQ(weltdatei::laden(DAZODIZI_WELTEN "/kleine_welt.txt", geladen), std::nullopt);
+    ASSERT_EQ(weltdatei::laden(kleineWelt, geladen), std::nullopt);
     EXPECT_EQ(null, geladen);
 
     RAUM erwartet{};

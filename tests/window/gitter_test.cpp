@@ -98,6 +98,7 @@ private slots:
         form->gitter->repaintCells();
         QCOMPARE(form->aufrufe.size(), 18u);
         for (int i = 0; i < 18; ++i) {
+            // cppcheck-suppress containerOutOfBounds ; the repaint filled it
             const Aufruf& a = form->aufrufe[static_cast<std::size_t>(i)];
             QCOMPARE(a.spalte, i % 6);
             QCOMPARE(a.zeile, i / 6);
@@ -122,6 +123,7 @@ private slots:
         form->texte->setCurrentCell(QPoint(2, 1));
         form->aufrufe.clear();
         form->texte->repaintCells();
+        // cppcheck-suppress containerOutOfBounds ; the repaint filled it
         const Aufruf& a = form->aufrufe[1 * 6 + 2];
         QCOMPARE(a.zustand, DrawGrid::Ausgewaehlt | DrawGrid::Fokussiert);
     }
