@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication anwendung(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.dazodizi.Dazodizi"));
     const QStringList uebrig = QApplication::arguments().mid(1);
     if (!uebrig.isEmpty()) {
         std::fprintf(

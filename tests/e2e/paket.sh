@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root, starts the
+# installed program on a virtual display, looks at its window, and removes
+# the scratch root again.
+set -euo pipefail
+bauordner=$1 fensterfoto=$2 ausgabe=$3
+hier=$(cd "$(dirname "$0")" && pwd)
+arbeit=$(mktemp -d)
+trap 'rm -rf "$arbeit"' EXIT
+
+cpack --config "$bauordner/CPackConfig.cmake" -G DEB -B "$arbeit/paket" >/dev/null
+paket=$(ls "$arbeit"/paket/dazodizi_*.deb)
+abhaengig=$(dpkg-deb -f "$paket" Depends)
+echo "Depends: $abhaengig"
+for noetig in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins; do
+    grep -q "$noetig" <<<"$abhaengig" || { echo "the package does not depend on $noetig" >&2; exit 1; }
+done
+
+wurzel=$arbeit/wurzel
+dpkg-deb -x "$paket" "$wurzel"
+for datei in usr/bin/dazodizi usr/bin/dazodizi-sim usr/share/applications/org.dazodizi.Dazodizi.desktop \
+    usr/share/metainfo/org.dazodizi.Dazodizi.metainfo.xml \
+    usr/share/icons/hicolor/scalable/apps/org.dazodizi.Dazodizi.svg \
+    usr/share/icons/hicolor/48x48/apps/org.dazodizi.Dazodizi.png; do
+    [ -e "$wurzel/$datei" ] || { echo "the package lacks /$datei" >&2; exit 1; }
+done
+grep -qx 'Exec=dazodizi' "$wurzel/usr/share/applications/org.dazodizi.Dazodizi.desktop"
+"$wurzel/usr/bin/dazodizi-sim" --seed 1 --generations 3 --quiet >/dev/null 2>&1
+
+xvfb-run -a -s "-screen 0 1600x900x24" bash "$hier/fenster.sh" "$wurzel/usr/bin/dazodizi" "$fensterfoto" "$ausgabe"
