@@ -9,6 +9,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,7 +27,16 @@ void Canvas::teilweiseFuellen(const QRect& r) {
     g.zKomplex_ = true;
     if (g.zMaler_ == nullptr) return; // only asked for the cell's picture
     g.ausstehendesZeichnen();
-    g.zMaler_->fillRect(ziel.translated(DrawGrid::RAND, DrawGrid::RAND), QColor(brush_));
+    // The part of the cell, in the cell's device pixels.
+    const auto abbilden = [&g](int logisch, int ursprung, int geraetUrsprung) {
+        return geraetUrsprung + (logisch - ursprung) * g.r_.zelle / g.zelle_;
+    };
+    const QRect geraet(
+        QPoint(abbilden(ziel.left(), g.zRechteck_.left(), g.zGeraet_.left()),
+               abbilden(ziel.top(), g.zRechteck_.top(), g.zGeraet_.top())),
+        QPoint(abbilden(ziel.right() + 1, g.zRechteck_.left(), g.zGeraet_.left()) - 1,
+               abbilden(ziel.bottom() + 1, g.zRechteck_.top(), g.zGeraet_.top()) - 1));
+    g.zMaler_->fillRect(geraet, QColor(brush_));
 }
 
 DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent) {
@@ -99,8 +109,40 @@ bool DrawGrid::handlerBinden() {
     return false;
 }
 
+DrawGrid::Raster DrawGrid::raster() const {
+    Raster r;
+    r.dpr = devicePixelRatioF();
+    r.groesse = size();
+    r.zelle = zelle_;
+    if (r.dpr == 1.0) return r;
+    r.zelle = std::max(2, static_cast<int>(std::floor(zelle_ * r.dpr + 1e-6)));
+    r.linie = std::max(1, static_cast<int>(std::floor(r.dpr + 1e-6)));
+    r.rand = qRound(RAND * r.dpr);
+    r.groesse = QSize(qRound(width() * r.dpr), qRound(height() * r.dpr));
+    return r;
+}
+
+QRect DrawGrid::zuLogisch(const QRect& g) const {
+    const qreal d = r_.dpr;
+    if (d == 1.0) return g;
+    return QRect(QPoint(static_cast<int>(std::floor(g.left() / d)),
+                        static_cast<int>(std::floor(g.top() / d))),
+                 QPoint(static_cast<int>(std::ceil((g.right() + 1) / d)) - 1,
+                        static_cast<int>(std::ceil((g.bottom() + 1) / d)) - 1));
+}
+
+QRect DrawGrid::zuGeraet(const QRect& l) const {
+    const qreal d = r_.dpr;
+    if (d == 1.0) return l;
+    return QRect(QPoint(static_cast<int>(std::floor(l.left() * d)),
+                        static_cast<int>(std::floor(l.top() * d))),
+                 QPoint(static_cast<int>(std::ceil((l.right() + 1) * d)) - 1,
+                        static_cast<int>(std::ceil((l.bottom() + 1) * d)) - 1));
+}
+
 QRect DrawGrid::cellRect(int spalte, int zeile) const {
-    return {RAND + spalte * zelle_, RAND + zeile * zelle_, zelle_, zelle_};
+    const_cast<DrawGrid*>(this)->r_ = raster();
+    return zuLogisch(zellGeraet(spalte, zeile));
 }
 
 const QString* DrawGrid::cellText(int, int) const {
@@ -109,6 +151,7 @@ const QString* DrawGrid::cellText(int, int) const {
 
 QRgb DrawGrid::zelleBefragen(int spalte, int zeile, QPainter* maler) {
     zRechteck_ = QRect(spalte * zelle_, zeile * zelle_, zelle_, zelle_);
+    zGeraet_ = zellGeraet(spalte, zeile);
     zMaler_ = maler;
     zKomplex_ = false;
     zFlaecheGesetzt_ = false;
@@ -147,12 +190,18 @@ const QString* DrawGrid::ausstehenderText() const {
 
 void DrawGrid::ausstehendesZeichnen() {
     QPainter& p = *zMaler_;
-    const QRect r = zRechteck_.translated(RAND, RAND);
+    const QRect r = zGeraet_;
     if (zStandardAusstehend_) {
         p.fillRect(r, QColor(zVorbereitet_));
         if (const QString* text = ausstehenderText()) {
+            // Text in the widget's own coordinates, at the font's own size.
+            p.save();
+            p.resetTransform();
+            const QRectF logisch(r.left() / r_.dpr, r.top() / r_.dpr, r.width() / r_.dpr,
+                                 r.height() / r_.dpr);
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(r.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *text);
+            p.drawText(logisch.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *text);
+            p.restore();
         }
     }
     if (zFlaecheGesetzt_) p.fillRect(r, QColor(zFlaeche_));
@@ -161,6 +210,7 @@ void DrawGrid::ausstehendesZeichnen() {
 
 void DrawGrid::repaintCells() {
     if (!isVisible()) return;
+    r_ = raster();
     handlerBinden();
     fokus_ = hasFocus();
     fenster_ = palette().color(QPalette::Base).rgb();
@@ -180,7 +230,7 @@ void DrawGrid::repaintCells() {
         }
     }
     if (s1 < 0) return;
-    angefordert_ = QRect(cellRect(s0, z0).topLeft(), cellRect(s1, z1).bottomRight());
+    angefordert_ = zuLogisch(QRect(zellGeraet(s0, z0).topLeft(), zellGeraet(s1, z1).bottomRight()));
     neuGueltig_ = true;
     repaint(angefordert_);
     neuGueltig_ = false;
@@ -216,39 +266,51 @@ DrawGrid::Pixelflaeche DrawGrid::pixelflaeche(QPainter& maler) {
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
         format != QImage::Format_ARGB32_Premultiplied)
         return {};
-    if (bild->devicePixelRatio() != 1.0 || !bild->isDetached()) return {};
+    if (!bild->isDetached()) return {};
     const QTransform t = maler.deviceTransform();
     if (t.type() > QTransform::TxTranslate) return {};
     Pixelflaeche f;
     f.pixel = reinterpret_cast<QRgb*>(bild->bits());
     f.zeilenlaenge = bild->bytesPerLine() / 4;
     f.versatz = QPoint(qRound(t.dx()), qRound(t.dy()));
-    f.grenzen = bild->rect().translated(-f.versatz) & rect();
+    f.grenzen = bild->rect().translated(-f.versatz) & QRect(QPoint(), r_.groesse);
     return f;
 }
 
 void DrawGrid::zelleSchreiben(const Pixelflaeche& f, const QRect& zelle, const QRect& clip,
-                              QRgb farbe) {
+                              QRgb farbe, int linie) {
     // The fill inside the grid lines and the silver lines at the right and
-    // bottom. clip lies inside the image already.
+    // bottom, in device pixels. clip lies inside the image already.
     const int links = std::max(zelle.left(), clip.left()), oben = std::max(zelle.top(), clip.top());
     const int rechts = std::min(zelle.right(), clip.right()),
               unten = std::min(zelle.bottom(), clip.bottom());
     if (links > rechts || oben > unten) return;
+    const int linieX = zelle.right() - linie + 1, linieY = zelle.bottom() - linie + 1;
     QRgb* zeile = f.pixel + (oben + f.versatz.y()) * f.zeilenlaenge + f.versatz.x();
-    const int fuellungBis = std::min(rechts, zelle.right() - 1);
     for (int y = oben; y <= unten; ++y, zeile += f.zeilenlaenge) {
-        if (y == zelle.bottom()) {
+        if (y >= linieY) {
             std::fill(zeile + links, zeile + rechts + 1, SILBER);
-            break;
+            continue;
         }
-        std::fill(zeile + links, zeile + fuellungBis + 1, farbe);
-        if (rechts == zelle.right()) zeile[rechts] = SILBER;
+        const int fuellungBis = std::min(rechts, linieX - 1);
+        if (links <= fuellungBis) std::fill(zeile + links, zeile + fuellungBis + 1, farbe);
+        for (int x = std::max(links, linieX); x <= rechts; ++x) zeile[x] = SILBER;
     }
+}
+
+void DrawGrid::linienUndFuellung(QPainter& maler, const QRect& c, const QRgb* farbe) const {
+    if (farbe != nullptr) maler.fillRect(c, QColor(*farbe));
+    // The grid lines go over what the handler painted.
+    const QColor silber(SILBER);
+    maler.fillRect(QRect(c.left(), c.bottom() - r_.linie + 1, c.width(), r_.linie), silber);
+    maler.fillRect(QRect(c.right() - r_.linie + 1, c.top(), r_.linie, c.height() - r_.linie),
+                   silber);
 }
 
 void DrawGrid::paintEvent(QPaintEvent* event) {
     QPainter maler(this);
+    r_ = raster();
+    if (r_.dpr != 1.0) maler.scale(1 / r_.dpr, 1 / r_.dpr); // from here on, device pixels
     const QRect innen = rect().adjusted(RAND, RAND, -RAND, -RAND);
     if (!innen.contains(event->rect())) rahmen(maler);
     // Painting what we asked for ourselves, the cells that still show their
@@ -267,17 +329,17 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     }
     const Pixelflaeche flaeche = pixelflaeche(maler);
 
-    const QRect zellen(RAND, RAND, spalten_ * zelle_, zeilen_ * zelle_);
-    for (const QRect& r : event->region()) {
+    const QRect zellen(r_.rand, r_.rand, spalten_ * r_.zelle, zeilen_ * r_.zelle);
+    for (const QRect& logisch : event->region()) {
+        const QRect r = zuGeraet(logisch);
         const QRect t = r & zellen;
         if (t.isEmpty()) continue;
         const QRect clip = r & flaeche.grenzen;
-        const int s0 = (t.left() - RAND) / zelle_, s1 = (t.right() - RAND) / zelle_;
-        const int z0 = (t.top() - RAND) / zelle_, z1 = (t.bottom() - RAND) / zelle_;
+        const int s0 = (t.left() - r_.rand) / r_.zelle, s1 = (t.right() - r_.rand) / r_.zelle;
+        const int z0 = (t.top() - r_.rand) / r_.zelle, z1 = (t.bottom() - r_.rand) / r_.zelle;
         for (int z = z0; z <= z1; ++z) {
             for (int s = s0; s <= s1; ++s) {
                 const std::size_t i = index(s, z);
-                const QRect c = cellRect(s, z);
                 // A cell met by several rectangles of the area is asked once;
                 // only a repaint of our own, one rectangle, skips cells.
                 if (besucht_[i] != durchgang_) {
@@ -287,17 +349,15 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
                     gezeigt_[i] = neu_[i];
                 }
                 const QRgb bild = neu_[i];
+                const QRect c = zellGeraet(s, z);
                 if (bild != UNBEKANNT && flaeche.pixel != nullptr) {
-                    zelleSchreiben(flaeche, c, clip, bild);
-                    continue;
-                }
-                if (bild == UNBEKANNT)
+                    zelleSchreiben(flaeche, c, clip, bild, r_.linie);
+                } else if (bild != UNBEKANNT) {
+                    linienUndFuellung(maler, c, &bild);
+                } else {
                     zelleBefragen(s, z, &maler); // paints as it is asked
-                else
-                    maler.fillRect(c, QColor(bild));
-                // The grid lines go over what the handler painted.
-                maler.fillRect(QRect(c.left(), c.bottom(), c.width(), 1), QColor(SILBER));
-                maler.fillRect(QRect(c.right(), c.top(), 1, c.height() - 1), QColor(SILBER));
+                    linienUndFuellung(maler, c, nullptr);
+                }
             }
         }
     }
@@ -309,34 +369,45 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     }
 
     // The client area right of and below the cells shows the background.
-    const QRect rechts(zellen.right() + 1, RAND, innen.right() - zellen.right(), innen.height());
-    const QRect unten(RAND, zellen.bottom() + 1, zellen.width(), innen.bottom() - zellen.bottom());
+    const QRect innenGeraet(r_.rand, r_.rand, r_.groesse.width() - 2 * r_.rand,
+                            r_.groesse.height() - 2 * r_.rand);
+    const QRect rechts(QPoint(zellen.right() + 1, innenGeraet.top()), innenGeraet.bottomRight());
+    const QRect unten(QPoint(innenGeraet.left(), zellen.bottom() + 1),
+                      QPoint(zellen.right(), innenGeraet.bottom()));
+    const QRect bereich = zuGeraet(event->rect());
     for (const QRect& streifen : {rechts, unten})
-        if (!streifen.isEmpty() && streifen.intersects(event->rect()))
+        if (!streifen.isEmpty() && streifen.intersects(bereich))
             maler.fillRect(streifen, palette().color(QPalette::Base));
 }
 
 void DrawGrid::rahmen(QPainter& maler) const {
     // Two sunken rings: dark over light outside, shadow over midlight inside.
     const QPalette& p = palette();
-    const auto ring = [&maler](QRect r, const QColor& obenLinks, const QColor& untenRechts) {
-        maler.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), obenLinks);
-        maler.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), obenLinks);
-        maler.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), untenRechts);
-        maler.fillRect(QRect(r.right(), r.top(), 1, r.height() - 1), untenRechts);
+    const auto ring = [&maler](QRect r, int breite, const QColor& obenLinks,
+                               const QColor& untenRechts) {
+        maler.fillRect(QRect(r.left(), r.top(), r.width() - breite, breite), obenLinks);
+        maler.fillRect(QRect(r.left(), r.top() + breite, breite, r.height() - 2 * breite),
+                       obenLinks);
+        maler.fillRect(QRect(r.left(), r.bottom() - breite + 1, r.width(), breite), untenRechts);
+        maler.fillRect(QRect(r.right() - breite + 1, r.top(), breite, r.height() - breite),
+                       untenRechts);
     };
-    ring(rect(), p.color(QPalette::Dark), p.color(QPalette::Light));
-    ring(rect().adjusted(1, 1, -1, -1), p.color(QPalette::Shadow), p.color(QPalette::Midlight));
+    const int aussen = std::max(1, r_.rand / 2), innen = std::max(1, r_.rand - aussen);
+    const QRect ganz(QPoint(), r_.groesse);
+    ring(ganz, aussen, p.color(QPalette::Dark), p.color(QPalette::Light));
+    ring(ganz.adjusted(aussen, aussen, -aussen, -aussen), innen, p.color(QPalette::Shadow),
+         p.color(QPalette::Midlight));
 }
 
 void DrawGrid::fokusrahmen(QPainter& maler) const {
     // Every second pixel of the outermost ring inside the grid lines.
-    const QRect r = cellRect(aktuell_.x(), aktuell_.y()).adjusted(0, 0, -1, -1);
+    const QRect c = zellGeraet(aktuell_.x(), aktuell_.y());
+    const QRect r(c.topLeft(), QSize(c.width() - r_.linie, c.height() - r_.linie));
+    const QColor rot(ROT);
     for (int x = r.left(); x <= r.right(); ++x) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const bool rand = x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
-            if (rand && (x - r.left() + y - r.top()) % 2 == 0)
-                maler.fillRect(x, y, 1, 1, QColor(ROT));
+            if (rand && (x - r.left() + y - r.top()) % 2 == 0) maler.fillRect(x, y, 1, 1, rot);
         }
     }
 }
@@ -357,11 +428,12 @@ void DrawGrid::veraltetesNachholen() {
     update(veraltet);
 }
 
-std::optional<QPoint> DrawGrid::zelleBei(QPoint pos) const {
-    const QPoint p = pos - QPoint(RAND, RAND);
-    if (p.x() < 0 || p.y() < 0 || p.x() >= spalten_ * zelle_ || p.y() >= zeilen_ * zelle_)
-        return std::nullopt;
-    return QPoint(p.x() / zelle_, p.y() / zelle_);
+std::optional<QPoint> DrawGrid::zelleBei(QPointF pos) const {
+    const Raster r = raster();
+    const int x = static_cast<int>(std::floor(pos.x() * r.dpr)) - r.rand;
+    const int y = static_cast<int>(std::floor(pos.y() * r.dpr)) - r.rand;
+    if (x < 0 || y < 0 || x >= spalten_ * r.zelle || y >= zeilen_ * r.zelle) return std::nullopt;
+    return QPoint(x / r.zelle, y / r.zelle);
 }
 
 void DrawGrid::setCurrentCell(QPoint zelle) {
@@ -379,19 +451,18 @@ void DrawGrid::waehle(QPoint zelle, bool erweitern) {
 }
 
 void DrawGrid::aktualisiereBereich(const QRect& zellen) {
-    update(QRect(cellRect(zellen.left(), zellen.top()).topLeft(),
-                 cellRect(zellen.right(), zellen.bottom()).bottomRight()));
+    update(cellRect(zellen.left(), zellen.top()) | cellRect(zellen.right(), zellen.bottom()));
 }
 
 void DrawGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    if (const auto zelle = zelleBei(event->position().toPoint()))
+    if (const auto zelle = zelleBei(event->position()))
         waehle(*zelle, event->modifiers() & Qt::ShiftModifier);
 }
 
 void DrawGrid::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
-    if (const auto zelle = zelleBei(event->position().toPoint())) waehle(*zelle, true);
+    if (const auto zelle = zelleBei(event->position())) waehle(*zelle, true);
 }
 
 void DrawGrid::keyPressEvent(QKeyEvent* event) {

@@ -122,6 +122,21 @@ private:
 
     // Direct access to the pixels the paint under way goes to, where Qt
     // paints into an image of ours at a plain offset; pixel null where not.
+    // Where cells go in device pixels. On a scaled screen every cell gets the
+    // same whole number of pixels and every line the same width, so the grid
+    // stays an even mosaic; at scale 1 this is the plain 10-pixel layout.
+    struct Raster {
+        qreal dpr = 1;
+        int zelle = 10, linie = 1, rand = 2;
+        QSize groesse; // the widget
+    };
+    Raster raster() const;
+    QRect zellGeraet(int spalte, int zeile) const {
+        return {r_.rand + spalte * r_.zelle, r_.rand + zeile * r_.zelle, r_.zelle, r_.zelle};
+    }
+    QRect zuLogisch(const QRect& geraet) const;
+    QRect zuGeraet(const QRect& logisch) const;
+
     struct Pixelflaeche {
         QRgb* pixel = nullptr;
         qsizetype zeilenlaenge = 0;
@@ -138,11 +153,12 @@ private:
     void fokusrahmen(QPainter& maler) const;
     Pixelflaeche pixelflaeche(QPainter& maler);
     static void zelleSchreiben(const Pixelflaeche& f, const QRect& zelle, const QRect& clip,
-                               QRgb farbe);
+                               QRgb farbe, int linie);
+    void linienUndFuellung(QPainter& maler, const QRect& zelle, const QRgb* farbe) const;
     void veraltetesNachholen();
     void bildspeicherPruefen();
     void vergessen();
-    std::optional<QPoint> zelleBei(QPoint pos) const;
+    std::optional<QPoint> zelleBei(QPointF pos) const;
     void waehle(QPoint zelle, bool erweitern);
     void aktualisiereBereich(const QRect& zellen);
 
@@ -177,7 +193,9 @@ private:
 
     // The cell being drawn, and the grid's default drawing for it, held back
     // until the handler either covers the cell or paints into it.
+    Raster r_;
     QRect zRechteck_;
+    QRect zGeraet_; // the same cell in device pixels
     QPainter* zMaler_ = nullptr;
     bool zKomplex_ = false;
     bool zFlaecheGesetzt_ = false;
