@@ -12,44 +12,43 @@
 
 namespace {
 
-void BM_Tick(benchmark::State& state) {
+// A window shown on the offscreen platform, its timer off: the benchmark ticks.
+struct GezeigtesFenster {
     TfrmMain fenster;
-    fenster.tmrAnimation->setEnabled(false);
-    fenster.setZufallsquelle(std::make_unique<dezezorizari::Mt19937Quelle>(1));
-    fenster.btnZufallClick();
-    fenster.show();
-    if (!QTest::qWaitForWindowExposed(&fenster)) state.SkipWithError("window not exposed");
-    for (int i = 0; i < 100; ++i) fenster.Auswerten();
-    for (auto _ : state) fenster.Auswerten();
-    fenster.close();
+    explicit GezeigtesFenster(benchmark::State& state) {
+        fenster.tmrAnimation->setEnabled(false);
+        fenster.show();
+        if (!QTest::qWaitForWindowExposed(&fenster)) state.SkipWithError("window not exposed");
+    }
+    ~GezeigtesFenster() { fenster.close(); }
+};
+
+void BM_Tick(benchmark::State& state) {
+    GezeigtesFenster g(state);
+    g.fenster.setZufallsquelle(std::make_unique<dezezorizari::Mt19937Quelle>(1));
+    g.fenster.btnZufallClick();
+    for (int i = 0; i < 100; ++i) g.fenster.Auswerten();
+    for (auto _ : state) g.fenster.Auswerten();
 }
 BENCHMARK(BM_Tick);
 
 // Both synchronous repaints alone, with nothing changed since the last one.
 void BM_RepaintUnchanged(benchmark::State& state) {
-    TfrmMain fenster;
-    fenster.tmrAnimation->setEnabled(false);
-    fenster.show();
-    if (!QTest::qWaitForWindowExposed(&fenster)) state.SkipWithError("window not exposed");
+    GezeigtesFenster g(state);
     for (auto _ : state) {
-        fenster.Spielfeld->repaintCells();
-        fenster.Kulturmonitor->repaintCells();
+        g.fenster.Spielfeld->repaintCells();
+        g.fenster.Kulturmonitor->repaintCells();
     }
-    fenster.close();
 }
 BENCHMARK(BM_RepaintUnchanged);
 
 // A paint of both whole grids as the window system asks for one.
 void BM_FullPaint(benchmark::State& state) {
-    TfrmMain fenster;
-    fenster.tmrAnimation->setEnabled(false);
-    fenster.show();
-    if (!QTest::qWaitForWindowExposed(&fenster)) state.SkipWithError("window not exposed");
+    GezeigtesFenster g(state);
     for (auto _ : state) {
-        fenster.Spielfeld->repaint();
-        fenster.Kulturmonitor->repaint();
+        g.fenster.Spielfeld->repaint();
+        g.fenster.Kulturmonitor->repaint();
     }
-    fenster.close();
 }
 BENCHMARK(BM_FullPaint);
 

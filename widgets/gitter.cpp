@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
-#include <QPolygon>
 #include <QRegion>
 
 #include <algorithm>
@@ -122,8 +121,8 @@ DrawGrid::Raster DrawGrid::raster() const {
     return r;
 }
 
-QRect DrawGrid::zuLogisch(const QRect& g) const {
-    const qreal d = r_.dpr;
+QRect DrawGrid::Raster::logisch(const QRect& g) const {
+    const qreal d = dpr;
     if (d == 1.0) return g;
     return QRect(QPoint(static_cast<int>(std::floor(g.left() / d)),
                         static_cast<int>(std::floor(g.top() / d))),
@@ -131,8 +130,8 @@ QRect DrawGrid::zuLogisch(const QRect& g) const {
                         static_cast<int>(std::ceil((g.bottom() + 1) / d)) - 1));
 }
 
-QRect DrawGrid::zuGeraet(const QRect& l) const {
-    const qreal d = r_.dpr;
+QRect DrawGrid::Raster::geraet(const QRect& l) const {
+    const qreal d = dpr;
     if (d == 1.0) return l;
     return QRect(QPoint(static_cast<int>(std::floor(l.left() * d)),
                         static_cast<int>(std::floor(l.top() * d))),
@@ -141,8 +140,8 @@ QRect DrawGrid::zuGeraet(const QRect& l) const {
 }
 
 QRect DrawGrid::cellRect(int spalte, int zeile) const {
-    const_cast<DrawGrid*>(this)->r_ = raster();
-    return zuLogisch(zellGeraet(spalte, zeile));
+    const Raster r = raster();
+    return r.logisch(r.zellRechteck(spalte, zeile));
 }
 
 const QString* DrawGrid::cellText(int, int) const {
@@ -151,7 +150,7 @@ const QString* DrawGrid::cellText(int, int) const {
 
 QRgb DrawGrid::zelleBefragen(int spalte, int zeile, QPainter* maler) {
     zRechteck_ = QRect(spalte * zelle_, zeile * zelle_, zelle_, zelle_);
-    zGeraet_ = zellGeraet(spalte, zeile);
+    zGeraet_ = r_.zellRechteck(spalte, zeile);
     zMaler_ = maler;
     zKomplex_ = false;
     zFlaecheGesetzt_ = false;
@@ -230,7 +229,8 @@ void DrawGrid::repaintCells() {
         }
     }
     if (s1 < 0) return;
-    angefordert_ = zuLogisch(QRect(zellGeraet(s0, z0).topLeft(), zellGeraet(s1, z1).bottomRight()));
+    angefordert_ =
+        r_.logisch(QRect(r_.zellRechteck(s0, z0).topLeft(), r_.zellRechteck(s1, z1).bottomRight()));
     neuGueltig_ = true;
     repaint(angefordert_);
     neuGueltig_ = false;
@@ -287,6 +287,19 @@ void DrawGrid::zelleSchreiben(const Pixelflaeche& f, const QRect& zelle, const Q
     if (links > rechts || oben > unten) return;
     const int linieX = zelle.right() - linie + 1, linieY = zelle.bottom() - linie + 1;
     QRgb* zeile = f.pixel + (oben + f.versatz.y()) * f.zeilenlaenge + f.versatz.x();
+    if (links == zelle.left() && rechts == zelle.right() && oben == zelle.top() &&
+        unten == zelle.bottom()) {
+        // The whole cell, by far the most common case: straight rows.
+        const int breite = zelle.width(), fuellung = breite - linie;
+        for (int y = oben; y < linieY; ++y, zeile += f.zeilenlaenge) {
+            QRgb* p = zeile + links;
+            for (int x = 0; x < fuellung; ++x) p[x] = farbe;
+            for (int x = fuellung; x < breite; ++x) p[x] = SILBER;
+        }
+        for (int y = linieY; y <= unten; ++y, zeile += f.zeilenlaenge)
+            std::fill_n(zeile + links, breite, SILBER);
+        return;
+    }
     for (int y = oben; y <= unten; ++y, zeile += f.zeilenlaenge) {
         if (y >= linieY) {
             std::fill(zeile + links, zeile + rechts + 1, SILBER);
@@ -331,7 +344,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
 
     const QRect zellen(r_.rand, r_.rand, spalten_ * r_.zelle, zeilen_ * r_.zelle);
     for (const QRect& logisch : event->region()) {
-        const QRect r = zuGeraet(logisch);
+        const QRect r = r_.geraet(logisch);
         const QRect t = r & zellen;
         if (t.isEmpty()) continue;
         const QRect clip = r & flaeche.grenzen;
@@ -349,7 +362,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
                     gezeigt_[i] = neu_[i];
                 }
                 const QRgb bild = neu_[i];
-                const QRect c = zellGeraet(s, z);
+                const QRect c = r_.zellRechteck(s, z);
                 if (bild != UNBEKANNT && flaeche.pixel != nullptr) {
                     zelleSchreiben(flaeche, c, clip, bild, r_.linie);
                 } else if (bild != UNBEKANNT) {
@@ -374,7 +387,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     const QRect rechts(QPoint(zellen.right() + 1, innenGeraet.top()), innenGeraet.bottomRight());
     const QRect unten(QPoint(innenGeraet.left(), zellen.bottom() + 1),
                       QPoint(zellen.right(), innenGeraet.bottom()));
-    const QRect bereich = zuGeraet(event->rect());
+    const QRect bereich = r_.geraet(event->rect());
     for (const QRect& streifen : {rechts, unten})
         if (!streifen.isEmpty() && streifen.intersects(bereich))
             maler.fillRect(streifen, palette().color(QPalette::Base));
@@ -401,7 +414,7 @@ void DrawGrid::rahmen(QPainter& maler) const {
 
 void DrawGrid::fokusrahmen(QPainter& maler) const {
     // Every second pixel of the outermost ring inside the grid lines.
-    const QRect c = zellGeraet(aktuell_.x(), aktuell_.y());
+    const QRect c = r_.zellRechteck(aktuell_.x(), aktuell_.y());
     const QRect r(c.topLeft(), QSize(c.width() - r_.linie, c.height() - r_.linie));
     const QColor rot(ROT);
     for (int x = r.left(); x <= r.right(); ++x) {

@@ -129,13 +129,14 @@ private:
         qreal dpr = 1;
         int zelle = 10, linie = 1, rand = 2;
         QSize groesse; // the widget
+
+        QRect zellRechteck(int spalte, int zeile) const {
+            return {rand + spalte * zelle, rand + zeile * zelle, zelle, zelle};
+        }
+        QRect logisch(const QRect& geraet) const; // the widget pixels that cover it
+        QRect geraet(const QRect& logisch) const;
     };
     Raster raster() const;
-    QRect zellGeraet(int spalte, int zeile) const {
-        return {r_.rand + spalte * r_.zelle, r_.rand + zeile * r_.zelle, r_.zelle, r_.zelle};
-    }
-    QRect zuLogisch(const QRect& geraet) const;
-    QRect zuGeraet(const QRect& logisch) const;
 
     struct Pixelflaeche {
         QRgb* pixel = nullptr;
