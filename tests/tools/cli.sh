@@ -17,7 +17,12 @@ grep -qx 'dazodizi-sim: seed 3' "$ordner/err" || scheitern "the seed on standard
 # Interrupted, a long run stops and leaves no file, not even a temporary one.
 "$sim" --seed 1 --generations 100000000 --stats "$ordner/lang.csv" --dump "$ordner/lang.dump" 2>"$ordner/err" &
 pid=$!
-sleep 0.5
+# Its temporary outputs exist once it runs, with Ctrl-C in its hands.
+for _ in $(seq 200); do
+    ls -A "$ordner" | grep -q '^\.lang\.csv\.' && break
+    sleep 0.05
+done
+sleep 0.2
 kill -INT "$pid"
 wait "$pid"
 status=$?

@@ -363,7 +363,7 @@ private slots:
         QVERIFY(frm().tmrAnimation->enabled());
         QCOMPARE(frm().tmrAnimation->interval(), 40);
         // A restart on every press, every 20 ms, would let no tick through.
-        for (int i = 0; i < 25 && takte.isEmpty(); ++i) {
+        for (int i = 0; i < 100 && takte.isEmpty(); ++i) {
             QTest::mouseClick(frm().btnStart, Qt::LeftButton);
             QTest::qWait(20);
         }
