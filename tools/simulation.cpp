@@ -72,14 +72,12 @@ private:
 
 class Fortschritt {
 public:
-    Fortschritt(std::FILE* ziel, bool an, std::uint64_t letzte)
-        : ziel_(ziel), an_(an), letzte_(letzte) {}
+    Fortschritt(std::FILE* ziel, bool an, std::uint64_t letzte, std::chrono::milliseconds ab)
+        : ziel_(ziel), an_(an), letzte_(letzte), ab_(ab) {}
     void melden(std::uint64_t generation) {
         if (!an_ || generation % 1024 != 0) return;
         const auto jetzt = std::chrono::steady_clock::now();
-        if (jetzt - beginn_ < std::chrono::seconds(1) ||
-            jetzt - zuletzt_ < std::chrono::milliseconds(250))
-            return;
+        if (jetzt - beginn_ < ab_ || (gezeigt_ && jetzt - zuletzt_ < ab_ / 4)) return;
         zuletzt_ = jetzt;
         std::fprintf(ziel_, "\rgeneration %llu of %llu (%.0f%%)",
                      static_cast<unsigned long long>(generation),
@@ -95,6 +93,7 @@ private:
     std::FILE* ziel_;
     bool an_;
     std::uint64_t letzte_;
+    std::chrono::milliseconds ab_;
     bool gezeigt_ = false;
     std::chrono::steady_clock::time_point beginn_ = std::chrono::steady_clock::now(),
                                           zuletzt_ = beginn_;
@@ -249,7 +248,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
 
     statistik->schreibe(Zaehlung::csvKopf());
     festhalten(0);
-    Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, o.generationen);
+    Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, o.generationen, u.fortschrittAb);
     for (std::uint64_t g = 1; g <= o.generationen; ++g) {
         if (abbrechen.load(std::memory_order_relaxed)) {
             melde("interrupted; no output was written");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -34,6 +35,8 @@ struct Umgebung {
     std::FILE* fehler = stderr;
     bool terminal = false; // standard error is a terminal: show progress
     Zeichner zeichnen;
+    // Progress appears for runs longer than this, and then at most four times a second.
+    std::chrono::milliseconds fortschrittAb{1000};
 };
 
 // Set from a signal handler: the run stops after the generation under way and

@@ -342,6 +342,26 @@ TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
     EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
 }
 
+TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {
+    std::FILE* fehler = std::tmpfile();
+    sim::Umgebung u{std::tmpfile(), fehler, true, nullptr,
+                    std::chrono::milliseconds(0)}; // as if long
+    for (const bool leise : {false, true}) {
+        std::vector<std::string> args{"--seed", "1",       "--generations",
+                                      "3000",   "--stats", pfad("s.csv")};
+        if (leise) args.push_back("--quiet");
+        std::rewind(fehler);
+        ASSERT_EQ(sim::laufen(args, u), 0);
+        const long laenge = std::ftell(fehler);
+        std::rewind(fehler);
+        std::string text(static_cast<std::size_t>(laenge), '\0');
+        ASSERT_EQ(std::fread(text.data(), 1, text.size(), fehler), text.size());
+        EXPECT_EQ(text.find("\rgeneration ") != std::string::npos, !leise) << text;
+    }
+    std::fclose(u.aus);
+    std::fclose(fehler);
+}
+
 TEST_F(Lauf, HelpAndVersion) {
     EXPECT_EQ(starte({"--help"}), 0);
     EXPECT_NE(ausgabe.find("--trace-draws FILE"), std::string::npos);

@@ -247,8 +247,9 @@ private slots:
             }
         }
         if (legende.isEmpty()) return;
+        // Shape1 to Shape5 explain the playing field, Shape6 to Shape15 the cultures.
         const QColor form = frm().findChild<Shape*>(legende)->brushColor();
-        QVERIFY(form.rgb() == spielfeld || form.rgb() == kultur);
+        QCOMPARE(form.rgb(), legende.mid(5).toInt() <= 5 ? spielfeld : kultur);
     }
 
     void cultureLegendMatchesPainting() {
