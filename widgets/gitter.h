@@ -10,7 +10,9 @@
 // The grid remembers the picture each cell shows. Its synchronous repaint
 // asks the handler about every cell but hands Qt only the cells whose picture
 // changed; Qt keeps the rest in its backing store. A cell is a hundred
-// pixels, written straight into the image Qt paints to where it can be.
+// pixels, written straight into the image Qt paints to where it can be: a
+// painter's fill costs more than the cell. On a scaled screen the cells keep
+// whole device pixels, so the mosaic stays even.
 #pragma once
 
 #include <QImage>
@@ -120,8 +122,6 @@ protected:
 private:
     friend class Canvas;
 
-    // Direct access to the pixels the paint under way goes to, where Qt
-    // paints into an image of ours at a plain offset; pixel null where not.
     // Where cells go in device pixels. On a scaled screen every cell gets the
     // same whole number of pixels and every line the same width, so the grid
     // stays an even mosaic; at scale 1 this is the plain 10-pixel layout.
@@ -138,6 +138,9 @@ private:
     };
     Raster raster() const;
 
+    // Direct access to the pixels the paint under way goes to, where Qt
+    // paints through its raster engine into an image at a plain offset;
+    // pixel is null where it does not.
     struct Pixelflaeche {
         QRgb* pixel = nullptr;
         qsizetype zeilenlaenge = 0;
