@@ -328,7 +328,8 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     if (!innen.contains(event->rect())) rahmen(maler);
     // Painting what we asked for ourselves, the cells that still show their
     // picture need no work; anything more in the area may have been lost.
-    const bool nurGeaenderte = neuGueltig_ && event->region() == QRegion(angefordert_);
+    const bool nurGeaenderte = neuGueltig_ && event->region().rectCount() == 1 &&
+                               event->region().boundingRect() == angefordert_;
     if (!neuGueltig_) {
         bildspeicherPruefen();
         handlerBinden();

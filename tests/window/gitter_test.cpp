@@ -3,8 +3,30 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "bildschirm.h"
 #include "gitter.h"
+
+// Counts the allocations of the whole process while asked to.
+namespace {
+std::atomic<bool> zaehlen{false};
+std::atomic<long> anforderungen{0};
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (zaehlen) ++anforderungen;
+    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -109,6 +131,22 @@ private slots:
         QCOMPARE(pixel(form->gitter, 5, 2), BLAU);
         QCOMPARE(pixel(form->gitter, 5, 2, 9, 4), SILBER);
         QCOMPARE(pixel(form->gitter, 5, 2, 4, 9), SILBER);
+    }
+
+    void aRepaintWithNothingChangedAllocatesNothing() {
+        form->texte->setCell(1, 1, "3");
+        form->gitter->repaintCells();
+        form->texte->repaintCells();
+        QCoreApplication::processEvents();
+        form->aufrufe.reserve(100);
+        form->aufrufe.clear();
+        anforderungen = 0;
+        zaehlen = true;
+        form->gitter->repaintCells();
+        form->texte->repaintCells();
+        zaehlen = false;
+        QCOMPARE(form->aufrufe.size(), 36u); // every cell asked
+        QCOMPARE(anforderungen.load(), 0L);
     }
 
     void repaintOfAHiddenGridDoesNothing() {
