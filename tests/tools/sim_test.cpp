@@ -349,7 +349,7 @@ TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {
     for (const bool leise : {false, true}) {
         std::vector<std::string> args{"--seed", "1",       "--generations",
                                       "3000",   "--stats", pfad("s.csv")};
-        if (leise) args.push_back("--quiet");
+        if (leise) args.emplace_back("--quiet");
         std::rewind(fehler);
         ASSERT_EQ(sim::laufen(args, u), 0);
         const long laenge = std::ftell(fehler);
