@@ -20,6 +20,34 @@ bool istTrenner(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Where a line stops being UTF-8 text without control characters: a comment
+// may hold any text, but a binary file is refused as such.
+std::size_t keinText(std::string_view zeile) {
+    for (std::size_t i = 0; i < zeile.size(); ++i) {
+        const auto c = static_cast<unsigned char>(zeile[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t') || c == 0x7F) return i;
+            continue;
+        }
+        // The lead byte says how many continuation bytes follow; overlong
+        // forms and values past U+10FFFF are not text.
+        const int folge = c >= 0xC2 && c <= 0xDF   ? 1
+                          : c >= 0xE0 && c <= 0xEF ? 2
+                          : c >= 0xF0 && c <= 0xF4 ? 3
+                                                   : -1;
+        if (folge < 0 || i + static_cast<std::size_t>(folge) >= zeile.size()) return i;
+        const auto zweites = static_cast<unsigned char>(zeile[i + 1]);
+        if ((c == 0xE0 && zweites < 0xA0) || (c == 0xF0 && zweites < 0x90) ||
+            (c == 0xF4 && zweites > 0x8F))
+            return i;
+        for (int k = 1; k <= folge; ++k)
+            if ((static_cast<unsigned char>(zeile[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return i;
+        i += static_cast<std::size_t>(folge);
+    }
+    return std::string_view::npos;
+}
+
 std::string ort(const std::string& name, std::size_t zeile) {
     return name + ":" + std::to_string(zeile) + ": ";
 }
@@ -84,14 +112,11 @@ std::optional<std::string> lesen(std::string_view text, const std::string& name,
         anfang = ende + 1;
         ++zeile;
         if (!inhalt.empty() && inhalt.back() == '\r') inhalt.remove_suffix(1);
-        for (std::size_t i = 0; i < inhalt.size(); ++i) {
-            const auto c = static_cast<unsigned char>(inhalt[i]);
-            if ((c < 0x20 && c != '\t') || c == 0x7F || c >= 0x80) {
-                char byte[8];
-                std::snprintf(byte, sizeof byte, "0x%02X", c);
-                return ort(name, zeile) + "not a world file: byte " + byte + " at character " +
-                       std::to_string(i + 1) + " (a world file is plain text)";
-            }
+        if (const std::size_t fremd = keinText(inhalt); fremd != std::string_view::npos) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(inhalt[fremd]));
+            return ort(name, zeile) + "not a world file: byte " + byte + " at character " +
+                   std::to_string(fremd + 1) + " (a world file is plain text)";
         }
         std::size_t erstes = 0;
         while (erstes < inhalt.size() && istTrenner(inhalt[erstes])) ++erstes;

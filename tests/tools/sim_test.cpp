@@ -200,11 +200,17 @@ INSTANTIATE_TEST_SUITE_P(
         Weltfehler{"ControlCharacter", "\x01" + welt(),
                    "w.txt:1: not a world file: byte 0x01 at character 1"},
         Weltfehler{"NotUtf8Text", welt(3) + "\xff\xfe" + welt(21),
-                   "w.txt:4: not a world file: byte 0xFF"}),
+                   "w.txt:4: not a world file: byte 0xFF"},
+        Weltfehler{"CutUtf8Sequence", "# M\xC3\n" + welt(),
+                   "w.txt:1: not a world file: byte 0xC3 at character 4"},
+        Weltfehler{"OverlongUtf8", "# \xC0\xAF\n" + welt(), "w.txt:1: not a world file: byte 0xC0"},
+        Weltfehler{"NulByte", welt(2) + std::string("0:0:0:0:0\0\n", 11) + welt(21),
+                   "w.txt:3: not a world file: byte 0x00 at character 10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeltdateiLesen, TakesTabsCrLfCommentsAndBlankLines) {
-    std::string text = "# a world\n\n";
+    std::string text =
+        "# a world of M\xC3\xA4nnchen and Weibchen \xE2\x80\x94 UTF-8 in a comment\n\n";
     for (int y = 1; y <= 24; ++y) {
         for (int x = 1; x <= 80; ++x)
             text += (x > 1 ? "\t " : "  ") + std::string(x == y ? "2:8:2:9:9" : "0:0:0:0:0");
