@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QFrame>
 #include <QObject>
 #include <QPushButton>
 #include <QTimer>

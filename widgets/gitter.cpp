@@ -209,12 +209,7 @@ void DrawGrid::ausstehendesZeichnen() {
 
 void DrawGrid::repaintCells() {
     if (!isVisible()) return;
-    r_ = raster();
-    handlerBinden();
-    fokus_ = hasFocus();
-    fenster_ = palette().color(QPalette::Base).rgb();
-    auswahlFarbe_ = palette().color(QPalette::Highlight).rgb();
-    bildspeicherPruefen();
+    durchgangVorbereiten();
 
     int s0 = spalten_, s1 = -1, z0 = zeilen_, z1 = -1; // the changed cells' bounds
     for (int z = 0; z < zeilen_; ++z) {
@@ -234,6 +229,16 @@ void DrawGrid::repaintCells() {
     neuGueltig_ = true;
     repaint(angefordert_);
     neuGueltig_ = false;
+}
+
+void DrawGrid::durchgangVorbereiten() {
+    // What every cell of one pass shares: geometry, handler, focus, colours.
+    r_ = raster();
+    handlerBinden();
+    fokus_ = hasFocus();
+    fenster_ = palette().color(QPalette::Base).rgb();
+    auswahlFarbe_ = palette().color(QPalette::Highlight).rgb();
+    bildspeicherPruefen();
 }
 
 void DrawGrid::bildspeicherPruefen() {
@@ -322,7 +327,7 @@ void DrawGrid::linienUndFuellung(QPainter& maler, const QRect& c, const QRgb* fa
 
 void DrawGrid::paintEvent(QPaintEvent* event) {
     QPainter maler(this);
-    r_ = raster();
+    if (!neuGueltig_) durchgangVorbereiten();               // else the repaint of our own just did
     if (r_.dpr != 1.0) maler.scale(1 / r_.dpr, 1 / r_.dpr); // from here on, device pixels
     const QRect innen = rect().adjusted(RAND, RAND, -RAND, -RAND);
     if (!innen.contains(event->rect())) rahmen(maler);
@@ -330,13 +335,6 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     // picture need no work; anything more in the area may have been lost.
     const bool nurGeaenderte = neuGueltig_ && event->region().rectCount() == 1 &&
                                event->region().boundingRect() == angefordert_;
-    if (!neuGueltig_) {
-        bildspeicherPruefen();
-        handlerBinden();
-        fokus_ = hasFocus();
-        fenster_ = palette().color(QPalette::Base).rgb();
-        auswahlFarbe_ = palette().color(QPalette::Highlight).rgb();
-    }
     if (++durchgang_ == 0) {
         std::fill(besucht_.begin(), besucht_.end(), 0);
         durchgang_ = 1;
@@ -377,7 +375,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     }
 
     const std::size_t aktuell = index(aktuell_.x(), aktuell_.y());
-    if (standardZeichnen_ && hasFocus() && besucht_[aktuell] == durchgang_) {
+    if (standardZeichnen_ && fokus_ && besucht_[aktuell] == durchgang_) {
         fokusrahmen(maler);
         gezeigt_[aktuell] = UNBEKANNT;
     }

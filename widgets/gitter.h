@@ -160,6 +160,7 @@ private:
                                QRgb farbe, int linie);
     void linienUndFuellung(QPainter& maler, const QRect& zelle, const QRgb* farbe) const;
     void veraltetesNachholen();
+    void durchgangVorbereiten();
     void bildspeicherPruefen();
     void vergessen();
     std::optional<QPoint> zelleBei(QPointF pos) const;
