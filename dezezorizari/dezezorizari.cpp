@@ -242,8 +242,12 @@ DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
     return ergebnis;
 }
 
+void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
+    GENERATION_REFERENZ(VON, NACH, Q, [](std::int32_t, std::int32_t, const DAROZA&) {});
+}
+
 void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
-    GENERATION(VON, NACH, Q, [](std::int32_t, std::int32_t, const DAROZA&) {});
+    GENERATION(VON, NACH, Q, schnell::KEIN_HAKEN{});
 }
 
 } // namespace dezezorizari

@@ -99,9 +99,11 @@ void KIND(const RAUM& R, const ZAHL& X, const ZAHL& Y, DAROZA& ERGEBNIS, Zufalls
 DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q);
 
 // One whole generation from VON into NACH, rows outer and columns inner,
-// through the module cursors from the anchors. `nachZelle(x, y, zelle)` runs
-// right after each cell is stored; the plain overload has no hook at all.
-template <class Hook> void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZelle) {
+// through the module cursors from the anchors, with NEU for every cell: the
+// plain statement of the sweep, kept beside the fast one as its reference.
+// `nachZelle(x, y, zelle)` runs right after each cell is stored.
+template <class Hook>
+void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZelle) {
     Y = YA;
     X = XA;
     do {
@@ -115,6 +117,28 @@ template <class Hook> void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, H
     } while (Y != YA);
 }
 
+void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q);
+
+} // namespace dezezorizari
+
+#include "schnell.h"
+
+namespace dezezorizari {
+
+// The sweep every front end runs: the same results as GENERATION_REFERENZ,
+// cell for cell and draw for draw, computed many cells at a time.
+template <class Hook> void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZelle) {
+    if (!schnell::PLANEN(VON)) {
+        GENERATION_REFERENZ(VON, NACH, Q, nachZelle);
+        return;
+    }
+    if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
+        schnell::AUSFUEHREN(VON, NACH, *mt, nachZelle);
+    else
+        schnell::AUSFUEHREN(VON, NACH, Q, nachZelle);
+}
+
+// The plain overload has no hook at all.
 void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q);
 
 } // namespace dezezorizari

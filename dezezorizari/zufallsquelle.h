@@ -19,10 +19,27 @@ public:
     virtual std::int32_t ziehe(std::int32_t n) = 0;
 };
 
+// Final and defined here, so that a caller holding this type gets the draw
+// inlined instead of a virtual call per cell.
 class Mt19937Quelle final : public Zufallsquelle {
 public:
     explicit Mt19937Quelle(std::uint64_t saat) : engine_(saat) {}
-    std::int32_t ziehe(std::int32_t n) override;
+    std::int32_t ziehe(std::int32_t n) override {
+        const auto bereich = static_cast<std::uint64_t>(n);
+        const std::uint64_t untergrenze = schwelle(bereich);
+        std::uint64_t wert = roh();
+        while (wert < untergrenze) wert = roh();
+        return static_cast<std::int32_t>(wert % bereich);
+    }
+    // The raw numbers behind ziehe, for a caller that reduces them itself to
+    // stay free of branches: ziehe(n) is the first roh() not below
+    // schwelle(n), modulo n.
+    std::uint64_t roh() { return engine_(); }
+    // Values below 2^64 mod n would make the low residues more likely.
+    static constexpr std::uint64_t schwelle(std::uint64_t n) { return (0 - n) % n; }
+    friend bool operator==(const Mt19937Quelle& a, const Mt19937Quelle& b) {
+        return a.engine_ == b.engine_;
+    }
 
 private:
     std::mt19937_64 engine_;

@@ -1,10 +1,16 @@
 // Any 1,920 five-byte records, values outside the system's ranges included,
 // run through a whole generation without undefined behaviour or a write
-// outside the worlds. Where every record is in range, every next state is
-// one the rules allow. The bytes after the records script the draws.
+// outside the worlds, and the sweep gives exactly what its reference gives:
+// both worlds, every draw. The same records folded into the rules' ranges
+// run once more, so that the planned path is fuzzed as well as the fallback.
+// Where every record is in range, every next state is one the rules allow.
+// The bytes after the records script the draws.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "dezezorizari.h"
 #include "zustaende.h"
@@ -18,10 +24,11 @@ public:
     BytesQuelle(const std::uint8_t* daten, std::size_t groesse)
         : daten_(daten), groesse_(groesse) {}
     std::int32_t ziehe(std::int32_t n) override {
-        if (groesse_ == 0) return 0;
-        const std::uint8_t b = daten_[pos_++ % groesse_];
-        return b % n;
+        const std::int32_t wert = groesse_ == 0 ? 0 : daten_[pos_++ % groesse_] % n;
+        mitschrift.emplace_back(n, wert);
+        return wert;
     }
+    std::vector<std::pair<std::int32_t, std::int32_t>> mitschrift;
 
 private:
     const std::uint8_t* daten_;
@@ -33,34 +40,63 @@ struct Ringe {
     Ringe() { AUFBAU(); }
 };
 
-} // namespace
+struct Welten {
+    RAUM vorher;
+    RAUM schnellVon, schnellNach;
+    RAUM referenzVon, referenzNach;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-    static const Ringe ringe; // built once, like the program's
-    constexpr std::size_t WELT = sizeof(RAUM);
-    A = {};
-    std::memcpy(&A, daten, groesse < WELT ? groesse : WELT);
-    B = {};
-    const RAUM vorher = A;
-    BytesQuelle quelle(groesse > WELT ? daten + WELT : nullptr,
-                       groesse > WELT ? groesse - WELT : 0);
-    GENERATION(A, B, quelle);
+void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl) {
+    w.schnellVon = w.referenzVon = w.vorher;
+    w.schnellNach = w.referenzNach = RAUM{};
+    BytesQuelle schnell(wuerfe, anzahl);
+    BytesQuelle referenz(wuerfe, anzahl);
+    GENERATION(w.schnellVon, w.schnellNach, schnell);
     if (X != XA || Y != YA) std::abort();
+    GENERATION_REFERENZ(w.referenzVon, w.referenzNach, referenz);
+    if (!(w.schnellVon == w.referenzVon) || !(w.schnellNach == w.referenzNach) ||
+        schnell.mitschrift != referenz.mitschrift)
+        std::abort();
 
     bool imBereich = true;
     for (int x = 1; x <= SPALTEN; ++x) {
         for (int y = 1; y <= ZEILEN; ++y) {
-            DAROZA gealtert = vorher(x, y);
+            DAROZA gealtert = w.vorher(x, y);
             ++gealtert.ALTER;
-            if (!(A(x, y) == gealtert)) std::abort(); // the source only ages
-            imBereich = imBereich && zustaende::imBereich(vorher(x, y));
+            if (!(w.schnellVon(x, y) == gealtert)) std::abort(); // the source only ages
+            imBereich = imBereich && zustaende::imBereich(w.vorher(x, y));
         }
     }
-    if (!imBereich) return 0;
+    if (!imBereich) return;
     for (int x = 1; x <= SPALTEN; ++x)
         for (int y = 1; y <= ZEILEN; ++y)
-            if (!zustaende::nachEinerGeneration(B(x, y)) ||
-                !zustaende::erlaubterNachfolger(vorher(x, y), B(x, y)))
+            if (!zustaende::nachEinerGeneration(w.schnellNach(x, y)) ||
+                !zustaende::erlaubterNachfolger(w.vorher(x, y), w.schnellNach(x, y)))
                 std::abort();
+}
+
+// A record's bytes read as a cell the rules could produce.
+DAROZA gefaltet(const DAROZA& d) {
+    const auto status = static_cast<std::uint8_t>(d.STATUS % 3);
+    if (status == LEER) return {LEER, d.ALTER, 0, 0, 0};
+    return {status, d.ALTER, static_cast<std::uint8_t>(1 + d.GESCHLECHT % 2),
+            static_cast<std::uint8_t>(1 + d.KULTUR % 9),
+            static_cast<std::uint8_t>(1 + d.MACHT % 9)};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+    static const Ringe ringe; // built once, like the program's
+    static const auto w = std::make_unique<Welten>();
+    constexpr std::size_t WELT = sizeof(RAUM);
+    w->vorher = {};
+    std::memcpy(&w->vorher, daten, groesse < WELT ? groesse : WELT);
+    const std::uint8_t* wuerfe = groesse > WELT ? daten + WELT : nullptr;
+    const std::size_t anzahl = groesse > WELT ? groesse - WELT : 0;
+    pruefe(*w, wuerfe, anzahl);
+    for (auto& spalte : w->vorher.Z)
+        for (DAROZA& zelle : spalte) zelle = gefaltet(zelle);
+    pruefe(*w, wuerfe, anzahl);
     return 0;
 }

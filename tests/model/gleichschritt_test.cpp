@@ -1,0 +1,187 @@
+// The sweep every front end runs against its reference, NEU cell by cell:
+// both in lockstep from the same world, compared after every generation byte
+// for byte, with every draw and every call of the hook.
+#include <memory>
+#include <tuple>
+
+#include "welt.h"
+#include "zustaende.h"
+
+namespace {
+
+using namespace testwelt;
+
+// Passes every draw on to a Mersenne source and writes down the range asked
+// for and the value given. Its type is not the final source's, so the sweep
+// takes the path that calls a source through its interface.
+class MitschriftQuelle final : public Zufallsquelle {
+public:
+    explicit MitschriftQuelle(std::uint64_t saat) : quelle_(saat) {}
+    std::int32_t ziehe(std::int32_t n) override {
+        const std::int32_t wert = quelle_.ziehe(n);
+        mitschrift.emplace_back(n, wert);
+        return wert;
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> mitschrift;
+
+private:
+    Mt19937Quelle quelle_;
+};
+
+// What a hook sees: the coordinates, the stored cell and the cursors.
+using Aufruf = std::tuple<std::int32_t, std::int32_t, DAROZA, std::int32_t, std::int32_t>;
+
+struct Seite {
+    RAUM von{};
+    RAUM nach{};
+    std::vector<Aufruf> aufrufe;
+};
+
+template <class Generation>
+void generation(Seite& seite, Zufallsquelle& q, Generation&& generation) {
+    seite.aufrufe.clear();
+    generation(seite.von, seite.nach, q, [&](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
+        seite.aufrufe.emplace_back(x, y, zelle, X->I, Y->I);
+    });
+}
+
+void schnell(Seite& seite, Zufallsquelle& q) {
+    generation(seite, q, [](RAUM& von, RAUM& nach, Zufallsquelle& quelle, auto&& hook) {
+        GENERATION(von, nach, quelle, hook);
+    });
+}
+void referenz(Seite& seite, Zufallsquelle& q) {
+    generation(seite, q, [](RAUM& von, RAUM& nach, Zufallsquelle& quelle, auto&& hook) {
+        GENERATION_REFERENZ(von, nach, quelle, hook);
+    });
+}
+
+::testing::AssertionResult gleicheWelten(const RAUM& schnell, const RAUM& referenz) {
+    for (int x = 1; x <= SPALTEN; ++x)
+        for (int y = 1; y <= ZEILEN; ++y)
+            if (!(schnell(x, y) == referenz(x, y)))
+                return ::testing::AssertionFailure()
+                       << "[" << x << ", " << y << "] " << zustaende::text(schnell(x, y))
+                       << " against " << zustaende::text(referenz(x, y));
+    return ::testing::AssertionSuccess();
+}
+
+// Both sides after one generation: source and next world, draws, hooks and
+// cursors.
+void vergleiche(const Seite& s, const Seite& r) {
+    ASSERT_TRUE(gleicheWelten(s.nach, r.nach)) << "next world";
+    ASSERT_TRUE(gleicheWelten(s.von, r.von)) << "source world";
+    ASSERT_EQ(s.aufrufe, r.aufrufe);
+}
+
+class Gleichschritt : public Welt, public ::testing::WithParamInterface<std::uint64_t> {
+protected:
+    // Both sides from one seed, with a fresh population along the way; after
+    // every generation the worlds, the hooks and then `pruefe(g)` are checked.
+    template <class Quelle, class Pruefung> void imGleichschritt(Pruefung&& pruefe) {
+        constexpr int GENERATIONEN = 2000;
+        constexpr int NEU_GEWUERFELT = 1000;
+        Quelle qs(GetParam());
+        Quelle qr(GetParam());
+        for (int g = 0; g < GENERATIONEN; ++g) {
+            if (g == 0 || g == NEU_GEWUERFELT) {
+                ZUFALL(s_->von, qs);
+                ZUFALL(r_->von, qr);
+            }
+            schnell(*s_, qs);
+            referenz(*r_, qr);
+            ASSERT_NO_FATAL_FAILURE(vergleiche(*s_, *r_)) << "generation " << g;
+            ASSERT_NO_FATAL_FAILURE(pruefe(qs, qr)) << "generation " << g;
+            s_->von = s_->nach;
+            r_->von = r_->nach;
+        }
+    }
+    std::unique_ptr<Seite> s_ = std::make_unique<Seite>();
+    std::unique_ptr<Seite> r_ = std::make_unique<Seite>();
+};
+
+TEST_P(Gleichschritt, TheFinalSourceGivesTheSameWorldsAndLeavesTheEngineInTheSameState) {
+    imGleichschritt<Mt19937Quelle>(
+        [](const Mt19937Quelle& qs, const Mt19937Quelle& qr) { ASSERT_TRUE(qs == qr); });
+}
+
+TEST_P(Gleichschritt, AnySourceIsAskedForTheSameRangesInTheSameOrder) {
+    imGleichschritt<MitschriftQuelle>([](MitschriftQuelle& qs, MitschriftQuelle& qr) {
+        ASSERT_EQ(qs.mitschrift, qr.mitschrift);
+        qs.mitschrift.clear();
+        qr.mitschrift.clear();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Saaten, Gleichschritt, ::testing::Values(1u, 7u, 42u, 2026u, 20261216u));
+
+// Worlds the rules never produce, each a single cell in a random world: the
+// sweep must not plan them and must give what NEU gives.
+struct Fall {
+    const char* name;
+    DAROZA zelle;
+};
+
+class Ausreisser : public Welt, public ::testing::WithParamInterface<Fall> {};
+
+TEST_P(Ausreisser, AWorldWithAFieldOutOfRangeIsLeftToTheReference) {
+    auto s = std::make_unique<Seite>();
+    auto r = std::make_unique<Seite>();
+    Mt19937Quelle wurf(3);
+    ZUFALL(s->von, wurf);
+    ASSERT_TRUE(schnell::PLANEN(s->von)); // the random world itself is planned
+    s->von(80, 24) = GetParam().zelle;    // at a corner, where the halo reads it too
+    r->von = s->von;
+    EXPECT_FALSE(schnell::PLANEN(s->von));
+    for (int g = 0; g < 3; ++g) {
+        MitschriftQuelle qs(11);
+        MitschriftQuelle qr(11);
+        schnell(*s, qs);
+        referenz(*r, qr);
+        ASSERT_NO_FATAL_FAILURE(vergleiche(*s, *r)) << "generation " << g;
+        ASSERT_EQ(qs.mitschrift, qr.mitschrift);
+        s->von = s->nach;
+        r->von = r->nach;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Felder, Ausreisser,
+                         ::testing::Values(Fall{"Status3", {3, 1, MAENNLICH, 2, 2}},
+                                           Fall{"Status255", {255, 1, WEIBLICH, 2, 2}},
+                                           Fall{"LebendOhneGeschlecht", {ERWACHSEN, 1, 0, 2, 2}},
+                                           Fall{"Geschlecht3", {JUNGTIER, 0, 3, 2, 2}},
+                                           Fall{"LebendOhneKultur",
+                                                {ERWACHSEN, 1, MAENNLICH, 0, 2}},
+                                           Fall{"Kultur10", {ERWACHSEN, 1, WEIBLICH, 10, 2}},
+                                           Fall{"LebendOhneMacht", {JUNGTIER, 0, MAENNLICH, 2, 0}},
+                                           Fall{"Macht10", {ERWACHSEN, 1, MAENNLICH, 2, 10}},
+                                           Fall{"LeerMitGeschlecht", {LEER, 4, WEIBLICH, 0, 0}},
+                                           Fall{"LeerMitKultur", {LEER, 4, 0, 5, 0}},
+                                           Fall{"LeerMitMacht", {LEER, 4, 0, 0, 9}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Rings whose nodes name the columns and rows in another order than storage:
+// the sweep reads the order off the links, as NEU does.
+TEST_F(Welt, RingsInAnotherOrderAreFollowedAsTheReferenceFollowsThem) {
+    ZAHL p = XA;
+    for (int i = 0; i < SPALTEN; ++i, p = p->N) p->I = (i * 37) % SPALTEN + 1; // 37 is prime to 80
+    p = YA;
+    for (int i = 0; i < ZEILEN; ++i, p = p->N) p->I = ZEILEN - i;
+    auto s = std::make_unique<Seite>();
+    auto r = std::make_unique<Seite>();
+    MitschriftQuelle wurf(5);
+    ZUFALL(s->von, wurf);
+    r->von = s->von;
+    for (int g = 0; g < 200; ++g) {
+        MitschriftQuelle qs(static_cast<std::uint64_t>(g));
+        MitschriftQuelle qr(static_cast<std::uint64_t>(g));
+        schnell(*s, qs);
+        referenz(*r, qr);
+        ASSERT_NO_FATAL_FAILURE(vergleiche(*s, *r)) << "generation " << g;
+        ASSERT_EQ(qs.mitschrift, qr.mitschrift) << "generation " << g;
+        s->von = s->nach;
+        r->von = r->nach;
+    }
+}
+
+} // namespace
