@@ -1,6 +1,9 @@
-// Program entry: the application and its one window. The program takes no
-// arguments of its own; Qt's standard options are taken by QApplication.
+// Program entry: the application and its one window. Nothing on the command
+// line changes what the program does: --help and --version answer as desktop
+// programs do, and any other argument is named once and passed over. Qt's own
+// options (-platform and the like) are taken by QApplication.
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,29 @@
 #include "umain.h"
 
 namespace {
+
+const char* const BESCHREIBUNG =
+    "Dazodizi zeigt eine Population von Tieren auf einer kleinen Welt von 80 mal 24 Feldern, "
+    "deren Ränder verbunden sind, Generation für Generation in einem Fenster.";
+
+// Answers --help and --version, before any display is needed, so that both
+// work where no screen is, as when the manual page is made from them.
+void hilfeOderVersion(int argc, char** argv) {
+    QStringList argumente;
+    for (int i = 0; i < argc; ++i) argumente << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QString::fromUtf8(BESCHREIBUNG));
+    const QCommandLineOption hilfe = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(argumente); // anything else is the window's business, below
+    if (!parser.isSet(hilfe) && !parser.isSet(version)) return;
+    const QCoreApplication anwendung(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dazodizi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DAZODIZI_VERSION));
+    if (parser.isSet(hilfe)) parser.showHelp(0);
+    parser.showVersion();
+}
 
 bool anzeigeBekannt(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
@@ -23,6 +49,7 @@ bool anzeigeBekannt(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    hilfeOderVersion(argc, argv);
     if (!anzeigeBekannt(argc, argv)) {
         std::fputs("dazodizi: keine grafische Anzeige gefunden: weder DISPLAY noch "
                    "WAYLAND_DISPLAY ist gesetzt. Das Programm braucht einen Bildschirm.\n",
@@ -32,13 +59,10 @@ int main(int argc, char** argv) {
     QApplication anwendung(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.dazodizi.Dazodizi"));
     const QStringList uebrig = QApplication::arguments().mid(1);
-    if (!uebrig.isEmpty()) {
-        std::fprintf(
-            stderr,
-            "dazodizi: unbekanntes Argument \"%s\": das Programm nimmt keine Argumente an.\n",
-            qPrintable(uebrig.first()));
-        return 2;
-    }
+    if (!uebrig.isEmpty())
+        std::fprintf(stderr,
+                     "dazodizi: das Programm nimmt keine Argumente an und übergeht: %s\n",
+                     qPrintable(uebrig.join(QLatin1Char(' '))));
     TfrmMain fenster;
     fenster.show();
     fenster.raise();

@@ -22,7 +22,7 @@ constexpr QRgb clYellow = 0xFFFFFF00;
 constexpr QRgb clFuchsia = 0xFFFF00FF;
 constexpr QRgb WIE_VORBEREITET = 0; // leave the brush as the grid prepared it
 
-// Playing field, by STATUS and GESCHLECHT; a STATUS above 2 shows as empty.
+// Playing field, by STATUS and GESCHLECHT of a young or adult cell.
 constexpr QRgb STUFE_UND_GESCHLECHT[3][3] = {
     {clWhite, clWhite, clWhite},
     {WIE_VORBEREITET, clLime, clFuchsia},
@@ -135,7 +135,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::SpielfeldDrawCell(QObject*, int aCol, int aRow, const QRect& aRect, int) {
     const DAROZA& zelle = A(aCol + 1, aRow + 1);
     Canvas& canvas = Spielfeld->canvas();
-    const QRgb farbe = zelle.STATUS > ERWACHSEN ? clWhite
+    // The stage decides first: anything but young or adult is white, whatever
+    // the sex field holds.
+    const bool lebt = zelle.STATUS == JUNGTIER || zelle.STATUS == ERWACHSEN;
+    const QRgb farbe = !lebt ? clWhite
                        : zelle.GESCHLECHT > MAENNLICH
                            ? WIE_VORBEREITET
                            : STUFE_UND_GESCHLECHT[zelle.STATUS][zelle.GESCHLECHT];

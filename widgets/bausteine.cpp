@@ -14,7 +14,8 @@ Panel::Panel(QWidget* parent) : QWidget(parent) {
 
 void Panel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    qDrawShadeRect(&p, rect(), palette(), false, 1);
+    // A raised bevel of one pixel: light above and left, dark below and right.
+    qDrawShadePanel(&p, rect(), palette(), false, 1);
 }
 
 Shape::Shape(QWidget* parent) : QWidget(parent) {

@@ -252,6 +252,109 @@ private slots:
         QCOMPARE(form.rgb(), legende.mid(5).toInt() <= 5 ? spielfeld : kultur);
     }
 
+    // Every stage with every sex: the stage decides first, so anything but
+    // young or adult is white whatever its sex field holds.
+    void playingFieldByStageAndSex_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("geschlecht");
+        QTest::addColumn<QRgb>("spielfeld");
+        for (const int st : {0, 1, 2, 3, 255}) {
+            for (const int g : {0, 1, 2, 3, 255}) {
+                QRgb erwartet = clWhite;
+                if (st == 1) erwartet = g == 2 ? clFuchsia : g == 1 ? clLime : FENSTER;
+                if (st == 2) erwartet = g == 2 ? clRed : g == 1 ? clGreen : FENSTER;
+                QTest::addRow("status %d sex %d", st, g) << st << g << erwartet;
+            }
+        }
+    }
+
+    void playingFieldByStageAndSex() {
+        QFETCH(int, status);
+        QFETCH(int, geschlecht);
+        QFETCH(QRgb, spielfeld);
+        A = {};
+        A(10, 5) = DAROZA{static_cast<std::uint8_t>(status), 4,
+                          static_cast<std::uint8_t>(geschlecht), 3, 4};
+        frm().Spielfeld->repaintCells();
+        const QImage bild = bildschirm(*frm().Spielfeld);
+        QCOMPARE(zellFarbe(bild, 9, 4), spielfeld);
+        QCOMPARE(zellFarbe(bild, 10, 4), clWhite);
+    }
+
+    // The digit the sweep writes into a culture monitor cell never shows, on
+    // no pixel of any cell, not in a selected range nor in the current cell.
+    void noCultureDigitEverShows() {
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(6));
+        frm().btnZufallClick();
+        frm().Auswerten(); // every cell holds a text now
+        DrawGrid& monitor = *frm().Kulturmonitor;
+        QTest::mousePress(&monitor, Qt::LeftButton, {}, QPoint(25, 25));
+        QTest::mouseMove(&monitor, QPoint(405, 205));
+        QTest::mouseRelease(&monitor, Qt::LeftButton, {}, QPoint(405, 205));
+        monitor.setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(monitor.selection().width() > 1);
+        const QImage bild = bildschirm(monitor);
+        const QPoint aktuell = monitor.currentCell();
+        for (int c = 0; c < 80; ++c) {
+            for (int r = 0; r < 24; ++r) {
+                const QRgb soll = KULTURFARBEN[A(c + 1, r + 1).KULTUR];
+                for (int y = 0; y < 9; ++y) {
+                    for (int x = 0; x < 9; ++x) {
+                        const bool rahmen =
+                            QPoint(c, r) == aktuell && (x == 0 || y == 0 || x == 8 || y == 8);
+                        const QRgb ist = farbe(bild, 2 + 10 * c + x, 2 + 10 * r + y);
+                        if (rahmen && ist == clRed) continue; // the dotted focus frame
+                        QVERIFY2(ist == soll, qPrintable(QStringLiteral("cell %1, %2 pixel %3, %4")
+                                                             .arg(c)
+                                                             .arg(r)
+                                                             .arg(x)
+                                                             .arg(y)));
+                    }
+                }
+            }
+        }
+    }
+
+    // A culture the rules never make keeps the brush the grid prepared: the
+    // highlight in a selected range, but not in the current cell.
+    void cultureOutOfRangeShowsTheSelection() {
+        A = {};
+        for (int x = 1; x <= 80; ++x)
+            for (int y = 1; y <= 24; ++y) A(x, y) = DAROZA{2, 1, 1, 10, 1};
+        DrawGrid& monitor = *frm().Kulturmonitor;
+        QTest::mousePress(&monitor, Qt::LeftButton, {}, QPoint(25, 25));
+        QTest::mouseMove(&monitor, QPoint(105, 65));
+        QTest::mouseRelease(&monitor, Qt::LeftButton, {}, QPoint(105, 65));
+        monitor.repaintCells();
+        const QRect auswahl = monitor.selection();
+        const QPoint aktuell = monitor.currentCell();
+        QCOMPARE(auswahl, QRect(QPoint(2, 2), QPoint(10, 6)));
+        QVERIFY(auswahl.contains(aktuell));
+        const QImage bild = bildschirm(monitor);
+        for (int c = 0; c < 80; ++c)
+            for (int r = 0; r < 24; ++r) {
+                const QPoint z(c, r);
+                QCOMPARE(zellFarbe(bild, c, r),
+                         auswahl.contains(z) && z != aktuell ? AUSWAHL : FENSTER);
+            }
+    }
+
+    // The bottom panel's raised bevel is one pixel: light above, dark below,
+    // and the panel's own colour right inside.
+    void bottomPanelHasAOnePixelBevel() {
+        const QImage bild = bildschirm(*frm().pnlBottom);
+        const QPalette& p = frm().pnlBottom->palette();
+        const QRgb flaeche = p.color(QPalette::Window).rgb() | 0xFF000000u;
+        QCOMPARE(farbe(bild, 600, 0), p.color(QPalette::Light).rgb() | 0xFF000000u);
+        QCOMPARE(farbe(bild, 0, 20), p.color(QPalette::Light).rgb() | 0xFF000000u);
+        QCOMPARE(farbe(bild, 600, 44), p.color(QPalette::Dark).rgb() | 0xFF000000u);
+        QCOMPARE(farbe(bild, 1058, 20), p.color(QPalette::Dark).rgb() | 0xFF000000u);
+        for (const QPoint innen :
+             {QPoint(600, 1), QPoint(1, 20), QPoint(600, 43), QPoint(1057, 20)})
+            QCOMPARE(farbe(bild, innen.x(), innen.y()), flaeche);
+    }
+
     void cultureLegendMatchesPainting() {
         A = {};
         for (int k = 0; k <= 9; ++k) A(k + 1, 1) = DAROZA{2, 1, 1, static_cast<std::uint8_t>(k), 1};
@@ -358,6 +461,28 @@ private slots:
         zeigt(frm(), A);
     }
 
+    // A press of the step button while the timer runs is one generation more
+    // than the timer's own.
+    void nextWhileRunningAddsOneGeneration() {
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(17));
+        A = zufallsWelt(2);
+        const RAUM start = A;
+        QSignalSpy takte(frm().tmrAnimation, &Timer::timeout);
+        frm().tmrAnimation->setEnabled(true);
+        QVERIFY(takte.wait());
+        QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        QVERIFY(takte.wait());
+        frm().tmrAnimation->setEnabled(false);
+        RAUM erwartet = start;
+        Mt19937Quelle q(17);
+        for (qsizetype g = 0; g < takte.count() + 1; ++g) {
+            RAUM nach{};
+            GENERATION(erwartet, nach, q);
+            erwartet = nach;
+        }
+        QCOMPARE(A, erwartet);
+    }
+
     void startDoesNotRestartTheTimer() {
         QSignalSpy takte(frm().tmrAnimation, &Timer::timeout);
         QTest::mouseClick(frm().btnStart, Qt::LeftButton);
@@ -455,13 +580,28 @@ private slots:
         QVERIFY(farbe(bildschirm(*frm().Spielfeld), x0, y0) != clRed);
     }
 
+    // Every legend text and shape, at its centre and where two overlap.
     void clickingTheLegendDoesNothing() {
         const RAUM vorher = A;
         const QImage bild = bildschirm(frm());
-        QTest::mouseClick(frm().StaticText3, Qt::LeftButton);
-        QTest::mouseClick(frm().Shape1, Qt::LeftButton);
+        QList<QPoint> stellen;
+        for (const QWidget* w : frm().findChildren<QWidget*>())
+            if (qobject_cast<const StaticText*>(w) || qobject_cast<const Shape*>(w))
+                stellen << w->geometry().center();
+        const QRect silberruecken = frm().StaticText3->geometry(),
+                    jungtier = frm().StaticText4->geometry();
+        QVERIFY(silberruecken.intersects(jungtier));
+        stellen << silberruecken.intersected(jungtier).center();
+        QCOMPARE(stellen.size(), 32);
+        for (const QPoint p : stellen) {
+            QWidget* ziel = frm().childAt(p);
+            QVERIFY(ziel != nullptr);
+            QTest::mouseClick(ziel, Qt::LeftButton, {}, ziel->mapFrom(&frm(), p));
+            QTest::mouseDClick(ziel, Qt::LeftButton, {}, ziel->mapFrom(&frm(), p));
+        }
         QCoreApplication::processEvents();
         QCOMPARE(A, vorher);
+        QVERIFY(!frm().tmrAnimation->enabled());
         QCOMPARE(bildschirm(frm()), bild);
     }
 
