@@ -29,16 +29,16 @@ std::size_t keinText(std::string_view zeile) {
             if ((c < 0x20 && c != '\t') || c == 0x7F) return i;
             continue;
         }
-        // The lead byte says how many continuation bytes follow; overlong
-        // forms and values past U+10FFFF are not text.
+        // The lead byte says how many continuation bytes follow.
         const int folge = c >= 0xC2 && c <= 0xDF   ? 1
                           : c >= 0xE0 && c <= 0xEF ? 2
                           : c >= 0xF0 && c <= 0xF4 ? 3
                                                    : -1;
         if (folge < 0 || i + static_cast<std::size_t>(folge) >= zeile.size()) return i;
         const auto zweites = static_cast<unsigned char>(zeile[i + 1]);
-        if ((c == 0xE0 && zweites < 0xA0) || (c == 0xF0 && zweites < 0x90) ||
-            (c == 0xF4 && zweites > 0x8F))
+        // Overlong forms, the UTF-16 surrogates and values past U+10FFFF.
+        if ((c == 0xE0 && zweites < 0xA0) || (c == 0xED && zweites > 0x9F) ||
+            (c == 0xF0 && zweites < 0x90) || (c == 0xF4 && zweites > 0x8F))
             return i;
         for (int k = 1; k <= folge; ++k)
             if ((static_cast<unsigned char>(zeile[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
@@ -65,8 +65,8 @@ std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
         const std::size_t anfang = pos;
         unsigned wert = 0;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            if (pos - anfang == 3) return "a number has more than three digits";
             wert = wert * 10 + static_cast<unsigned>(text[pos] - '0');
-            if (wert > 999) return "a number has more than three digits";
             ++pos;
         }
         if (pos == anfang)

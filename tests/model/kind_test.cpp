@@ -20,8 +20,7 @@ TEST_P(Geburtsregel, FollowsTheBirthTable) {
 
     for (std::int32_t wurf : {0, 1}) {
         SkriptQuelle q(g.kultur ? std::vector<std::int32_t>{wurf} : std::vector<std::int32_t>{});
-        DAROZA ergebnis{9, 9, 9, 9, 9};
-        if (!g.kultur) ergebnis = mitte();
+        DAROZA ergebnis{9, 9, 9, 9, 9}; // written whatever it held
         KIND(A, X, Y, ergebnis, q);
         if (g.kultur) {
             EXPECT_EQ(ergebnis, (DAROZA{JUNGTIER, 0, static_cast<std::uint8_t>(1 + wurf),

@@ -1,4 +1,31 @@
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "welt.h"
+
+// Every allocation of this test program is counted, so that a test can see
+// what the rings take and give back. Kept out of line: inlined beside the
+// library's allocators, they would look to the compiler like malloc paired
+// with delete.
+namespace {
+std::atomic<long> angelegt{0};
+std::atomic<long> freigegeben{0};
+} // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t groesse) {
+    ++angelegt;
+    if (void* p = std::malloc(groesse == 0 ? 1 : groesse)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    if (p != nullptr) ++freigegeben;
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    if (p != nullptr) ++freigegeben;
+    std::free(p);
+}
 
 namespace {
 
@@ -52,6 +79,16 @@ INSTANTIATE_TEST_SUITE_P(BeideRinge, Ringe,
                          ::testing::Values(Ring{"Spalten", &XA, SPALTEN},
                                            Ring{"Zeilen", &YA, ZEILEN}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RingAbbau, GivesBackEveryNodeTheRingsTook) {
+    const long vorherAngelegt = angelegt, vorherFrei = freigegeben;
+    AUFBAU();
+    const long knoten = angelegt - vorherAngelegt;
+    RINGE_ABBAUEN();
+    const long frei = freigegeben - vorherFrei;
+    EXPECT_EQ(knoten, SPALTEN + ZEILEN);
+    EXPECT_EQ(frei, SPALTEN + ZEILEN);
+}
 
 TEST(RingAufbau, LeavesTheCursorsOnTheLastNodes) {
     AUFBAU();

@@ -133,6 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
         Beispiel{"None", {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On equal power the male met first in examination order wins, for every
+// pair of places.
+TEST_F(Welt, TheFirstOfEqualMalesInExaminationOrderGivesHisCulture) {
+    for (int erster = 0; erster < 8; ++erster) {
+        for (int zweiter = erster + 1; zweiter < 8; ++zweiter) {
+            SCOPED_TRACE(::testing::Message() << "places " << erster << " and " << zweiter);
+            A = {};
+            mitte() = jung(WEIBLICH, 5, 5);
+            nachbar(erster) = erwachsen(MAENNLICH, static_cast<std::uint8_t>(1 + erster), 6);
+            nachbar(zweiter) = erwachsen(MAENNLICH, static_cast<std::uint8_t>(1 + zweiter), 6);
+            EXPECT_EQ(KULTURSTAERKSTESMAENNCHENANNEHMEN(A, X, Y), 1 + erster);
+        }
+    }
+}
+
 TEST_F(Umgebung, TestsOnlyReadTheWorldAndKeepTheCursors) {
     Mt19937Quelle q(3);
     ZUFALL(A, q);

@@ -187,6 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
         Weltfehler{"SignedNumber", mitZelle("2:+3:1:5:7"),
                    "column 7, cell \"2:+3:1:5:7\": expected"},
         Weltfehler{"HugeNumber", mitZelle("2:99999999999:1:5:7"), "more than three digits"},
+        Weltfehler{"FourDigits", mitZelle("2:1000:1:5:7"), "more than three digits"},
+        Weltfehler{"FourDigitsWithALeadingZero", mitZelle("2:0255:1:5:7"),
+                   "cell \"2:0255:1:5:7\": a number has more than three digits"},
+        Weltfehler{"EmptyField", mitZelle("2::1:5:7"), "cell \"2::1:5:7\": expected"},
+        Weltfehler{"EmptyLastField", mitZelle("2:3:1:5:"), "cell \"2:3:1:5:\": expected"},
+        Weltfehler{"EmptyCellWithAPower", mitZelle("0:5:0:0:3"),
+                   "cell \"0:5:0:0:3\": an empty cell (STATUS 0) must have"},
+        Weltfehler{"EndNamesTheLastRowNotTheTrailingLines", welt(23) + "# more\n\n  \t\n",
+                   "w.txt:23: the file ends after 23 rows"},
         Weltfehler{"StatusOutOfRange", mitZelle("3:0:1:1:1", 80),
                    "w.txt:4: column 80, cell \"3:0:1:1:1\": STATUS 3 is outside 0..2"},
         Weltfehler{"AgeOutOfRange", mitZelle("1:256:1:1:1"), "ALTER 256 is outside 0..255"},
@@ -207,6 +216,116 @@ INSTANTIATE_TEST_SUITE_P(
         Weltfehler{"NulByte", welt(2) + std::string("0:0:0:0:0\0\n", 11) + welt(21),
                    "w.txt:3: not a world file: byte 0x00 at character 10"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// UTF-8 in a comment on both sides of every boundary: what is text passes,
+// anything else marks a binary file at its first byte.
+struct Kommentar {
+    const char* name;
+    std::string bytes;
+    bool text;
+};
+
+class KommentarText : public ::testing::TestWithParam<Kommentar> {};
+
+TEST_P(KommentarText, TextPassesAndAnythingElseIsNamedAtItsFirstByte) {
+    RAUM w{};
+    const std::string datei = "# a" + GetParam().bytes + "b\n" + welt();
+    const auto fehler = weltdatei::lesen(datei, "w.txt", w);
+    if (GetParam().text) {
+        EXPECT_EQ(fehler, std::nullopt);
+        return;
+    }
+    ASSERT_TRUE(fehler.has_value());
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(GetParam().bytes[0]));
+    EXPECT_NE(
+        fehler->find(std::string("w.txt:1: not a world file: byte ") + byte + " at character 4"),
+        std::string::npos)
+        << *fehler;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grenzen, KommentarText,
+    ::testing::Values(Kommentar{"Tilde", "~", true}, Kommentar{"Del", "\x7F", false},
+                      Kommentar{"LoneContinuation", "\x80", false},
+                      Kommentar{"LastContinuation", "\xBF", false},
+                      Kommentar{"OverlongTwoBytes", "\xC1\xBF", false},
+                      Kommentar{"SmallestTwoBytes", "\xC2\x80", true},
+                      Kommentar{"LargestTwoBytes", "\xDF\xBF", true},
+                      Kommentar{"OverlongThreeBytes", "\xE0\x9F\xBF", false},
+                      Kommentar{"SmallestThreeBytes", "\xE0\xA0\x80", true},
+                      Kommentar{"BeforeTheSurrogates", "\xED\x9F\xBF", true},
+                      Kommentar{"FirstSurrogate", "\xED\xA0\x80", false},
+                      Kommentar{"LastSurrogate", "\xED\xBF\xBF", false},
+                      Kommentar{"AfterTheSurrogates", "\xEE\x80\x80", true},
+                      Kommentar{"LargestThreeBytes", "\xEF\xBF\xBF", true},
+                      Kommentar{"OverlongFourBytes", "\xF0\x8F\xBF\xBF", false},
+                      Kommentar{"SmallestFourBytes", "\xF0\x90\x80\x80", true},
+                      Kommentar{"LargestCodePoint", "\xF4\x8F\xBF\xBF", true},
+                      Kommentar{"BeyondTheLargest", "\xF4\x90\x80\x80", false},
+                      Kommentar{"LeadByteF5", "\xF5\x80\x80\x80", false},
+                      Kommentar{"TruncatedThreeBytes", "\xE2\x82", false},
+                      Kommentar{"TruncatedFourBytes", "\xF0\x9F\x98", false},
+                      Kommentar{"BrokenContinuation", "\xE2\x28\xA1", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WeltdateiLesen, SkipsIndentedCommentsAndLinesOfOnlyBlanksAndTabs) {
+    RAUM w{};
+    const std::string text = "  # indented\n\t# after a tab\n \t \n\t\n" + welt(12) +
+                             "   \n \t# between rows\n" + welt(12) + "\t \n";
+    EXPECT_EQ(weltdatei::lesen(text, "w.txt", w), std::nullopt);
+}
+
+TEST(WeltdateiSchreiben, WritesEveryRowWithoutALeadingBlank) {
+    RAUM w{};
+    w(1, 1) = DAROZA{2, 8, 2, 9, 9};
+    w(80, 24) = DAROZA{1, 0, 1, 3, 4};
+    std::string text;
+    weltdatei::schreiben(w, text);
+    const std::string leer = " 0:0:0:0:0";
+    std::string erwartet = "2:8:2:9:9";
+    for (int x = 2; x <= 80; ++x) erwartet += leer;
+    erwartet += "\n";
+    for (int y = 2; y <= 23; ++y) erwartet += reihe();
+    erwartet += "0:0:0:0:0";
+    for (int x = 2; x <= 79; ++x) erwartet += leer;
+    erwartet += " 1:0:1:3:4\n";
+    EXPECT_EQ(text, erwartet);
+}
+
+TEST(Verlauf, MoreGenerationsThanPointsAreAveragedEvenly) {
+    // Ten generations into four points: 0..2, 3..4, 5..7 and 8..9.
+    Verlauf v(9, 4);
+    for (std::uint64_t g = 0; g <= 9; ++g) {
+        Zaehlung z;
+        for (int k = 1; k <= 9; ++k) z.kultur[k] = static_cast<std::uint32_t>(g * k);
+        v.hinzu(g, z);
+    }
+    const auto punkte = v.punkte();
+    ASSERT_EQ(punkte.size(), 4u);
+    const double mitten[4] = {1.0, 3.5, 6.0, 8.5};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(punkte[i].generation, mitten[i]);
+        for (int k = 1; k <= 9; ++k) EXPECT_DOUBLE_EQ(punkte[i].kultur[k], mitten[i] * k);
+    }
+    Verlauf kurz(4, 10); // fewer generations than points: one point each
+    for (std::uint64_t g = 0; g <= 4; ++g) kurz.hinzu(g, Zaehlung{});
+    EXPECT_EQ(kurz.punkte().size(), 5u);
+}
+
+TEST_F(Lauf, AWorldFileMayHaveSixteenMebibytesAndNotOneByteMore) {
+    constexpr std::size_t GRENZE = std::size_t{16} * 1024 * 1024;
+    std::string text = welt() + "#";
+    text += std::string(GRENZE - text.size() - 1, 'x') + "\n";
+    ASSERT_EQ(text.size(), GRENZE);
+    schreibe(ordner / "grenze.txt", text);
+    RAUM w{};
+    EXPECT_EQ(weltdatei::laden(pfad("grenze.txt"), w), std::nullopt);
+    schreibe(ordner / "zu_gross.txt", text + "\n");
+    const auto fehler = weltdatei::laden(pfad("zu_gross.txt"), w);
+    ASSERT_TRUE(fehler.has_value());
+    EXPECT_NE(fehler->find("zu_gross.txt: larger than 16 MiB"), std::string::npos) << *fehler;
+}
 
 TEST(WeltdateiLesen, TakesTabsCrLfCommentsAndBlankLines) {
     std::string text =
