@@ -1,0 +1,144 @@
+// The window on a real X server (Xvfb through xcb): keys typed through the
+// X server itself, a repaint after the window was covered, and what the
+// window tells a window manager. Run under xvfb-run, which has none, so the
+// test activates the window itself.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include "umain.h"
+
+using namespace dezezorizari;
+
+namespace {
+
+// Types keys as a user would, through the X server's test extension.
+void tippe(const QString& tasten) {
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), tasten}), 0);
+}
+
+// What the X server shows of the window, read back from the screen.
+QImage aufDemSchirm(const QWidget& w) {
+    const QRect r = w.frameGeometry();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QString xprop(const QWidget& w, const QString& eigenschaft) {
+    QProcess p;
+    p.start(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(w.winId()), eigenschaft});
+    if (!p.waitForFinished(5000)) return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+RAUM zufallsWelt(std::uint64_t saat) {
+    RAUM w{};
+    Mt19937Quelle q(saat);
+    ZUFALL(w, q);
+    return w;
+}
+
+} // namespace
+
+class FensterX11Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmMain> fenster;
+    TfrmMain& frm() { return *fenster; }
+
+private slots:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+
+    void init() {
+        fenster = std::make_unique<TfrmMain>();
+        frm().tmrAnimation->setEnabled(false);
+        frm().show();
+        frm().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm()));
+    }
+    void cleanup() { fenster.reset(); }
+
+    void tabOrder() {
+        frm().btnNext->setFocus();
+        for (const char* name :
+             {"btnStart", "btnStopp", "btnZufall", "Spielfeld", "Kulturmonitor", "btnNext"}) {
+            tippe(QStringLiteral("Tab"));
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        }
+    }
+
+    void accessKeys_data() {
+        QTest::addColumn<QString>("tasten");
+        QTest::newRow("N ticks") << "alt+n";
+        QTest::newRow("S starts") << "alt+s";
+        QTest::newRow("p stops") << "alt+p";
+        QTest::newRow("Z reseeds") << "alt+z";
+    }
+
+    void accessKeys() {
+        QFETCH(QString, tasten);
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(4));
+        A = zufallsWelt(9);
+        RAUM naechste{};
+        {
+            RAUM von = A;
+            Mt19937Quelle q(4);
+            GENERATION(von, naechste, q);
+        }
+        frm().tmrAnimation->setEnabled(tasten == QLatin1String("alt+p"));
+        tippe(tasten);
+        if (tasten == QLatin1String("alt+n")) QTRY_VERIFY(A == naechste);
+        if (tasten == QLatin1String("alt+s")) QTRY_VERIFY(frm().tmrAnimation->enabled());
+        if (tasten == QLatin1String("alt+p")) QTRY_VERIFY(!frm().tmrAnimation->enabled());
+        if (tasten == QLatin1String("alt+z")) QTRY_VERIFY(A == zufallsWelt(4));
+    }
+
+    // Covered by another window and uncovered again, the window shows what it
+    // showed before, from the X server's own pixels.
+    void coveredAndUncoveredRepaints() {
+        QTest::qWait(200); // the first paint reaches the server
+        const QImage vorher = aufDemSchirm(frm());
+        QWidget decke(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+        decke.setAutoFillBackground(true);
+        decke.setPalette(QPalette(Qt::black));
+        decke.setGeometry(frm().geometry().adjusted(100, 100, -100, -100));
+        decke.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&decke));
+        QTRY_VERIFY(aufDemSchirm(frm()) != vorher);
+        decke.hide();
+        QTRY_COMPARE(aufDemSchirm(frm()), vorher);
+    }
+
+    // Fixed in size, with a title, a system menu and a close box, and neither
+    // a minimise nor a maximise box.
+    void sizeHintsAndDecorations() {
+        const QString groesse = xprop(frm(), QStringLiteral("WM_NORMAL_HINTS"));
+        QVERIFY2(groesse.contains(QLatin1String("minimum size: 1059 by 555")), qPrintable(groesse));
+        QVERIFY2(groesse.contains(QLatin1String("maximum size: 1059 by 555")), qPrintable(groesse));
+        const QString motif = xprop(frm(), QStringLiteral("_MOTIF_WM_HINTS"));
+        const auto treffer =
+            QRegularExpression(QStringLiteral("= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)"))
+                .match(motif);
+        QVERIFY2(treffer.hasMatch(), qPrintable(motif));
+        const auto zahl = [&](int i) { return treffer.captured(i).toUInt(nullptr, 16); };
+        constexpr unsigned FUNKTIONEN = 1, DEKORATIONEN = 2;
+        constexpr unsigned F_VERSCHIEBEN = 4, F_MINIMIEREN = 8, F_MAXIMIEREN = 16,
+                           F_SCHLIESSEN = 32;
+        constexpr unsigned D_RAND = 2, D_TITEL = 8, D_MENUE = 16, D_MINIMIEREN = 32,
+                           D_MAXIMIEREN = 64;
+        QCOMPARE(zahl(1) & (FUNKTIONEN | DEKORATIONEN), FUNKTIONEN | DEKORATIONEN);
+        QCOMPARE(zahl(2) & (F_VERSCHIEBEN | F_SCHLIESSEN), F_VERSCHIEBEN | F_SCHLIESSEN);
+        QCOMPARE(zahl(2) & (F_MINIMIEREN | F_MAXIMIEREN), 0u);
+        QCOMPARE(zahl(3) & (D_RAND | D_TITEL | D_MENUE), D_RAND | D_TITEL | D_MENUE);
+        QCOMPARE(zahl(3) & (D_MINIMIEREN | D_MAXIMIEREN), 0u);
+        QVERIFY(xprop(frm(), QStringLiteral("WM_PROTOCOLS"))
+                    .contains(QLatin1String("WM_DELETE_WINDOW")));
+    }
+};
+
+QTEST_MAIN(FensterX11Test)
+#include "fenster_x11_test.moc"
