@@ -25,15 +25,24 @@ void hilfeOderVersion(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QString::fromUtf8(BESCHREIBUNG));
-    const QCommandLineOption hilfe = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption hilfe({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Zeigt diese Hilfe und endet."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Zeigt die Version und endet."));
+    parser.addOption(hilfe);
+    parser.addOption(version);
     parser.parse(argumente); // anything else is the window's business, below
-    if (!parser.isSet(hilfe) && !parser.isSet(version)) return;
-    const QCoreApplication anwendung(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("dazodizi"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(DAZODIZI_VERSION));
-    if (parser.isSet(hilfe)) parser.showHelp(0);
-    parser.showVersion();
+    if (parser.isSet(hilfe)) {
+        // Without an application object Qt cannot name the program itself.
+        const QString text = parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                       QStringLiteral("dazodizi"));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        std::exit(0);
+    }
+    if (parser.isSet(version)) {
+        std::puts("dazodizi " DAZODIZI_VERSION);
+        std::exit(0);
+    }
 }
 
 bool anzeigeBekannt(int argc, char** argv) {
@@ -60,8 +69,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.dazodizi.Dazodizi"));
     const QStringList uebrig = QApplication::arguments().mid(1);
     if (!uebrig.isEmpty())
-        std::fprintf(stderr,
-                     "dazodizi: das Programm nimmt keine Argumente an und übergeht: %s\n",
+        std::fprintf(stderr, "dazodizi: das Programm nimmt keine Argumente an und übergeht: %s\n",
                      qPrintable(uebrig.join(QLatin1Char(' '))));
     TfrmMain fenster;
     fenster.show();

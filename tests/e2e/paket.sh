@@ -21,10 +21,17 @@ dpkg-deb -x "$paket" "$wurzel"
 for datei in usr/bin/dazodizi usr/bin/dazodizi-sim usr/share/applications/org.dazodizi.Dazodizi.desktop \
     usr/share/metainfo/org.dazodizi.Dazodizi.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/org.dazodizi.Dazodizi.svg \
-    usr/share/icons/hicolor/48x48/apps/org.dazodizi.Dazodizi.png; do
+    usr/share/icons/hicolor/48x48/apps/org.dazodizi.Dazodizi.png \
+    usr/share/doc/dazodizi/copyright usr/share/doc/dazodizi/changelog.gz \
+    usr/share/man/man1/dazodizi.1.gz usr/share/man/man1/dazodizi-sim.1.gz; do
     [ -e "$wurzel/$datei" ] || { echo "the package lacks /$datei" >&2; exit 1; }
 done
 grep -qx 'Exec=dazodizi' "$wurzel/usr/share/applications/org.dazodizi.Dazodizi.desktop"
+# The manual pages follow the options the programs themselves list.
+for option in --seed --generations --load --dump --trace-draws --stats --plot --quiet; do
+    zcat "$wurzel/usr/share/man/man1/dazodizi-sim.1.gz" | grep -qF -- "${option//-/\\-}" ||
+        { echo "the manual page of dazodizi-sim lacks $option" >&2; exit 1; }
+done
 "$wurzel/usr/bin/dazodizi-sim" --seed 1 --generations 3 --quiet >/dev/null 2>&1
 
 xvfb-run -a -s "-screen 0 1600x900x24" bash "$hier/fenster.sh" "$wurzel/usr/bin/dazodizi" "$fensterfoto" "$ausgabe"
