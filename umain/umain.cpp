@@ -49,8 +49,13 @@ const QString& kulturText(std::uint8_t kultur) {
 
 void SPIEL(RAUM& VON, RAUM& NACH) {
     StringGrid& monitor = *frmMain->Kulturmonitor;
+    auto& gezeigt = frmMain->kulturText;
     GENERATION(VON, NACH, frmMain->zufallsquelle(),
-               [&monitor](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
+               [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
+                   int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
+                                       static_cast<std::size_t>(x - 1)];
+                   if (text == zelle.KULTUR) return;
+                   text = zelle.KULTUR;
                    monitor.setCell(x - 1, y - 1, kulturText(zelle.KULTUR));
                });
 }
@@ -59,6 +64,9 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     frmMain = this;
+    kulturText.fill(-1);
+    zellHandlerAnbieten<TfrmMain, &TfrmMain::SpielfeldDrawCell>(this, "SpielfeldDrawCell");
+    zellHandlerAnbieten<TfrmMain, &TfrmMain::KulturmonitorDrawCell>(this, "KulturmonitorDrawCell");
     setupUi(this);
     setFixedSize(1059, 555);
     move(398, 164);

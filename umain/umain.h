@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 #include "bausteine.h"
@@ -22,6 +23,9 @@ public:
     ~TfrmMain() override;
 
     Timer* tmrAnimation = nullptr;
+    // The culture each monitor cell's text shows, -1 before the first sweep,
+    // so that a sweep writes the texts that change and no others.
+    std::array<int, dezezorizari::ZELLEN> kulturText{};
 
     // The one random source the rules draw from; tests put a scripted one here.
     dezezorizari::Zufallsquelle& zufallsquelle() { return *zufall_; }

@@ -7,43 +7,123 @@
 // current cell and a range selection, the dotted focus frame, cell texts, and
 // a synchronous repaint that has drawn every cell before it returns.
 //
-// The grid remembers the picture each cell shows. Its synchronous repaint
-// asks the handler about every cell but hands Qt only the cells whose picture
-// changed; Qt keeps the rest in its backing store. A cell is a hundred
-// pixels, written straight into the image Qt paints to where it can be: a
-// painter's fill costs more than the cell. On a scaled screen the cells keep
-// whole device pixels, so the mosaic stays even.
+// Each grid owns its picture, an image in device pixels that the handler
+// paints on through the grid's canvas. A repaint asks the handler about every
+// cell, writes into the picture only the cells whose look changed, and shows
+// their area; a paint of the window system shows the picture. On a scaled
+// screen every cell keeps the same whole number of device pixels, so the
+// mosaic stays even.
 #pragma once
 
 #include <QImage>
-#include <QPainter>
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-class DrawGrid;
+// A draw-cell handler as a grid calls it: directly, not through a signal,
+// since it runs for every cell of every repaint, where a signal's dispatch
+// would cost more than the cell.
+struct ZellHandler {
+    QObject* empfaenger = nullptr;
+    void (*aufruf)(QObject* empfaenger, QObject* Sender, int aCol, int aRow, const QRect& aRect,
+                   int aState) = nullptr;
+};
+Q_DECLARE_METATYPE(ZellHandler)
+
+// Offers a form's draw-cell handler, a slot `name(QObject* Sender, int aCol,
+// int aRow, const QRect& aRect, int aState)`, to the grids of its stored
+// layout, which name the handler they use (see DrawGrid::onDrawCell).
+template <class Form, void (Form::*Methode)(QObject*, int, int, const QRect&, int)>
+void zellHandlerAnbieten(Form* form, const char* name) {
+    const ZellHandler h{form, [](QObject* o, QObject* s, int c, int r, const QRect& q, int st) {
+                            (static_cast<Form*>(o)->*Methode)(s, c, r, q, st);
+                        }};
+    form->setProperty((QByteArrayLiteral("onDrawCell:") + name).constData(),
+                      QVariant::fromValue(h));
+}
+
+// Where a grid's cells go in device pixels. On a scaled screen every cell
+// gets the same whole number of pixels and every line the same width; at
+// scale 1 this is the plain layout of the cell size.
+struct Raster {
+    qreal dpr = 1;
+    int zelle = 10, linie = 1, rand = 2;
+    QSize groesse; // the widget, in device pixels
+
+    static Raster fuer(const QWidget& w, int zellgroesse, int randbreite);
+    QRect zellRechteck(int spalte, int zeile) const {
+        return {rand + spalte * zelle, rand + zeile * zelle, zelle, zelle};
+    }
+    QRect logisch(const QRect& geraet) const; // the widget pixels that cover it
+    QRect geraet(const QRect& logisch) const;
+    friend bool operator==(const Raster&, const Raster&) = default;
+};
 
 // The surface a draw-cell handler paints on: the brush colour and filled
 // rectangles, in the cells' coordinates and clipped to the cell being drawn.
+// It paints one cell at a time into the grid's picture. A fill of the whole
+// cell, by far the most common, is only remembered: the grid writes the cell
+// once it knows its final colour, and not at all where it is unchanged. That
+// path runs for every cell of every repaint and is kept inline.
 class Canvas {
 public:
     QRgb brushColor() const { return brush_; }
     void setBrushColor(QRgb farbe) { brush_ = farbe | 0xFF000000u; }
-    inline void fillRect(const QRect& r);
+    void fillRect(const QRect& r) {
+        if (r == logisch_ && !gemalt_) {
+            // Covers everything drawn so far in the cell: nothing of it would show.
+            flaeche_ = brush_;
+            hatFlaeche_ = true;
+            standard_ = false;
+        } else {
+            teilweiseFuellen(r);
+        }
+    }
+
+    // Starts a cell: its rectangle in the cells' coordinates and in the
+    // picture's device pixels, the brush the grid prepared, and whether the
+    // default drawing (that fill and the text, if any) is due under the handler.
+    void beginnen(QImage& bild, const QRect& logisch, const QRect& geraet, QRgb vorbereitet,
+                  bool standard, const QString* text, const QColor& textfarbe) {
+        bild_ = &bild;
+        logisch_ = logisch;
+        geraet_ = geraet;
+        brush_ = vorbereitet_ = vorbereitet;
+        standard_ = standard;
+        text_ = text;
+        textfarbe_ = &textfarbe;
+        gemalt_ = hatFlaeche_ = false;
+    }
+    // Ends the cell: its one colour if the handler left it one, or nothing
+    // when the cell is drawn into the picture already.
+    std::optional<QRgb> beenden() {
+        if (gemalt_) return std::nullopt;
+        if (hatFlaeche_) return flaeche_;
+        if (!standard_ || text_ == nullptr) return vorbereitet_; // no text to write
+        ausstehendesMalen();
+        return std::nullopt;
+    }
 
 private:
-    friend class DrawGrid;
-    inline void deckendFuellen();
     void teilweiseFuellen(const QRect& r);
-    explicit Canvas(DrawGrid& gitter) : gitter_(gitter) {}
-    DrawGrid& gitter_;
+    void ausstehendesMalen();
+
     QRgb brush_ = 0xFFFFFFFFu;
+    QImage* bild_ = nullptr;
+    QRect logisch_, geraet_;
+    QRgb vorbereitet_ = 0;
+    bool standard_ = false;
+    const QString* text_ = nullptr;
+    const QColor* textfarbe_ = nullptr;
+    bool gemalt_ = false; // the cell is in the picture, not one colour
+    bool hatFlaeche_ = false;
+    QRgb flaeche_ = 0; // a fill that covers the whole cell
 };
 
 class DrawGrid : public QWidget {
@@ -61,7 +141,6 @@ public:
     static constexpr int RAND = 2; // the sunken border, in pixels
 
     explicit DrawGrid(QWidget* parent = nullptr);
-    ~DrawGrid() override;
 
     int colCount() const { return spalten_; }
     void setColCount(int n);
@@ -75,11 +154,9 @@ public:
     void setRangeSelect(bool an);
 
     // The draw-cell handler, bound by name like the other events of a stored
-    // layout: a slot `name(QObject* Sender, int aCol, int aRow, const QRect&
-    // aRect, int aState)` of the nearest ancestor that has one. aRect is in the
-    // cells' coordinates, left cellSize * aCol, top cellSize * aRow. The grid
-    // calls the slot directly, not through a signal: it runs for every cell of
-    // every repaint, where a signal's dispatch would cost more than the cell.
+    // layout: the one the nearest ancestor offers under that name through
+    // zellHandlerAnbieten. aRect is in the cells' coordinates, left
+    // cellSize * aCol, top cellSize * aRow.
     QString onDrawCell() const { return handlerName_; }
     void setOnDrawCell(const QString& name);
 
@@ -87,8 +164,7 @@ public:
 
     // Repaints the whole grid at once: the handler has been asked about every
     // cell, and the screen shows the result, before this returns. Does nothing
-    // while the grid is not shown. A handler that does more than fill its cell
-    // with one colour is asked a second time, when its cell is painted.
+    // while the grid is not shown.
     void repaintCells();
 
     QPoint currentCell() const { return aktuell_; }
@@ -117,52 +193,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
-    friend class Canvas;
-
-    // Where cells go in device pixels. On a scaled screen every cell gets the
-    // same whole number of pixels and every line the same width, so the grid
-    // stays an even mosaic; at scale 1 this is the plain 10-pixel layout.
-    struct Raster {
-        qreal dpr = 1;
-        int zelle = 10, linie = 1, rand = 2;
-        QSize groesse; // the widget
-
-        QRect zellRechteck(int spalte, int zeile) const {
-            return {rand + spalte * zelle, rand + zeile * zelle, zelle, zelle};
-        }
-        QRect logisch(const QRect& geraet) const; // the widget pixels that cover it
-        QRect geraet(const QRect& logisch) const;
-    };
-    Raster raster() const;
-
-    // Direct access to the pixels the paint under way goes to, where Qt
-    // paints through its raster engine into an image at a plain offset;
-    // pixel is null where it does not.
-    struct Pixelflaeche {
-        QRgb* pixel = nullptr;
-        qsizetype zeilenlaenge = 0;
-        QPoint versatz; // widget to image
-        QRect grenzen;  // the part of the widget inside the image
-    };
-
     void neuAnlegen();
-    bool handlerBinden();
-    QRgb zelleBefragen(int spalte, int zeile, QPainter* maler);
-    void ausstehendesZeichnen();
-    const QString* ausstehenderText() const;
-    void rahmen(QPainter& maler) const;
-    void fokusrahmen(QPainter& maler) const;
-    Pixelflaeche pixelflaeche(QPainter& maler);
-    static void zelleSchreiben(const Pixelflaeche& f, const QRect& zelle, const QRect& clip,
-                               QRgb farbe, int linie);
-    void linienUndFuellung(QPainter& maler, const QRect& zelle, const QRgb* farbe) const;
-    void veraltetesNachholen();
+    void handlerBinden();
     void durchgangVorbereiten();
-    void bildspeicherPruefen();
-    void vergessen();
+    void bildAnlegen();
+    void rahmenMalen();
+    bool zelleMalen(int spalte, int zeile);
+    void fokusrahmenMalen();
+    void veraltetesNachholen();
     std::optional<QPoint> zelleBei(QPointF pos) const;
     void waehle(QPoint zelle, bool erweitern);
     void aktualisiereBereich(const QRect& zellen);
@@ -178,54 +218,25 @@ private:
     QRect auswahl_{0, 0, 1, 1};
 
     QString handlerName_;
-    QPointer<QObject> empfaenger_;
-    QMetaObject::Data::StaticMetacallFunction aufruf_ = nullptr;
-    int methode_ = -1;
-    Canvas canvas_{*this};
+    ZellHandler handler_;
+    bool gebunden_ = false;
+    Canvas canvas_;
 
-    // What each cell shows on screen, and what the handler gave it in the
-    // latest synchronous repaint: a colour filling the cell inside its grid
-    // lines, or UNBEKANNT for anything else.
-    std::vector<QRgb> gezeigt_;
-    std::vector<QRgb> neu_;
-    bool neuGueltig_ = false; // the paint under way takes the cells from neu_
-    std::vector<std::uint32_t> besucht_;
-    std::uint32_t durchgang_ = 0;
-    QRect angefordert_; // the area of the repaint under way
-    const QPaintDevice* speicherGeraet_ = nullptr;
-    QSize speicherGroesse_;
+    // The picture, and the one colour each cell shows in it, or nothing
+    // where the cell holds anything else or has not been painted yet.
+    QImage bild_;
+    Raster raster_;
+    std::vector<std::optional<QRgb>> farbe_;
+    QRect veraltet_; // cells to be asked again, in cells
     bool nachholenAngefordert_ = false;
+    bool eigenerDurchgang_ = false; // the paint under way shows our own repaint
 
-    // The cell being drawn, and the grid's default drawing for it, held back
-    // until the handler either covers the cell or paints into it.
-    Raster r_;
-    QRect zRechteck_;
-    QRect zGeraet_; // the same cell in device pixels
-    QPainter* zMaler_ = nullptr;
-    bool zKomplex_ = false;
-    bool zFlaecheGesetzt_ = false;
-    QRgb zFlaeche_ = 0; // a fill that covers the whole cell
-    bool zStandardAusstehend_ = false;
-    QRgb zVorbereitet_ = 0; // the brush the grid prepared
+    // What every cell of a pass shares.
     bool fokus_ = false;
     QRgb fenster_ = 0;
     QRgb auswahlFarbe_ = 0;
+    QColor textfarbe_;
 };
-
-// A fill of the whole cell, by far the most common, is only remembered.
-void Canvas::fillRect(const QRect& r) {
-    if (r == gitter_.zRechteck_ && !gitter_.zKomplex_)
-        deckendFuellen();
-    else
-        teilweiseFuellen(r);
-}
-
-void Canvas::deckendFuellen() {
-    // Covers everything drawn so far in the cell: nothing of it would show.
-    gitter_.zStandardAusstehend_ = false;
-    gitter_.zFlaeche_ = brush_;
-    gitter_.zFlaecheGesetzt_ = true;
-}
 
 // A draw grid whose cells hold texts, written by the default drawing.
 class StringGrid : public DrawGrid {

@@ -418,6 +418,23 @@ private slots:
                  bildschirm(*frm().Spielfeld));
     }
 
+    // The sweep writes a culture text only where the culture changed: a text
+    // put there by hand survives a tick that leaves the culture as it was.
+    void aTickWritesOnlyTheCultureTextsThatChange() {
+        A = {};
+        frm().Auswerten();
+        QCOMPARE(frm().Kulturmonitor->cell(5, 5), QStringLiteral("0"));
+        frm().Kulturmonitor->setCell(5, 5, QStringLiteral("x"));
+        A(20, 10) = DAROZA{2, 1, 1, 4, 1}; // alone, she dies: her cell stays at culture 0
+        frm().Auswerten();
+        QCOMPARE(frm().Kulturmonitor->cell(5, 5), QStringLiteral("x"));
+        QCOMPARE(frm().Kulturmonitor->cell(19, 9), QStringLiteral("0"));
+        A(20, 10) = DAROZA{2, 1, 1, 4, 1};
+        A(21, 10) = DAROZA{2, 1, 2, 4, 1};
+        frm().Auswerten();
+        QCOMPARE(frm().Kulturmonitor->cell(19, 9), QStringLiteral("4"));
+    }
+
     void manyTicksKeepScreenAndWorldInStep() {
         frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(3));
         frm().btnZufallClick();

@@ -69,6 +69,7 @@ public:
         }
         gitter->setDefaultDrawing(false);
         texte->setRangeSelect(true);
+        zellHandlerAnbieten<Form, &Form::zeichne>(this, "zeichne");
         texte->move(0, 50);
         resize(100, 100);
     }
