@@ -25,11 +25,14 @@ void fuellen(QImage& bild, const QRect& r, QRgb farbe) {
 }
 
 // A cell's grid lines at its right and bottom, and its fill inside them
-// where it has one colour, in one pass over its rows.
-void zelleSchreiben(QImage& bild, const QRect& zelle, const QRgb* farbe, int linie) {
+// where it has one colour, in one pass over its rows. The picture's memory
+// is taken once per pass: asking the image for each row costs more than the
+// row.
+void zelleSchreiben(QRgb* pixel, qsizetype zeilenlaenge, const QRect& zelle, const QRgb* farbe,
+                    int linie) {
     const int breite = zelle.width(), fuellung = breite - linie;
-    for (int y = zelle.top(); y <= zelle.bottom(); ++y) {
-        QRgb* p = reinterpret_cast<QRgb*>(bild.scanLine(y)) + zelle.left();
+    QRgb* p = pixel + zelle.top() * zeilenlaenge + zelle.left();
+    for (int y = zelle.top(); y <= zelle.bottom(); ++y, p += zeilenlaenge) {
         if (y > zelle.bottom() - linie) {
             std::fill_n(p, breite, SILBER);
             continue;
@@ -86,21 +89,27 @@ void Canvas::teilweiseFuellen(const QRect& r) {
     fuellen(*bild_, geraet, brush_);
 }
 
+bool Canvas::hatText() const {
+    const QString* text = gitter_->cellText(spalte_, zeile_);
+    return text != nullptr && !text->isEmpty();
+}
+
 void Canvas::ausstehendesMalen() {
-    // The handler paints into part of the cell: what lies under it goes into
-    // the picture first, the default drawing and any fill of the whole cell.
+    // What lies under the handler's painting goes into the picture first: the
+    // default drawing and any fill of the whole cell.
     if (gemalt_) return;
     gemalt_ = true;
     if (standard_) {
         fuellen(*bild_, geraet_, vorbereitet_);
-        if (text_ != nullptr) {
+        if (hatText()) {
             // Text in the widget's own coordinates, at the font's own size.
             QPainter maler(bild_);
             const qreal dpr = bild_->devicePixelRatio();
             const QRectF logisch(geraet_.left() / dpr, geraet_.top() / dpr, geraet_.width() / dpr,
                                  geraet_.height() / dpr);
             maler.setPen(*textfarbe_);
-            maler.drawText(logisch.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *text_);
+            maler.drawText(logisch.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                           *gitter_->cellText(spalte_, zeile_));
         }
     }
     if (hatFlaeche_) fuellen(*bild_, geraet_, flaeche_);
@@ -192,6 +201,9 @@ void DrawGrid::durchgangVorbereiten() {
         raster_ = r;
         bildAnlegen();
     }
+    pixel_ = reinterpret_cast<QRgb*>(bild_.bits());
+    canvas_.durchgang(*this, bild_, textfarbe_);
+    zeilenlaenge_ = bild_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
 }
 
 void DrawGrid::bildAnlegen() {
@@ -199,7 +211,7 @@ void DrawGrid::bildAnlegen() {
     bild_.setDevicePixelRatio(raster_.dpr);
     bild_.fill(fenster_); // the strips right of and below the cells
     rahmenMalen();
-    farbe_.assign(zellenAnzahl(), std::nullopt);
+    farbe_.assign(zellenAnzahl(), Canvas::GEMALT);
 }
 
 void DrawGrid::rahmenMalen() {
@@ -224,24 +236,23 @@ bool DrawGrid::zelleMalen(int spalte, int zeile) {
     const bool ausgewaehlt = spalte >= auswahl_.left() && spalte <= auswahl_.right() &&
                              zeile >= auswahl_.top() && zeile <= auswahl_.bottom();
     const bool istAktuell = spalte == aktuell_.x() && zeile == aktuell_.y();
-    const QString* text = standardZeichnen_ ? cellText(spalte, zeile) : nullptr;
     const QRect logisch(spalte * zelle_, zeile * zelle_, zelle_, zelle_);
     const QRect geraet = raster_.zellRechteck(spalte, zeile);
-    canvas_.beginnen(bild_, logisch, geraet,
+    canvas_.beginnen(spalte, zeile, logisch, geraet,
                      standardZeichnen_ && ausgewaehlt && !istAktuell ? auswahlFarbe_ : fenster_,
-                     standardZeichnen_, text != nullptr && !text->isEmpty() ? text : nullptr,
-                     textfarbe_);
+                     standardZeichnen_);
     if (handler_.aufruf != nullptr) {
         const int zustand =
             (ausgewaehlt ? Ausgewaehlt : 0) | (istAktuell && fokus_ ? Fokussiert : 0);
         handler_.aufruf(handler_.empfaenger, this, spalte, zeile, logisch, zustand);
     }
-    const std::optional<QRgb> farbe = canvas_.beenden();
+    const QRgb farbe = canvas_.beenden();
 
     // A cell of one colour that the picture shows already costs nothing more.
-    std::optional<QRgb>& gezeigt = farbe_[index(spalte, zeile)];
-    if (farbe && gezeigt == farbe) return false;
-    zelleSchreiben(bild_, geraet, farbe ? &*farbe : nullptr, raster_.linie);
+    QRgb& gezeigt = farbe_[index(spalte, zeile)];
+    if (farbe != Canvas::GEMALT && gezeigt == farbe) return false;
+    zelleSchreiben(pixel_, zeilenlaenge_, geraet, farbe != Canvas::GEMALT ? &farbe : nullptr,
+                   raster_.linie);
     gezeigt = farbe;
     return true;
 }
@@ -252,29 +263,36 @@ void DrawGrid::fokusrahmenMalen() {
     const QRect c = raster_.zellRechteck(aktuell_.x(), aktuell_.y());
     const QRect r(c.topLeft(), QSize(c.width() - raster_.linie, c.height() - raster_.linie));
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* zeile = reinterpret_cast<QRgb*>(bild_.scanLine(y));
+        QRgb* zeile = pixel_ + y * zeilenlaenge_;
         for (int x = r.left(); x <= r.right(); ++x) {
             const bool aussen = x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
             if (aussen && (x - r.left() + y - r.top()) % 2 == 0) zeile[x] = ROT;
         }
     }
-    farbe_[index(aktuell_.x(), aktuell_.y())].reset();
+    farbe_[index(aktuell_.x(), aktuell_.y())] = Canvas::GEMALT;
 }
 
 void DrawGrid::repaintCells() {
     if (!isVisible()) return;
     durchgangVorbereiten();
-    QRect geaendert; // in device pixels
+    int s0 = spalten_, s1 = -1, z0 = zeilen_, z1 = -1; // the changed cells' bounds
+    const auto geaendert = [&](int s, int z) {
+        s0 = std::min(s0, s);
+        s1 = std::max(s1, s);
+        z0 = std::min(z0, z);
+        z1 = std::max(z1, z);
+    };
     for (int z = 0; z < zeilen_; ++z)
         for (int s = 0; s < spalten_; ++s)
-            if (zelleMalen(s, z)) geaendert |= raster_.zellRechteck(s, z);
+            if (zelleMalen(s, z)) geaendert(s, z);
     if (standardZeichnen_ && fokus_) {
         fokusrahmenMalen();
-        geaendert |= raster_.zellRechteck(aktuell_.x(), aktuell_.y());
+        geaendert(aktuell_.x(), aktuell_.y());
     }
-    if (geaendert.isEmpty()) return;
+    if (s1 < 0) return;
     eigenerDurchgang_ = true;
-    repaint(raster_.logisch(geaendert));
+    repaint(raster_.logisch(
+        QRect(raster_.zellRechteck(s0, z0).topLeft(), raster_.zellRechteck(s1, z1).bottomRight())));
     eigenerDurchgang_ = false;
 }
 
@@ -307,7 +325,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
 }
 
 void DrawGrid::cellChanged(int spalte, int zeile) {
-    if (!farbe_.empty()) farbe_[index(spalte, zeile)].reset();
+    if (!farbe_.empty()) farbe_[index(spalte, zeile)] = Canvas::GEMALT;
     veraltet_ |= QRect(spalte, zeile, 1, 1);
     if (nachholenAngefordert_) return;
     nachholenAngefordert_ = true; // one request covers any number of changes

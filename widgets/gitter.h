@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+class DrawGrid;
+
 // A draw-cell handler as a grid calls it: directly, not through a signal,
 // since it runs for every cell of every repaint, where a signal's dispatch
 // would cost more than the cell.
@@ -86,40 +88,51 @@ public:
         }
     }
 
-    // Starts a cell: its rectangle in the cells' coordinates and in the
-    // picture's device pixels, the brush the grid prepared, and whether the
-    // default drawing (that fill and the text, if any) is due under the handler.
-    void beginnen(QImage& bild, const QRect& logisch, const QRect& geraet, QRgb vorbereitet,
-                  bool standard, const QString* text, const QColor& textfarbe) {
+    // Starts a pass over the cells of a grid's picture.
+    void durchgang(const DrawGrid& gitter, QImage& bild, const QColor& textfarbe) {
+        gitter_ = &gitter;
         bild_ = &bild;
+        textfarbe_ = &textfarbe;
+    }
+    // Starts a cell: its place, its rectangle in the cells' coordinates and
+    // in the picture's device pixels, the brush the grid prepared, and whether
+    // the default drawing (that fill and the cell's text) is due under the
+    // handler.
+    void beginnen(int spalte, int zeile, const QRect& logisch, const QRect& geraet,
+                  QRgb vorbereitet, bool standard) {
+        spalte_ = spalte;
+        zeile_ = zeile;
         logisch_ = logisch;
         geraet_ = geraet;
         brush_ = vorbereitet_ = vorbereitet;
         standard_ = standard;
-        text_ = text;
-        textfarbe_ = &textfarbe;
         gemalt_ = hatFlaeche_ = false;
     }
-    // Ends the cell: its one colour if the handler left it one, or nothing
-    // when the cell is drawn into the picture already.
-    std::optional<QRgb> beenden() {
-        if (gemalt_) return std::nullopt;
+    // Ends the cell: the one colour the handler left it, or GEMALT when the
+    // cell is drawn into the picture already.
+    QRgb beenden() {
+        if (gemalt_) return GEMALT;
         if (hatFlaeche_) return flaeche_;
-        if (!standard_ || text_ == nullptr) return vorbereitet_; // no text to write
-        ausstehendesMalen();
-        return std::nullopt;
+        if (standard_ && hatText()) {
+            ausstehendesMalen();
+            return GEMALT;
+        }
+        return vorbereitet_;
     }
+    static constexpr QRgb GEMALT = 0; // no opaque colour is 0
 
 private:
     void teilweiseFuellen(const QRect& r);
     void ausstehendesMalen();
+    bool hatText() const;
 
     QRgb brush_ = 0xFFFFFFFFu;
+    const DrawGrid* gitter_ = nullptr;
     QImage* bild_ = nullptr;
+    int spalte_ = 0, zeile_ = 0;
     QRect logisch_, geraet_;
     QRgb vorbereitet_ = 0;
     bool standard_ = false;
-    const QString* text_ = nullptr;
     const QColor* textfarbe_ = nullptr;
     bool gemalt_ = false; // the cell is in the picture, not one colour
     bool hatFlaeche_ = false;
@@ -174,6 +187,9 @@ public:
     // A cell's rectangle in widget coordinates.
     QRect cellRect(int spalte, int zeile) const;
 
+    // The text the default drawing writes into a cell; none in a draw grid.
+    virtual const QString* cellText(int spalte, int zeile) const;
+
 protected:
     // A cell's place in the per-cell arrays, row by row.
     std::size_t index(int spalte, int zeile) const {
@@ -181,8 +197,6 @@ protected:
                static_cast<std::size_t>(spalte);
     }
     std::size_t zellenAnzahl() const { return index(0, zeilen_); }
-    // The text the default drawing writes into a cell; none in a draw grid.
-    virtual const QString* cellText(int spalte, int zeile) const;
     // A cell's text changed: it is painted anew soon.
     void cellChanged(int spalte, int zeile);
 
@@ -222,12 +236,14 @@ private:
     bool gebunden_ = false;
     Canvas canvas_;
 
-    // The picture, and the one colour each cell shows in it, or nothing
+    // The picture, and the one colour each cell shows in it, or GEMALT
     // where the cell holds anything else or has not been painted yet.
     QImage bild_;
+    QRgb* pixel_ = nullptr; // its memory, taken once per pass
+    qsizetype zeilenlaenge_ = 0;
     Raster raster_;
-    std::vector<std::optional<QRgb>> farbe_;
-    QRect veraltet_; // cells to be asked again, in cells
+    std::vector<QRgb> farbe_; // Canvas::GEMALT where not one colour
+    QRect veraltet_;          // cells to be asked again, in cells
     bool nachholenAngefordert_ = false;
     bool eigenerDurchgang_ = false; // the paint under way shows our own repaint
 
@@ -248,7 +264,6 @@ public:
     void setCell(int spalte, int zeile, const QString& text);
     QString cell(int spalte, int zeile) const;
 
-protected:
     const QString* cellText(int spalte, int zeile) const override;
 
 private:
