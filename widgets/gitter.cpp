@@ -28,8 +28,8 @@ void fuellen(QImage& bild, const QRect& r, QRgb farbe) {
 // where it has one colour, in one pass over its rows. The picture's memory
 // is taken once per pass: asking the image for each row costs more than the
 // row.
-void zelleSchreiben(QRgb* pixel, qsizetype zeilenlaenge, const QRect& zelle, const QRgb* farbe,
-                    int linie) {
+[[gnu::noinline]] void zelleSchreiben(QRgb* pixel, qsizetype zeilenlaenge, const QRect& zelle,
+                                      const QRgb* farbe, int linie) {
     const int breite = zelle.width(), fuellung = breite - linie;
     QRgb* p = pixel + zelle.top() * zeilenlaenge + zelle.left();
     for (int y = zelle.top(); y <= zelle.bottom(); ++y, p += zeilenlaenge) {
@@ -164,7 +164,8 @@ void DrawGrid::setOnDrawCell(const QString& name) {
 void DrawGrid::handlerBinden() {
     if (gebunden_) return;
     gebunden_ = true;
-    handler_ = {};
+    // Without a handler every cell shows what the grid prepared.
+    handler_ = {nullptr, [](QObject*, QObject*, int, int, const QRect&, int) {}};
     if (handlerName_.isEmpty()) return;
     const QByteArray schluessel = QByteArrayLiteral("onDrawCell:") + handlerName_.toLatin1();
     for (QObject* o = parent(); o != nullptr; o = o->parent()) {
@@ -232,7 +233,9 @@ void DrawGrid::rahmenMalen() {
          p.color(QPalette::Midlight).rgb());
 }
 
-bool DrawGrid::zelleMalen(int spalte, int zeile) {
+// Inlined into the passes: it runs for every cell of every repaint, and the
+// write of a changed cell stays out of line, so that the loop stays small.
+[[gnu::always_inline]] inline bool DrawGrid::zelleMalen(int spalte, int zeile) {
     const bool ausgewaehlt = spalte >= auswahl_.left() && spalte <= auswahl_.right() &&
                              zeile >= auswahl_.top() && zeile <= auswahl_.bottom();
     const bool istAktuell = spalte == aktuell_.x() && zeile == aktuell_.y();
@@ -241,11 +244,8 @@ bool DrawGrid::zelleMalen(int spalte, int zeile) {
     canvas_.beginnen(spalte, zeile, logisch, geraet,
                      standardZeichnen_ && ausgewaehlt && !istAktuell ? auswahlFarbe_ : fenster_,
                      standardZeichnen_);
-    if (handler_.aufruf != nullptr) {
-        const int zustand =
-            (ausgewaehlt ? Ausgewaehlt : 0) | (istAktuell && fokus_ ? Fokussiert : 0);
-        handler_.aufruf(handler_.empfaenger, this, spalte, zeile, logisch, zustand);
-    }
+    const int zustand = (ausgewaehlt ? Ausgewaehlt : 0) | (istAktuell && fokus_ ? Fokussiert : 0);
+    handler_.aufruf(handler_.empfaenger, this, spalte, zeile, logisch, zustand);
     const QRgb farbe = canvas_.beenden();
 
     // A cell of one colour that the picture shows already costs nothing more.
