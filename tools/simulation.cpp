@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "animation.h"
 #include "ausgabe.h"
 #include "weltdatei.h"
 
@@ -34,6 +35,8 @@ const char* const HILFE =
     "  --trace-draws FILE  write every draw of the random source as a line \"n v\"\n"
     "  --stats FILE        write the counts to FILE instead of standard output\n"
     "  --plot FILE.png     draw each culture's population over the generations (1000x600)\n"
+    "  --animation FILE.gif  an animated GIF of the run, a frame per generation from 0:\n"
+    "                      the playing field above the culture monitor, 40 ms a frame\n"
     "  --quiet             no progress on standard error\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
@@ -152,14 +155,15 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
             else
                 o.generationen = *n;
         } else if (name == "--load" || name == "--dump" || name == "--trace-draws" ||
-                   name == "--stats" || name == "--plot") {
+                   name == "--stats" || name == "--plot" || name == "--animation") {
             if ((fehler = mitWert())) return *fehler;
             if (wert->empty()) return "option " + name + " needs a file name";
-            std::string& ziel = name == "--load"    ? o.laden
-                                : name == "--dump"  ? o.dump
-                                : name == "--stats" ? o.statistik
-                                : name == "--plot"  ? o.diagramm
-                                                    : o.protokoll;
+            std::string& ziel = name == "--load"        ? o.laden
+                                : name == "--dump"      ? o.dump
+                                : name == "--stats"     ? o.statistik
+                                : name == "--plot"      ? o.diagramm
+                                : name == "--animation" ? o.animation
+                                                        : o.protokoll;
             ziel = *wert;
         } else {
             return "unknown option " + name;
@@ -169,7 +173,8 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
     const std::pair<const char*, const std::string*> ausgaben[] = {{"--dump", &o.dump},
                                                                    {"--trace-draws", &o.protokoll},
                                                                    {"--stats", &o.statistik},
-                                                                   {"--plot", &o.diagramm}};
+                                                                   {"--plot", &o.diagramm},
+                                                                   {"--animation", &o.animation}};
     for (std::size_t a = 0; a < std::size(ausgaben); ++a)
         for (std::size_t b = a + 1; b < std::size(ausgaben); ++b)
             if (!ausgaben[a].second->empty() && *ausgaben[a].second == *ausgaben[b].second)
@@ -201,7 +206,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     }
 
     // Every output is opened before the run, so a bad path costs nothing.
-    std::unique_ptr<Ausgabe> statistik, dump, protokoll, diagramm;
+    std::unique_ptr<Ausgabe> statistik, dump, protokoll, diagramm, film;
     std::string fehler;
     const auto oeffne = [&](const std::string& pfad, std::unique_ptr<Ausgabe>& ziel) {
         if (pfad.empty()) return true;
@@ -209,6 +214,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
         return ziel != nullptr;
     };
     if (!oeffne(o.dump, dump) || !oeffne(o.protokoll, protokoll) || !oeffne(o.diagramm, diagramm) ||
+        !oeffne(o.animation, film) ||
         !(o.statistik.empty() ? (statistik = Ausgabe::strom(u.aus, "standard output")) != nullptr
                               : oeffne(o.statistik, statistik))) {
         melde(fehler);
@@ -229,6 +235,9 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     B = {};
     if (o.laden.empty()) ZUFALL(A, *quelle);
 
+    std::optional<animation::Gif> gif;
+    if (film) gif.emplace();
+    bool gifOk = true;
     std::optional<Verlauf> verlauf;
     if (diagramm) verlauf.emplace(o.generationen, DIAGRAMM_BREITE);
     std::string puffer;
@@ -243,6 +252,10 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
             puffer = "# generation " + std::to_string(g) + "\n";
             weltdatei::schreiben(A, puffer);
             dump->schreibe(puffer);
+        }
+        if (gif) {
+            gifOk = gifOk && gif->bild(A);
+            film->schreibe(gif->nehmen());
         }
     };
 
@@ -260,6 +273,14 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
         fortschritt.melden(g);
     }
 
+    if (gif) {
+        gifOk = gif->abschliessen() && gifOk;
+        film->schreibe(gif->nehmen());
+        if (!gifOk) {
+            melde("cannot make the animation " + o.animation);
+            return 1;
+        }
+    }
     if (diagramm) {
         const std::string png = u.zeichnen ? u.zeichnen(*verlauf) : std::string();
         if (png.empty()) {
@@ -270,7 +291,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     }
     // Everything is written out first; only when all of it went well do the
     // files take their places.
-    Ausgabe* alle[] = {statistik.get(), dump.get(), protokoll.get(), diagramm.get()};
+    Ausgabe* alle[] = {statistik.get(), dump.get(), protokoll.get(), diagramm.get(), film.get()};
     for (Ausgabe* a : alle) {
         if (a == nullptr) continue;
         if (const auto f = a->schliessen()) {

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <gif_lib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -429,6 +431,94 @@ TEST_F(Lauf, ADumpLoadsAndDumpsAgainAsItWas) {
     EXPECT_EQ(zeilen(lies(pfad("eins"))).size(), 25u);
 }
 
+// The animation decoded back with giflib: a looping GIF of the window's
+// colours, a frame per generation at 40 ms, each frame composed over the
+// ones before showing exactly the dumped world of its generation.
+TEST_F(Lauf, TheAnimationShowsEveryDumpedWorldInTheWindowsColours) {
+    ASSERT_EQ(starte({"--seed", "3", "--generations", "20", "--dump", pfad("w.dump"), "--animation",
+                      pfad("a.gif"), "--stats", pfad("s.csv")}),
+              0)
+        << meldung;
+    std::vector<RAUM> welten;
+    std::istringstream dump(lies(ordner / "w.dump"));
+    std::string zeile, block;
+    const auto fertig = [&] {
+        if (block.empty()) return;
+        RAUM w{};
+        ASSERT_EQ(weltdatei::lesen(block, "w.dump", w), std::nullopt);
+        welten.push_back(w);
+        block.clear();
+    };
+    while (std::getline(dump, zeile)) {
+        if (zeile.rfind("# generation", 0) == 0)
+            fertig();
+        else
+            block += zeile + "\n";
+    }
+    fertig();
+    ASSERT_EQ(welten.size(), 21u);
+
+    int fehler = 0;
+    GifFileType* gif = DGifOpenFileName(pfad("a.gif").c_str(), &fehler);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, 800);
+    EXPECT_EQ(gif->SHeight, 2 * 240 + 8);
+    ASSERT_EQ(gif->ImageCount, 21);
+    const ColorMapObject* palette = gif->SColorMap;
+    ASSERT_NE(palette, nullptr);
+    const auto rgb = [&](int index) {
+        const GifColorType& c = palette->Colors[index];
+        return static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue);
+    };
+    bool schleife = false;
+    for (int i = 0; i < gif->ImageCount; ++i)
+        for (int e = 0; e < gif->SavedImages[i].ExtensionBlockCount; ++e) {
+            const ExtensionBlock& b = gif->SavedImages[i].ExtensionBlocks[e];
+            schleife |= b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+                        std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0;
+        }
+    EXPECT_TRUE(schleife);
+
+    // The window's colours, as the window's tests know them.
+    const auto spielfeld = [](const DAROZA& d) -> std::uint32_t {
+        if (d.STATUS == 1) return d.GESCHLECHT == 1 ? 0x00FF00 : 0xFF00FF;
+        if (d.STATUS == 2) return d.GESCHLECHT == 1 ? 0x008000 : 0xFF0000;
+        return 0xFFFFFF;
+    };
+    constexpr std::uint32_t KULTUR[10] = {0xFFFFFF, 0x800000, 0x008000, 0x808000, 0x000080,
+                                          0x800080, 0x008080, 0xFF0000, 0x00FF00, 0xFFFF00};
+    std::vector<int> bild(std::size_t{800} * 488, -1);
+    const auto bei = [](int x, int y) {
+        return static_cast<std::size_t>(y) * 800 + static_cast<std::size_t>(x);
+    };
+    for (int g = 0; g < gif->ImageCount; ++g) {
+        const SavedImage& frame = gif->SavedImages[g];
+        GraphicsControlBlock gcb{};
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif, g, &gcb), GIF_OK);
+        EXPECT_EQ(gcb.DelayTime, 4);
+        EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
+        const GifImageDesc& d = frame.ImageDesc;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = frame.RasterBits[static_cast<std::size_t>(y) * d.Width + x];
+                if (index != gcb.TransparentColor) bild[bei(d.Left + x, d.Top + y)] = index;
+            }
+        const RAUM& w = welten[static_cast<std::size_t>(g)];
+        for (int x = 1; x <= 80; ++x) {
+            for (int y = 1; y <= 24; ++y) {
+                const int oben = ((y - 1) * 10 + 4) * 800 + (x - 1) * 10 + 4;
+                const int unten = oben + (240 + 8) * 800;
+                ASSERT_EQ(rgb(bild[oben]), spielfeld(w(x, y))) << "frame " << g;
+                ASSERT_EQ(rgb(bild[unten]), KULTUR[w(x, y).KULTUR]) << "frame " << g;
+                ASSERT_EQ(rgb(bild[oben + 5]), 0xC0C0C0u);       // the line right of the cell
+                ASSERT_EQ(rgb(bild[oben + 5 * 800]), 0xC0C0C0u); // and below it
+            }
+        }
+    }
+    DGifCloseFile(gif, &fehler);
+}
+
 TEST_F(Lauf, TheChartIsAPngOfTheStatedSize) {
     ASSERT_EQ(starte({"--seed", "3", "--generations", "200", "--plot", pfad("bild.png"), "--stats",
                       pfad("s")}),
@@ -450,8 +540,8 @@ TEST_F(Lauf, TheChartIsAPngOfTheStatedSize) {
 TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
     schreibe(ordner / "s.csv", "old\n");
     // Writing fails at the end: nothing takes its place, the old file stays.
-    EXPECT_EQ(starte({"--seed", "1", "--generations", "5", "--stats", pfad("s.csv"), "--dump",
-                      "/dev/full"}),
+    EXPECT_EQ(starte({"--seed", "1", "--generations", "5", "--stats", pfad("s.csv"), "--animation",
+                      pfad("a.gif"), "--dump", "/dev/full"}),
               1);
     EXPECT_NE(meldung.find("cannot write /dev/full: No space left on device"), std::string::npos)
         << meldung;
@@ -460,7 +550,7 @@ TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
     // An interrupted run stops and removes what it had begun.
     sim::abbrechen = true;
     EXPECT_EQ(starte({"--seed", "1", "--generations", "5", "--stats", pfad("s.csv"), "--dump",
-                      pfad("d")}),
+                      pfad("d"), "--animation", pfad("a.gif")}),
               130);
     EXPECT_NE(meldung.find("interrupted"), std::string::npos);
     EXPECT_EQ(lies(ordner / "s.csv"), "old\n");
