@@ -35,6 +35,8 @@ const char* const HILFE =
     "  --trace-draws FILE  write every draw of the random source as a line \"n v\"\n"
     "  --stats FILE        write the counts to FILE instead of standard output\n"
     "  --plot FILE.png     draw each culture's population over the generations (1000x600)\n"
+    "  --summary FILE      one CSV row for the run: survivors at the end, when each culture\n"
+    "                      died out, when one culture was left alone, when the world emptied\n"
     "  --animation FILE.gif  an animated GIF of the run, a frame per generation from 0:\n"
     "                      the playing field above the culture monitor, 40 ms a frame\n"
     "  --quiet             no progress on standard error\n"
@@ -155,7 +157,8 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
             else
                 o.generationen = *n;
         } else if (name == "--load" || name == "--dump" || name == "--trace-draws" ||
-                   name == "--stats" || name == "--plot" || name == "--animation") {
+                   name == "--stats" || name == "--plot" || name == "--animation" ||
+                   name == "--summary") {
             if ((fehler = mitWert())) return *fehler;
             if (wert->empty()) return "option " + name + " needs a file name";
             std::string& ziel = name == "--load"        ? o.laden
@@ -163,6 +166,7 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
                                 : name == "--stats"     ? o.statistik
                                 : name == "--plot"      ? o.diagramm
                                 : name == "--animation" ? o.animation
+                                : name == "--summary"   ? o.bilanz
                                                         : o.protokoll;
             ziel = *wert;
         } else {
@@ -170,11 +174,9 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
         }
         if (fehler) return *fehler;
     }
-    const std::pair<const char*, const std::string*> ausgaben[] = {{"--dump", &o.dump},
-                                                                   {"--trace-draws", &o.protokoll},
-                                                                   {"--stats", &o.statistik},
-                                                                   {"--plot", &o.diagramm},
-                                                                   {"--animation", &o.animation}};
+    const std::pair<const char*, const std::string*> ausgaben[] = {
+        {"--dump", &o.dump},     {"--trace-draws", &o.protokoll}, {"--stats", &o.statistik},
+        {"--plot", &o.diagramm}, {"--animation", &o.animation},   {"--summary", &o.bilanz}};
     for (std::size_t a = 0; a < std::size(ausgaben); ++a)
         for (std::size_t b = a + 1; b < std::size(ausgaben); ++b)
             if (!ausgaben[a].second->empty() && *ausgaben[a].second == *ausgaben[b].second)
@@ -206,7 +208,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     }
 
     // Every output is opened before the run, so a bad path costs nothing.
-    std::unique_ptr<Ausgabe> statistik, dump, protokoll, diagramm, film;
+    std::unique_ptr<Ausgabe> statistik, dump, protokoll, diagramm, film, bilanz;
     std::string fehler;
     const auto oeffne = [&](const std::string& pfad, std::unique_ptr<Ausgabe>& ziel) {
         if (pfad.empty()) return true;
@@ -214,7 +216,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
         return ziel != nullptr;
     };
     if (!oeffne(o.dump, dump) || !oeffne(o.protokoll, protokoll) || !oeffne(o.diagramm, diagramm) ||
-        !oeffne(o.animation, film) ||
+        !oeffne(o.animation, film) || !oeffne(o.bilanz, bilanz) ||
         !(o.statistik.empty() ? (statistik = Ausgabe::strom(u.aus, "standard output")) != nullptr
                               : oeffne(o.statistik, statistik))) {
         melde(fehler);
@@ -238,6 +240,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     std::optional<animation::Gif> gif;
     if (film) gif.emplace();
     bool gifOk = true;
+    Bilanz ergebnis;
     std::optional<Verlauf> verlauf;
     if (diagramm) verlauf.emplace(o.generationen, DIAGRAMM_BREITE);
     std::string puffer;
@@ -248,6 +251,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
         z.csvZeile(g, puffer);
         statistik->schreibe(puffer);
         if (verlauf) verlauf->hinzu(g, z);
+        ergebnis.hinzu(g, z);
         if (dump) {
             puffer = "# generation " + std::to_string(g) + "\n";
             weltdatei::schreiben(A, puffer);
@@ -273,6 +277,11 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
         fortschritt.melden(g);
     }
 
+    if (bilanz) {
+        puffer = Bilanz::csvKopf();
+        ergebnis.csvZeile(saat, puffer);
+        bilanz->schreibe(puffer);
+    }
     if (gif) {
         gifOk = gif->abschliessen() && gifOk;
         film->schreibe(gif->nehmen());
@@ -291,7 +300,8 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     }
     // Everything is written out first; only when all of it went well do the
     // files take their places.
-    Ausgabe* alle[] = {statistik.get(), dump.get(), protokoll.get(), diagramm.get(), film.get()};
+    Ausgabe* alle[] = {statistik.get(), dump.get(), protokoll.get(),
+                       diagramm.get(),  film.get(), bilanz.get()};
     for (Ausgabe* a : alle) {
         if (a == nullptr) continue;
         if (const auto f = a->schliessen()) {

@@ -20,7 +20,7 @@ namespace sim {
 struct Optionen {
     std::optional<std::uint64_t> saat;
     std::uint64_t generationen = 100;
-    std::string laden, dump, protokoll, statistik, diagramm, animation;
+    std::string laden, dump, protokoll, statistik, diagramm, animation, bilanz;
     bool leise = false, hilfe = false, version = false;
 };
 

@@ -41,3 +41,20 @@ private:
     std::vector<std::array<double, 10>> summen_;
     std::vector<std::uint64_t> zaehler_;
 };
+
+// What a whole run came to, one CSV row: the survivors at the end, when each
+// culture died out, when one culture was left alone, when the world emptied.
+// Fed the counts of every generation in order from generation 0.
+class Bilanz {
+public:
+    void hinzu(std::uint64_t generation, const Zaehlung& z);
+    static const char* csvKopf();
+    // Appends "seed,..." and a line end.
+    void csvZeile(std::uint64_t saat, std::string& ziel) const;
+
+private:
+    std::uint64_t generationen_ = 0;
+    std::uint32_t lebende_ = 0, kulturen_ = 0;
+    std::array<std::int64_t, 10> ausgestorben_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::int64_t alleinKultur_ = -1, alleinSeit_ = -1, leerSeit_ = -1;
+};

@@ -519,6 +519,61 @@ TEST_F(Lauf, TheAnimationShowsEveryDumpedWorldInTheWindowsColours) {
     DGifCloseFile(gif, &fehler);
 }
 
+// The summary row of a run, recomputed from its counts of every generation.
+TEST_F(Lauf, TheSummaryAgreesWithTheCountsOfEveryGeneration) {
+    ASSERT_EQ(starte({"--seed", "5", "--generations", "1500", "--summary", pfad("b.csv"), "--stats",
+                      pfad("s.csv")}),
+              0)
+        << meldung;
+    std::istringstream zaehlung(lies(ordner / "s.csv"));
+    std::string zeile;
+    std::getline(zaehlung, zeile); // the header
+    long ausgestorben[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    long allein = -1, alleinSeit = -1, leerSeit = -1, lebende = 0, kulturen = 0, g = -1;
+    while (std::getline(zaehlung, zeile)) {
+        std::vector<long> f;
+        std::istringstream felder(zeile);
+        for (std::string wert; std::getline(felder, wert, ',');) f.push_back(std::stol(wert));
+        ASSERT_EQ(f.size(), 15u);
+        g = f[0];
+        lebende = kulturen = 0;
+        long eine = 0;
+        for (int k = 1; k <= 9; ++k) {
+            const long n = f[static_cast<std::size_t>(5 + k)];
+            lebende += n;
+            if (n > 0) ++kulturen, eine = k;
+            if (n == 0 && ausgestorben[k] < 0) ausgestorben[k] = g;
+        }
+        if (kulturen == 1 && alleinSeit < 0) alleinSeit = g, allein = eine;
+        if (lebende == 0 && leerSeit < 0) leerSeit = g;
+    }
+    const auto feld = [](long w) {
+        std::string t(1, ',');
+        if (w >= 0) t += std::to_string(w);
+        return t;
+    };
+    std::string erwartet = "5" + feld(g) + feld(lebende) + feld(kulturen);
+    for (int k = 1; k <= 9; ++k) erwartet += feld(ausgestorben[k]);
+    erwartet += feld(allein) + feld(alleinSeit) + feld(leerSeit) + "\n";
+    EXPECT_EQ(lies(ordner / "b.csv"),
+              "seed,generations,alive,cultures_alive,extinct_1,extinct_2,extinct_3,extinct_4,"
+              "extinct_5,extinct_6,extinct_7,extinct_8,extinct_9,single_culture,"
+              "single_culture_generation,empty_generation\n" +
+                  erwartet);
+}
+
+// A lone female of culture 4: one culture from the start, none of the others
+// ever there, and she dies of loneliness in the first generation.
+TEST_F(Lauf, TheSummaryOfAWorldThatEmpties) {
+    schreibe(ordner / "allein.txt", mitZelle("2:1:1:4:1"));
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "3", "--load", pfad("allein.txt"),
+                      "--summary", pfad("b.csv"), "--stats", pfad("s.csv")}),
+              0)
+        << meldung;
+    const std::string bilanz = lies(ordner / "b.csv");
+    EXPECT_EQ(bilanz.substr(bilanz.find('\n') + 1), "1,3,0,0,0,0,0,1,0,0,0,0,0,4,0,1\n");
+}
+
 TEST_F(Lauf, TheChartIsAPngOfTheStatedSize) {
     ASSERT_EQ(starte({"--seed", "3", "--generations", "200", "--plot", pfad("bild.png"), "--stats",
                       pfad("s")}),
