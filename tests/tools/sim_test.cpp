@@ -539,7 +539,7 @@ TEST_F(Lauf, TheSummaryAgreesWithTheCountsOfEveryGeneration) {
         lebende = kulturen = 0;
         long eine = 0;
         for (int k = 1; k <= 9; ++k) {
-            const long n = f[static_cast<std::size_t>(5 + k)];
+            const long n = f[5 + static_cast<std::size_t>(k)];
             lebende += n;
             if (n > 0) ++kulturen, eine = k;
             if (n == 0 && ausgestorben[k] < 0) ausgestorben[k] = g;
