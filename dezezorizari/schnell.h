@@ -2,8 +2,8 @@
 // same next world, the same raised ages, the same draws in the same order.
 // PLANEN decides every cell from the source world alone, which the rules
 // allow because no cell's outcome depends on another cell's draw; AUSFUEHREN
-// then stores the cells and makes the draws the plan asks for in sweep order. The layout and its
-// reasons are explained in schnell.cpp.
+// then stores the cells and makes the draws the plan asks for in sweep order.
+// The layout and its reasons are explained in schnell.cpp.
 //
 // Reached through dezezorizari.h, which includes it where the sweep needs it.
 #pragma once
@@ -76,8 +76,7 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
         } else {
             Z = static_cast<std::uint8_t>(Q.ziehe(geburt != 0 ? 2 : 15));
         }
-        const auto bleibt =
-            static_cast<std::uint8_t>(geburt | (Z >= 1 && Z <= 9 ? 0xFF : 0)); // NOLINT
+        const auto bleibt = static_cast<std::uint8_t>(geburt | (Z >= 1 && Z <= 9 ? 0xFF : 0));
         zelle.STATUS &= bleibt;
         zelle.ALTER &= bleibt;
         zelle.GESCHLECHT =
@@ -86,12 +85,11 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
         zelle.MACHT = static_cast<std::uint8_t>((zelle.MACHT & geburt) | (Z & bleibt & ~geburt));
     }
     if constexpr (!std::is_same_v<std::remove_cvref_t<Hook>, KEIN_HAKEN>) {
-        for (ZAHL zeile : P.ZEILE) {
-            Y = zeile;
-            for (ZAHL spalte : P.SPALTE) {
-                X = spalte;
-                nachZelle(spalte->I, zeile->I,
-                          static_cast<const DAROZA&>(NACH(spalte->I, zeile->I)));
+        for (std::int32_t z = 0; z < ZEILEN; ++z) {
+            Y = P.ZEILE[z];
+            for (std::int32_t s = 0; s < SPALTEN; ++s) {
+                X = P.SPALTE[s];
+                nachZelle(P.X[s], P.Y[z], static_cast<const DAROZA&>(NACH(P.X[s], P.Y[z])));
             }
         }
     }

@@ -22,9 +22,8 @@ constexpr QRgb clYellow = 0xFFFFFF00;
 constexpr QRgb clFuchsia = 0xFFFF00FF;
 constexpr QRgb WIE_VORBEREITET = 0; // leave the brush as the grid prepared it
 
-// Playing field, by STATUS and GESCHLECHT of a young or adult cell.
-constexpr QRgb STUFE_UND_GESCHLECHT[3][3] = {
-    {clWhite, clWhite, clWhite},
+// Playing field, by STATUS (young, adult) and GESCHLECHT of a living cell.
+constexpr QRgb STUFE_UND_GESCHLECHT[2][3] = {
     {WIE_VORBEREITET, clLime, clFuchsia},
     {WIE_VORBEREITET, clGreen, clRed},
 };
@@ -149,7 +148,7 @@ void TfrmMain::SpielfeldDrawCell(QObject*, int aCol, int aRow, const QRect& aRec
     const QRgb farbe = !lebt ? clWhite
                        : zelle.GESCHLECHT > MAENNLICH
                            ? WIE_VORBEREITET
-                           : STUFE_UND_GESCHLECHT[zelle.STATUS][zelle.GESCHLECHT];
+                           : STUFE_UND_GESCHLECHT[zelle.STATUS - JUNGTIER][zelle.GESCHLECHT];
     if (farbe != WIE_VORBEREITET) canvas.setBrushColor(farbe);
     canvas.fillRect(aRect);
 }

@@ -188,9 +188,10 @@ const QString* DrawGrid::cellText(int, int) const {
     return nullptr;
 }
 
-void DrawGrid::durchgangVorbereiten() {
+bool DrawGrid::durchgangVorbereiten() {
     // What every cell of a pass shares: handler, focus, colours, geometry. A
-    // new geometry, a new scale of the screen included, needs a new picture.
+    // new geometry, a new scale of the screen included, needs a new picture;
+    // true when it was made, and so holds no cell yet.
     handlerBinden();
     fokus_ = hasFocus();
     const QPalette& p = palette();
@@ -198,13 +199,15 @@ void DrawGrid::durchgangVorbereiten() {
     auswahlFarbe_ = p.color(QPalette::Highlight).rgb();
     textfarbe_ = p.color(QPalette::Text);
     const Raster r = Raster::fuer(*this, zelle_, RAND);
-    if (bild_.isNull() || !(r == raster_)) {
+    const bool neu = bild_.isNull() || !(r == raster_);
+    if (neu) {
         raster_ = r;
         bildAnlegen();
     }
     pixel_ = reinterpret_cast<QRgb*>(bild_.bits());
-    canvas_.durchgang(*this, bild_, textfarbe_);
     zeilenlaenge_ = bild_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    canvas_.durchgang(*this, bild_, textfarbe_);
+    return neu;
 }
 
 void DrawGrid::bildAnlegen() {
@@ -301,8 +304,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
         // Asked by the window system: the cells in the area are painted from
         // what their handler says now. Where that reaches past the area, the
         // rest is shown too, so that screen and picture never part.
-        const bool neu = bild_.isNull();
-        durchgangVorbereiten();
+        const bool neu = durchgangVorbereiten();
         const QRect zellen(raster_.rand, raster_.rand, spalten_ * raster_.zelle,
                            zeilen_ * raster_.zelle);
         const QRect t = (neu ? zellen : raster_.geraet(event->rect())) & zellen;

@@ -211,7 +211,7 @@ protected:
 private:
     void neuAnlegen();
     void handlerBinden();
-    void durchgangVorbereiten();
+    bool durchgangVorbereiten();
     void bildAnlegen();
     void rahmenMalen();
     bool zelleMalen(int spalte, int zeile);

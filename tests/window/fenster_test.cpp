@@ -5,6 +5,7 @@
 
 #include "bildschirm.h"
 #include "umain.h"
+#include "welten.h"
 
 using namespace dezezorizari;
 
@@ -45,13 +46,6 @@ void zeigt(TfrmMain& frm, const RAUM& w) {
     }
 }
 
-RAUM zufallsWelt(std::uint64_t saat) {
-    RAUM w{};
-    Mt19937Quelle q(saat);
-    ZUFALL(w, q);
-    return w;
-}
-
 } // namespace
 
 class FensterTest : public QObject {
@@ -60,13 +54,6 @@ class FensterTest : public QObject {
     std::unique_ptr<TfrmMain> fenster;
 
     TfrmMain& frm() { return *fenster; }
-    // The next generation of `von`, computed beside the window with the same seed.
-    static RAUM naechste(RAUM von, std::uint64_t saat) {
-        RAUM nach{};
-        Mt19937Quelle q(saat);
-        GENERATION(von, nach, q);
-        return nach;
-    }
 
 private slots:
     void init() {

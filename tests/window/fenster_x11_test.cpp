@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "umain.h"
+#include "welten.h"
 
 using namespace dezezorizari;
 
@@ -33,13 +34,6 @@ QString xprop(const QWidget& w, const QString& eigenschaft) {
             {QStringLiteral("-id"), QString::number(w.winId()), eigenschaft});
     if (!p.waitForFinished(5000)) return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-RAUM zufallsWelt(std::uint64_t saat) {
-    RAUM w{};
-    Mt19937Quelle q(saat);
-    ZUFALL(w, q);
-    return w;
 }
 
 } // namespace
@@ -83,15 +77,10 @@ private slots:
         QFETCH(QString, tasten);
         frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(4));
         A = zufallsWelt(9);
-        RAUM naechste{};
-        {
-            RAUM von = A;
-            Mt19937Quelle q(4);
-            GENERATION(von, naechste, q);
-        }
+        const RAUM danach = naechste(A, 4);
         frm().tmrAnimation->setEnabled(tasten == QLatin1String("alt+p"));
         tippe(tasten);
-        if (tasten == QLatin1String("alt+n")) QTRY_VERIFY(A == naechste);
+        if (tasten == QLatin1String("alt+n")) QTRY_VERIFY(A == danach);
         if (tasten == QLatin1String("alt+s")) QTRY_VERIFY(frm().tmrAnimation->enabled());
         if (tasten == QLatin1String("alt+p")) QTRY_VERIFY(!frm().tmrAnimation->enabled());
         if (tasten == QLatin1String("alt+z")) QTRY_VERIFY(A == zufallsWelt(4));
