@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
     sim::Umgebung umgebung;
     umgebung.terminal = ::isatty(STDERR_FILENO) != 0;
     umgebung.zeichnen = diagrammZeichnen;
+    umgebung.scharZeichnen = scharDiagrammZeichnen;
     return sim::laufen(std::vector<std::string>(argv + 1, argv + argc), umgebung);
 }

@@ -49,61 +49,106 @@ QString zahlText(double wert) {
     return QString::number(static_cast<qlonglong>(std::llround(wert)));
 }
 
-} // namespace
+// The grid, the tick labels and the frame of a plot area over generations
+// 0..letzte and values 0..yOben.
+struct Achsen {
+    QRectF flaeche;
+    double letzte, yOben;
+    double x(double g) const { return flaeche.left() + g / letzte * flaeche.width(); }
+    double y(double n) const { return flaeche.bottom() - n / yOben * flaeche.height(); }
+};
 
-std::string diagrammZeichnen(const Verlauf& verlauf) {
-    anwendungSicherstellen();
-    QImage bild(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE, QImage::Format_RGB32);
+Achsen achsenZeichnen(QPainter& p, const QRect& flaeche, double letzte, double hoechste, int yTicks,
+                      bool generationenBeschriften) {
+    const double yStufe = schritt(std::max(hoechste, 1.0), yTicks);
+    const Achsen a{flaeche, std::max(letzte, 1.0),
+                   std::ceil(std::max(hoechste, 1.0) / yStufe) * yStufe};
+    const double xStufe = schritt(a.letzte, 8);
+    // A tinted plot area, so that light lines stand out.
+    p.fillRect(flaeche, QColor(0xE8, 0xE8, 0xE8));
+    const QFontMetrics fm(p.font());
+    for (double n = 0; n <= a.yOben + 0.5; n += yStufe) {
+        p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 1));
+        p.drawLine(QPointF(flaeche.left(), a.y(n)), QPointF(flaeche.right(), a.y(n)));
+        p.setPen(Qt::black);
+        const QString t = zahlText(n);
+        p.drawText(
+            QPointF(flaeche.left() - 8 - fm.horizontalAdvance(t), a.y(n) + fm.ascent() / 2.0 - 1),
+            t);
+    }
+    for (double g = 0; g <= a.letzte + 0.5; g += xStufe) {
+        p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 1));
+        p.drawLine(QPointF(a.x(g), flaeche.top()), QPointF(a.x(g), flaeche.bottom()));
+        if (!generationenBeschriften) continue;
+        p.setPen(Qt::black);
+        const QString t = zahlText(g);
+        p.drawText(
+            QPointF(a.x(g) - fm.horizontalAdvance(t) / 2.0, flaeche.bottom() + 8 + fm.ascent()), t);
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(flaeche);
+    return a;
+}
+
+void titelZeichnen(QPainter& p, const QRect& flaeche, const QString& text) {
+    QFont titel = p.font();
+    const QFont vorher = titel;
+    titel.setPixelSize(16);
+    titel.setBold(true);
+    p.setFont(titel);
+    p.setPen(Qt::black);
+    p.drawText(QRect(flaeche.left(), 10, flaeche.width(), 30), Qt::AlignCenter, text);
+    p.setFont(vorher);
+}
+
+void senkrechtBeschriften(QPainter& p, double mitteY, const QString& text) {
+    p.save();
+    p.setPen(Qt::black);
+    p.translate(22, mitteY);
+    p.rotate(-90);
+    p.drawText(QRect(-150, -12, 300, 24), Qt::AlignCenter, text);
+    p.restore();
+}
+
+std::string alsPng(const QImage& bild) {
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG")) return {};
+    return bytes.toStdString();
+}
+
+// A white picture of the chart's size, and the painter on it.
+void beginnen(QPainter& p, QImage& bild) {
+    bild = QImage(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE, QImage::Format_RGB32);
     bild.fill(Qt::white);
-    QPainter p(&bild);
+    p.begin(&bild);
     p.setRenderHint(QPainter::Antialiasing);
     QFont schrift = p.font();
     schrift.setPixelSize(13);
     p.setFont(schrift);
+}
+
+} // namespace
+
+std::string diagrammZeichnen(const Verlauf& verlauf) {
+    anwendungSicherstellen();
+    QImage bild;
+    QPainter p;
+    beginnen(p, bild);
 
     const auto punkte = verlauf.punkte();
     double hoechste = 1;
     for (const auto& punkt : punkte)
         for (int k = 1; k <= 9; ++k) hoechste = std::max(hoechste, punkt.kultur[k]);
-    const double letzte = std::max<double>(1.0, static_cast<double>(verlauf.letzte()));
-    const double yStufe = schritt(hoechste, 6);
-    const double yOben = std::ceil(hoechste / yStufe) * yStufe;
-    const double xStufe = schritt(letzte, 8);
-
-    // A tinted plot area, so that yellow and lime lines stand out.
     const QRect flaeche(80, 50, 740, 480);
-    p.fillRect(flaeche, QColor(0xE8, 0xE8, 0xE8));
-    const auto xBei = [&](double g) { return flaeche.left() + g / letzte * flaeche.width(); };
-    const auto yBei = [&](double n) { return flaeche.bottom() - n / yOben * flaeche.height(); };
-
-    p.setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1));
-    const QFontMetrics fm(schrift);
-    for (double n = 0; n <= yOben + 0.5; n += yStufe) {
-        p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 1));
-        p.drawLine(QPointF(flaeche.left(), yBei(n)), QPointF(flaeche.right(), yBei(n)));
-        p.setPen(Qt::black);
-        const QString t = zahlText(n);
-        p.drawText(
-            QPointF(flaeche.left() - 8 - fm.horizontalAdvance(t), yBei(n) + fm.ascent() / 2.0 - 1),
-            t);
-    }
-    for (double g = 0; g <= letzte + 0.5; g += xStufe) {
-        p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 1));
-        p.drawLine(QPointF(xBei(g), flaeche.top()), QPointF(xBei(g), flaeche.bottom()));
-        p.setPen(Qt::black);
-        const QString t = zahlText(g);
-        p.drawText(
-            QPointF(xBei(g) - fm.horizontalAdvance(t) / 2.0, flaeche.bottom() + 8 + fm.ascent()),
-            t);
-    }
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(flaeche);
+    const Achsen a =
+        achsenZeichnen(p, flaeche, static_cast<double>(verlauf.letzte()), hoechste, 6, true);
 
     for (int k = 1; k <= 9; ++k) {
         QPainterPath linie;
         for (std::size_t i = 0; i < punkte.size(); ++i) {
-            const QPointF q(xBei(punkte[i].generation), yBei(punkte[i].kultur[k]));
+            const QPointF q(a.x(punkte[i].generation), a.y(punkte[i].kultur[k]));
             if (i == 0)
                 linie.moveTo(q);
             else
@@ -116,21 +161,11 @@ std::string diagrammZeichnen(const Verlauf& verlauf) {
                      QPen(QColor(KULTURFARBE[k]), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
 
+    titelZeichnen(p, flaeche, QStringLiteral("Individuen je Kultur"));
     p.setPen(Qt::black);
-    QFont titel = schrift;
-    titel.setPixelSize(16);
-    titel.setBold(true);
-    p.setFont(titel);
-    p.drawText(QRect(flaeche.left(), 10, flaeche.width(), 30), Qt::AlignCenter,
-               QStringLiteral("Individuen je Kultur"));
-    p.setFont(schrift);
     p.drawText(QRect(flaeche.left(), flaeche.bottom() + 30, flaeche.width(), 24), Qt::AlignCenter,
                QStringLiteral("Generation"));
-    p.save();
-    p.translate(22, flaeche.center().y());
-    p.rotate(-90);
-    p.drawText(QRect(-150, -12, 300, 24), Qt::AlignCenter, QStringLiteral("Individuen"));
-    p.restore();
+    senkrechtBeschriften(p, flaeche.center().y(), QStringLiteral("Individuen"));
 
     // The legend, right of the plot.
     const int lx = flaeche.right() + 24;
@@ -143,9 +178,85 @@ std::string diagrammZeichnen(const Verlauf& verlauf) {
         p.drawText(QPointF(lx + 38, y + 12), QStringLiteral("Kultur %1").arg(k));
     }
     p.end();
+    return alsPng(bild);
+}
 
-    QByteArray bytes;
-    QBuffer puffer(&bytes);
-    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG")) return {};
-    return bytes.toStdString();
+namespace {
+
+// One panel of the ensemble chart: the band from the 10th to the 90th
+// percentile, and the median on it.
+void bandZeichnen(QPainter& p, const Achsen& a, const Schar& schar,
+                  Schar::Band (Schar::*wert)(std::size_t) const, QColor linie, QColor band) {
+    const Einteilung& e = schar.einteilung();
+    QPolygonF flaeche;
+    QPainterPath mitte;
+    for (std::size_t i = 0; i < e.anzahl(); ++i) {
+        const auto x = a.x(e.mitte(i));
+        const Schar::Band b = (schar.*wert)(i);
+        flaeche << QPointF(x, a.y(b.oben));
+        if (i == 0)
+            mitte.moveTo(x, a.y(b.mitte));
+        else
+            mitte.lineTo(x, a.y(b.mitte));
+    }
+    for (std::size_t i = e.anzahl(); i-- > 0;)
+        flaeche << QPointF(a.x(e.mitte(i)), a.y((schar.*wert)(i).unten));
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawPolygon(flaeche);
+    p.setBrush(Qt::NoBrush);
+    p.strokePath(mitte, QPen(linie, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void legendeZeichnen(QPainter& p, int x, int y, QColor linie, QColor band) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRect(QRect(x, y, 28, 14));
+    p.setPen(QPen(linie, 2.0));
+    p.drawLine(QPointF(x, y + 47), QPointF(x + 28, y + 47));
+    p.setPen(Qt::black);
+    p.drawText(QPointF(x + 38, y + 12), QStringLiteral("10. bis 90."));
+    p.drawText(QPointF(x + 38, y + 27), QStringLiteral("Perzentil"));
+    p.drawText(QPointF(x + 38, y + 52), QStringLiteral("Median"));
+}
+
+} // namespace
+
+std::string scharDiagrammZeichnen(const Schar& schar) {
+    anwendungSicherstellen();
+    QImage bild;
+    QPainter p;
+    beginnen(p, bild);
+
+    const QRect oben(80, 50, 740, 230), unten(80, 310, 740, 230);
+    const auto letzte = static_cast<double>(schar.einteilung().letzte());
+    const QColor kulturLinie(0x00, 0x00, 0x80), kulturBand(0xB4, 0xBC, 0xE4);
+    const QColor lebendLinie(0x00, 0x70, 0x00), lebendBand(0xB4, 0xDC, 0xB4);
+
+    const Achsen k = achsenZeichnen(p, oben, letzte, 9, 9, false);
+    bandZeichnen(p, k, schar, &Schar::kulturen, kulturLinie, kulturBand);
+    double hoechste = 1;
+    for (std::size_t i = 0; i < schar.einteilung().anzahl(); ++i)
+        hoechste = std::max(hoechste, schar.lebende(i).oben);
+    const Achsen l = achsenZeichnen(p, unten, letzte, hoechste, 5, true);
+    bandZeichnen(p, l, schar, &Schar::lebende, lebendLinie, lebendBand);
+    // The frames again, over the bands.
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(oben);
+    p.drawRect(unten);
+
+    titelZeichnen(p, oben,
+                  schar.laeufe() == 1
+                      ? QStringLiteral("Kulturen und Individuen in einem Lauf")
+                      : QStringLiteral("Kulturen und Individuen in %1 Läufen").arg(schar.laeufe()));
+    p.setPen(Qt::black);
+    p.drawText(QRect(unten.left(), unten.bottom() + 30, unten.width(), 24), Qt::AlignCenter,
+               QStringLiteral("Generation"));
+    senkrechtBeschriften(p, oben.center().y(), QStringLiteral("lebende Kulturen"));
+    senkrechtBeschriften(p, unten.center().y(), QStringLiteral("Individuen"));
+    legendeZeichnen(p, oben.right() + 24, oben.top() + 10, kulturLinie, kulturBand);
+    legendeZeichnen(p, unten.right() + 24, unten.top() + 10, lebendLinie, lebendBand);
+    p.end();
+    return alsPng(bild);
 }

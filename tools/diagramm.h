@@ -1,11 +1,17 @@
-// The chart of a run: each culture's population over the generations, in the
-// culture colours of the window's legend.
+// The charts: of a run, each culture's population over the generations in
+// the culture colours of the window's legend; of an ensemble, the cultures
+// alive and the population across the runs.
 #pragma once
 
 #include <string>
 
+#include "schar.h"
 #include "zaehlung.h"
 
 // PNG bytes of a chart of sim::DIAGRAMM_BREITE by sim::DIAGRAMM_HOEHE
 // pixels; empty if it cannot be made.
 std::string diagrammZeichnen(const Verlauf& verlauf);
+
+// The ensemble's chart, of the same size: two panels, each with the median
+// and the band from the 10th to the 90th percentile.
+std::string scharDiagrammZeichnen(const Schar& schar);

@@ -9,7 +9,7 @@ scheitern() { echo "FAIL: $*"; fehler=1; }
 
 "$sim" --help | grep -q -- '--plot FILE.png' || scheitern "--help"
 "$sim" --version | grep -q '^dazodizi-sim ' || scheitern "--version"
-"$sim" --bogus 2>"$ordner/err"; [ $? -eq 2 ] && grep -q 'unknown option --bogus' "$ordner/err" || scheitern "--bogus"
+"$sim" --bogus 2>"$ordner/err"; [ $? -eq 2 ] && grep -q 'not expected: --bogus' "$ordner/err" || scheitern "--bogus"
 "$sim" --seed 3 --generations 2 --quiet 2>"$ordner/err" >"$ordner/out" || scheitern "a short run"
 [ "$(wc -l <"$ordner/out")" -eq 4 ] || scheitern "three rows and a header on standard output"
 grep -qx 'dazodizi-sim: seed 3' "$ordner/err" || scheitern "the seed on standard error"

@@ -55,7 +55,12 @@ protected:
     int starte(const std::vector<std::string>& args) {
         std::FILE* aus = std::tmpfile();
         std::FILE* fehler = std::tmpfile();
-        sim::Umgebung u{aus, fehler, false, diagrammZeichnen};
+        sim::Umgebung u{aus,
+                        fehler,
+                        false,
+                        diagrammZeichnen,
+                        std::chrono::milliseconds(1000),
+                        scharDiagrammZeichnen};
         const int status = sim::laufen(args, u);
         const auto einlesen = [](std::FILE* f) {
             std::string text;
@@ -111,17 +116,40 @@ TEST_P(Kommandozeile, RejectsWithItsOwnMessageAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Fehler, Kommandozeile,
     ::testing::Values(
-        Aufruf{"UnknownOption", {"--bogus"}, 2, "unknown option --bogus"},
-        Aufruf{"MissingValue", {"--seed"}, 2, "option --seed needs a value"},
-        Aufruf{"NegativeNumber", {"--generations", "-1"}, 2, "whole number from 0 to"},
+        Aufruf{"UnknownOption", {"--bogus"}, 2, "not expected: --bogus"},
+        Aufruf{"MissingValue", {"--seed"}, 2, "--seed: 1 required N missing"},
+        Aufruf{"NegativeNumber", {"--generations", "-1"}, 2, "--generations: takes a whole number"},
         Aufruf{
             "NumberTooLarge", {"--seed", "18446744073709551616"}, 2, "not '18446744073709551616'"},
         Aufruf{"TrailingJunk", {"--generations", "12x"}, 2, "not '12x'"},
-        Aufruf{"EmptyNumber", {"--seed="}, 2, "not ''"},
-        Aufruf{"GivenTwice", {"--seed", "1", "--seed", "2"}, 2, "option --seed is given twice"},
-        Aufruf{"StrayArgument", {"welt.txt"}, 2, "unexpected argument 'welt.txt'"},
-        Aufruf{"SwitchWithValue", {"--quiet=yes"}, 2, "option --quiet takes no value"},
-        Aufruf{"EmptyFileName", {"--plot="}, 2, "option --plot needs a file name"},
+        Aufruf{"Hexadecimal", {"--seed", "0x10"}, 2, "--seed: takes a whole number"},
+        Aufruf{"EmptyNumber", {"--seed="}, 2, "--seed: 1 required N missing"},
+        Aufruf{"GivenTwice", {"--seed", "1", "--seed", "2"}, 2, "--seed: At Most 1"},
+        Aufruf{"StrayArgument", {"welt.txt"}, 2, "not expected: welt.txt"},
+        Aufruf{"SwitchWithValue", {"--quiet=yes"}, 2, "quiet was given a disallowed flag"},
+        Aufruf{"EmptyFileName", {"--plot="}, 2, "--plot: 1 required FILE.png missing"},
+        Aufruf{"NoRuns", {"--runs", "0"}, 2, "--runs: takes a whole number from 1 to 1000000"},
+        Aufruf{"NegativeRuns", {"--runs", "-2"}, 2, "--runs: takes a whole number"},
+        Aufruf{"RunsNotANumber", {"--runs", "many"}, 2, "--runs: takes a whole number"},
+        Aufruf{"AbsurdlyManyRuns", {"--runs", "1000001"}, 2, "not '1000001'"},
+        Aufruf{"NoJobs", {"--jobs", "0"}, 2, "--jobs: takes a whole number from 1 to 256"},
+        Aufruf{"AbsurdlyManyJobs", {"--jobs", "257"}, 2, "--jobs: takes a whole number"},
+        Aufruf{"SeedsBeyondTheLargest",
+               {"--seed", "18446744073709551614", "--runs", "3"},
+               2,
+               "--seed 18446744073709551614 with --runs 3 goes beyond"},
+        Aufruf{"DumpOfAnEnsemble",
+               {"--runs", "2", "--dump", "@/d"},
+               2,
+               "--dump describes one run and cannot be used with --runs 2"},
+        Aufruf{"TraceOfAnEnsemble",
+               {"--trace-draws", "@/t", "--runs", "5"},
+               2,
+               "--trace-draws describes one run"},
+        Aufruf{"AnimationOfAnEnsemble",
+               {"--runs", "2", "--animation", "@/a.gif"},
+               2,
+               "--animation describes one run"},
         Aufruf{"SameOutputTwice",
                {"--dump", "@/x", "--stats", "@/x"},
                2,
@@ -614,8 +642,8 @@ TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
 
 TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {
     std::FILE* fehler = std::tmpfile();
-    sim::Umgebung u{std::tmpfile(), fehler, true, nullptr,
-                    std::chrono::milliseconds(0)}; // as if long
+    sim::Umgebung u{std::tmpfile(), fehler, true, nullptr, std::chrono::milliseconds(0),
+                    nullptr}; // as if long
     for (const bool leise : {false, true}) {
         std::vector<std::string> args{"--seed", "1",       "--generations",
                                       "3000",   "--stats", pfad("s.csv")};

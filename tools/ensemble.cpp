@@ -1,0 +1,349 @@
+#include "ensemble.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+namespace sim {
+
+using namespace dezezorizari;
+
+namespace {
+
+// Where a run's pieces go: straight to the Sammler, or down a pipe.
+class Bote {
+public:
+    virtual ~Bote() = default;
+    virtual void zeilen(std::uint64_t lauf, std::string_view text) = 0;
+    virtual void generationen(std::uint64_t dazu) = 0;
+    virtual void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur) = 0;
+};
+
+constexpr std::size_t STUECK = 1 << 16; // counts sent on in pieces of this size
+constexpr std::uint64_t TAKT = 256;     // generations between two progress reports
+
+// Run number `lauf` of the ensemble; false when interrupted.
+bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung& einteilung, Bote& bote) {
+    const std::uint64_t saat = a.ersteSaat + lauf;
+    Mt19937Quelle q(saat);
+    Bilanz bilanz;
+    Spur spur(einteilung);
+    const std::string vorn = std::to_string(saat) + ",";
+    std::string zeilen;
+    std::uint64_t seitBericht = 0;
+    const bool fertig =
+        durchlaufen(a.geladen, a.generationen, q, [&](std::uint64_t g, const RAUM& w) {
+            const Zaehlung z = Zaehlung::von(w);
+            bilanz.hinzu(g, z);
+            spur.hinzu(g, z);
+            if (a.statistik) {
+                zeilen += vorn;
+                z.csvZeile(g, zeilen);
+                if (zeilen.size() >= STUECK) {
+                    bote.zeilen(lauf, zeilen);
+                    zeilen.clear();
+                }
+            }
+            if (g > 0 && ++seitBericht == TAKT) {
+                bote.generationen(seitBericht);
+                seitBericht = 0;
+            }
+        });
+    if (!fertig) return false;
+    if (!zeilen.empty()) bote.zeilen(lauf, zeilen);
+    bote.generationen(seitBericht);
+    std::string zeile;
+    bilanz.csvZeile(saat, zeile);
+    bote.ende(lauf, zeile, spur);
+    return true;
+}
+
+class Direkt final : public Bote {
+public:
+    Direkt(Sammler& sammler, Fortschritt& fortschritt)
+        : sammler_(sammler), fortschritt_(fortschritt) {}
+    void zeilen(std::uint64_t lauf, std::string_view text) override { sammler_.zeilen(lauf, text); }
+    void generationen(std::uint64_t dazu) override { fortschritt_.generationen(dazu); }
+    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur) override {
+        sammler_.ende(lauf, bilanzZeile, spur);
+        fortschritt_.laufFertig();
+    }
+
+private:
+    Sammler& sammler_;
+    Fortschritt& fortschritt_;
+};
+
+// A worker's messages: a header, then `laenge` bytes. Both ends are the
+// same program on the same machine, so the header goes as it is in memory.
+enum Art : std::uint64_t { ZEILEN = 1, GENERATIONEN = 2, ENDE = 3 };
+struct Kopf {
+    std::uint64_t art, lauf, laenge;
+};
+constexpr std::uint64_t LAENGSTE = std::uint64_t{1} << 26;
+
+class Leitung final : public Bote {
+public:
+    explicit Leitung(int fd) : fd_(fd) {}
+    void zeilen(std::uint64_t lauf, std::string_view text) override {
+        senden(ZEILEN, lauf, {text});
+    }
+    void generationen(std::uint64_t dazu) override { senden(GENERATIONEN, 0, {roh(dazu)}); }
+    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur) override {
+        const std::uint64_t laenge = bilanzZeile.size();
+        const std::string werte = spur.alsBytes();
+        senden(ENDE, lauf, {roh(laenge), bilanzZeile, werte});
+    }
+
+private:
+    static std::string_view roh(const std::uint64_t& zahl) {
+        return {reinterpret_cast<const char*>(&zahl), sizeof zahl};
+    }
+    void senden(Art art, std::uint64_t lauf, std::initializer_list<std::string_view> teile) {
+        Kopf kopf{art, lauf, 0};
+        for (const std::string_view t : teile) kopf.laenge += t.size();
+        schreiben(std::string_view(reinterpret_cast<const char*>(&kopf), sizeof kopf));
+        for (const std::string_view t : teile) schreiben(t);
+    }
+    void schreiben(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ::_exit(1); // the parent has gone
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    int fd_;
+};
+
+struct Arbeiter {
+    pid_t pid = -1;
+    int fd = -1;
+    std::uint64_t lauf = 0; // the run it is on: the earliest of its runs not ended
+    std::string puffer;
+};
+
+// Ends every worker still running and waits for it.
+void beenden(std::vector<Arbeiter>& arbeiter) {
+    for (Arbeiter& a : arbeiter) {
+        if (a.pid > 0) ::kill(a.pid, SIGKILL);
+        if (a.fd >= 0) ::close(a.fd);
+        a.fd = -1;
+    }
+    for (Arbeiter& a : arbeiter) {
+        if (a.pid > 0)
+            while (::waitpid(a.pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        a.pid = -1;
+    }
+}
+
+[[noreturn]] void arbeiten(const ScharAuftrag& auftrag, unsigned nummer, int fd,
+                           const Einteilung& einteilung) {
+    int status = 0;
+    try {
+        Leitung leitung(fd);
+        for (std::uint64_t lauf = nummer; lauf < auftrag.laeufe; lauf += auftrag.jobs) {
+            if (!einLauf(auftrag, lauf, einteilung, leitung)) {
+                status = 130;
+                break;
+            }
+        }
+    } catch (...) {
+        status = 1;
+    }
+    // Nothing of the parent's is torn down here: no buffers flushed, no
+    // temporary outputs removed.
+    ::_exit(status);
+}
+
+std::string todesart(int status) {
+    if (WIFSIGNALED(status))
+        return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ")";
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        return "exited with status " + std::to_string(WEXITSTATUS(status));
+    return "ended before its runs were done";
+}
+
+// Takes the complete messages out of a worker's buffer; false when one makes
+// no sense.
+bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
+              const Einteilung& einteilung) {
+    std::size_t lesestelle = 0;
+    while (a.puffer.size() - lesestelle >= sizeof(Kopf)) {
+        Kopf kopf{};
+        std::memcpy(&kopf, a.puffer.data() + lesestelle, sizeof kopf);
+        if (kopf.laenge > LAENGSTE) return false;
+        if (a.puffer.size() - lesestelle - sizeof kopf < kopf.laenge) break;
+        const std::string_view inhalt(a.puffer.data() + lesestelle + sizeof kopf,
+                                      static_cast<std::size_t>(kopf.laenge));
+        lesestelle += sizeof kopf + inhalt.size();
+        if (kopf.art == GENERATIONEN && inhalt.size() == sizeof(std::uint64_t)) {
+            std::uint64_t dazu = 0;
+            std::memcpy(&dazu, inhalt.data(), sizeof dazu);
+            fortschritt.generationen(dazu);
+        } else if (kopf.art == ZEILEN && kopf.lauf == a.lauf) {
+            sammler.zeilen(a.lauf, inhalt);
+        } else if (kopf.art == ENDE && kopf.lauf == a.lauf && inhalt.size() >= 8) {
+            std::uint64_t laenge = 0;
+            std::memcpy(&laenge, inhalt.data(), sizeof laenge);
+            if (laenge > inhalt.size() - 8) return false;
+            Spur spur(einteilung);
+            if (!Spur::ausBytes(inhalt.substr(8 + laenge), spur)) return false;
+            sammler.ende(a.lauf, inhalt.substr(8, laenge), spur);
+            fortschritt.laufFertig();
+            a.lauf += auftrag.jobs;
+        } else {
+            return false;
+        }
+    }
+    a.puffer.erase(0, lesestelle);
+    return true;
+}
+
+int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
+             const Einteilung& einteilung, std::string& fehler) {
+    std::vector<Arbeiter> arbeiter(auftrag.jobs);
+    const pid_t eltern = ::getpid();
+    for (unsigned j = 0; j < auftrag.jobs; ++j) {
+        int enden[2];
+        if (::pipe(enden) != 0) {
+            fehler = std::string("cannot start a worker: ") + std::strerror(errno);
+            beenden(arbeiter);
+            return 1;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(enden[0]);
+            for (unsigned i = 0; i < j; ++i) ::close(arbeiter[i].fd);
+#ifdef __linux__
+            // A worker must not outlive a runner that was killed outright.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != eltern) ::_exit(1);
+#endif
+            arbeiten(auftrag, j, enden[1], einteilung);
+        }
+        ::close(enden[1]);
+        if (pid < 0) {
+            ::close(enden[0]);
+            fehler = std::string("cannot start a worker: ") + std::strerror(errno);
+            beenden(arbeiter);
+            return 1;
+        }
+        arbeiter[j].pid = pid;
+        arbeiter[j].fd = enden[0];
+        arbeiter[j].lauf = j;
+    }
+
+    // A worker may run ahead of the earliest unfinished run by this many
+    // runs; beyond that its pipe fills and it waits, so what is held back
+    // stays small.
+    const std::uint64_t vorsprung = 2 * std::uint64_t{auftrag.jobs};
+    std::vector<pollfd> warten;
+    std::vector<Arbeiter*> zu;
+    char block[1 << 16];
+    for (;;) {
+        if (abbrechen.load()) {
+            beenden(arbeiter);
+            return 130;
+        }
+        warten.clear();
+        zu.clear();
+        for (Arbeiter& a : arbeiter) {
+            if (a.fd < 0 || a.lauf >= sammler.naechster() + vorsprung) continue;
+            warten.push_back({a.fd, POLLIN, 0});
+            zu.push_back(&a);
+        }
+        if (warten.empty()) break;
+        if (::poll(warten.data(), warten.size(), 200) < 0) {
+            if (errno == EINTR) continue;
+            fehler = std::string("cannot hear from the workers: ") + std::strerror(errno);
+            beenden(arbeiter);
+            return 1;
+        }
+        for (std::size_t i = 0; i < warten.size(); ++i) {
+            if (warten[i].revents == 0) continue;
+            Arbeiter& a = *zu[i];
+            const ssize_t n = ::read(a.fd, block, sizeof block);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                a.puffer.append(block, static_cast<std::size_t>(n));
+                if (auslesen(a, auftrag, sammler, fortschritt, einteilung)) continue;
+            }
+            // The pipe closed: the worker has ended, well or not.
+            ::close(a.fd);
+            a.fd = -1;
+            int status = 0;
+            while (::waitpid(a.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            a.pid = -1;
+            const bool gut = n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                             a.lauf >= auftrag.laeufe && a.puffer.empty();
+            if (gut) continue;
+            beenden(arbeiter);
+            if (abbrechen.load() || (WIFEXITED(status) && WEXITSTATUS(status) == 130)) return 130;
+            const std::uint64_t lauf = std::min(a.lauf, auftrag.laeufe - 1);
+            fehler = "the run with seed " + std::to_string(auftrag.ersteSaat + lauf) +
+                     " failed: its worker " +
+                     (n == 0 ? todesart(status) : std::string("sent what makes no sense"));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void Sammler::zeilen(std::uint64_t lauf, std::string_view text) {
+    if (lauf == naechster_)
+        statistik_->schreibe(text);
+    else
+        offen_[lauf].zeilen += text;
+}
+
+void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur) {
+    if (lauf != naechster_) {
+        Offen& o = offen_[lauf];
+        o.bilanz = bilanzZeile;
+        o.spur = spur;
+        return;
+    }
+    abschliessen(bilanzZeile, spur);
+    // Runs that ended while they waited for this one follow it at once.
+    for (auto it = offen_.find(naechster_); it != offen_.end(); it = offen_.find(naechster_)) {
+        Offen o = std::move(it->second);
+        offen_.erase(it);
+        if (statistik_ != nullptr) statistik_->schreibe(o.zeilen);
+        if (!o.spur) break;
+        abschliessen(o.bilanz, *o.spur);
+    }
+}
+
+void Sammler::abschliessen(std::string_view bilanzZeile, const Spur& spur) {
+    if (bilanz_ != nullptr) bilanz_->schreibe(bilanzZeile);
+    if (auftrag_.schar != nullptr) auftrag_.schar->hinzu(spur);
+    ++naechster_;
+}
+
+int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
+                std::string& fehler) {
+    // Without a chart a run is traced in one point, for nothing.
+    const Einteilung keine(0, 1);
+    const Einteilung& einteilung = auftrag.schar != nullptr ? auftrag.schar->einteilung() : keine;
+    if (auftrag.jobs > 1 && auftrag.laeufe > 1)
+        return parallel(auftrag, sammler, fortschritt, einteilung, fehler);
+    Direkt direkt(sammler, fortschritt);
+    for (std::uint64_t lauf = 0; lauf < auftrag.laeufe; ++lauf)
+        if (!einLauf(auftrag, lauf, einteilung, direkt)) return 130;
+    return 0;
+}
+
+} // namespace sim

@@ -1,0 +1,56 @@
+// An ensemble: runs with consecutive seeds, in this process or in worker
+// processes (the model keeps its world in module-level variables, so
+// parallel runs need processes of their own). Whatever the number of
+// workers, the outputs come out in seed order, byte for byte the same.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "ausgabe.h"
+#include "lauf.h"
+#include "schar.h"
+
+namespace sim {
+
+struct ScharAuftrag {
+    const dezezorizari::RAUM* geladen = nullptr;
+    std::uint64_t generationen = 0, ersteSaat = 0, laeufe = 1;
+    unsigned jobs = 1;
+    bool statistik = true; // the counts of every generation, after the seed
+    Schar* schar = nullptr;
+};
+
+// Takes what the runs give and writes it in seed order: the counts of a run
+// as they come when it is the earliest one still going, held back otherwise.
+class Sammler {
+public:
+    Sammler(const ScharAuftrag& auftrag, Ausgabe* statistik, Ausgabe* bilanz)
+        : auftrag_(auftrag), statistik_(statistik), bilanz_(bilanz) {}
+    void zeilen(std::uint64_t lauf, std::string_view text);
+    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur);
+    // The earliest run not yet written in full.
+    std::uint64_t naechster() const { return naechster_; }
+
+private:
+    struct Offen {
+        std::string zeilen, bilanz;
+        std::optional<Spur> spur;
+    };
+    void abschliessen(std::string_view bilanzZeile, const Spur& spur);
+
+    const ScharAuftrag& auftrag_;
+    Ausgabe* statistik_;
+    Ausgabe* bilanz_;
+    std::uint64_t naechster_ = 0;
+    std::map<std::uint64_t, Offen> offen_;
+};
+
+// Runs the ensemble into the Sammler. Returns 0; 1 with `fehler` naming the
+// seed when a worker died or failed; 130 when interrupted.
+int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
+                std::string& fehler);
+
+} // namespace sim

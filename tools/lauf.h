@@ -1,0 +1,53 @@
+// One run of the rules, the same sweep as the window's, and the progress
+// shown on a terminal while runs go on.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "dezezorizari.h"
+
+namespace sim {
+
+// Set from a signal handler: runs stop after the generation under way and
+// leave no output behind.
+extern std::atomic<bool> abbrechen;
+
+// Builds the rings, sets generation 0 (the loaded world, or a random
+// population drawn from q) and hands it and every following generation to
+// `jede`. False when interrupted.
+bool durchlaufen(const dezezorizari::RAUM* geladen, std::uint64_t generationen,
+                 dezezorizari::Zufallsquelle& q,
+                 const std::function<void(std::uint64_t, const dezezorizari::RAUM&)>& jede);
+
+// Progress on standard error: of one run, the generation; of several, the
+// runs done; and the pace and the time left. It appears only for runs that
+// take longer than `ab`, and then at most four times a second.
+class Fortschritt {
+public:
+    Fortschritt(std::FILE* ziel, bool an, std::uint64_t laeufe, std::uint64_t generationen,
+                std::chrono::milliseconds ab);
+    ~Fortschritt();
+    Fortschritt(const Fortschritt&) = delete;
+    Fortschritt& operator=(const Fortschritt&) = delete;
+
+    void generationen(std::uint64_t dazu);
+    void laufFertig();
+
+private:
+    void zeigen();
+
+    std::FILE* ziel_;
+    bool an_;
+    std::uint64_t laeufe_, jeLauf_;
+    std::uint64_t fertigeLaeufe_ = 0, fertigeGenerationen_ = 0;
+    std::chrono::milliseconds ab_;
+    bool gezeigt_ = false;
+    std::chrono::steady_clock::time_point beginn_ = std::chrono::steady_clock::now(),
+                                          zuletzt_ = beginn_;
+};
+
+} // namespace sim

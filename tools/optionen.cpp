@@ -1,0 +1,178 @@
+#include "optionen.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <limits>
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint64_t GROESSTE = std::numeric_limits<std::uint64_t>::max();
+
+// Digits only: CLI11's own conversion would take "-1" as the largest number,
+// saturate what is too large and read hexadecimal.
+CLI::Validator ganzeZahl(std::uint64_t von, std::uint64_t bis) {
+    return CLI::Validator(
+        [von, bis](std::string& text) -> std::string {
+            std::uint64_t wert = 0;
+            const char* ende = text.data() + text.size();
+            const bool ziffern = !text.empty() && text[0] >= '0' && text[0] <= '9';
+            const auto [stopp, fehler] = std::from_chars(text.data(), ende, wert);
+            if (!ziffern || fehler != std::errc() || stopp != ende || wert < von || wert > bis)
+                return "takes a whole number from " + std::to_string(von) + " to " +
+                       std::to_string(bis) + ", not '" + text + "'";
+            return {};
+        },
+        "");
+}
+
+CLI::Validator dateiName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return text.empty() ? "needs a file name" : ""; },
+        "");
+}
+
+const char* const BESCHREIBUNG =
+    "Runs the population of the 80 by 24 world for a number of generations,\n"
+    "without a window, and writes the counts of every generation as CSV.\n"
+    "With --runs, an ensemble of runs with consecutive seeds, in parallel.";
+
+const char* const FUSS =
+    "A world file has 24 lines of 80 cells, the top row first; a cell is\n"
+    "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, for example 2:3:1:5:7. Lines starting\n"
+    "with # are comments. A dump of one generation loads as it stands.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when an output cannot be written or a run's\n"
+    "worker fails, 2 for bad arguments or input, 130 when interrupted.";
+
+// Plain headings and no type names: the help reads like the manual page
+// made from it.
+class Format : public CLI::Formatter {
+public:
+    Format() {
+        column_width(24);
+        label("OPTIONS", "OPTION");
+    }
+    std::string make_usage(const CLI::App*, std::string) const override {
+        return "Usage: dazodizi-sim [OPTION]...\n";
+    }
+    std::string make_group(std::string, bool positional,
+                           std::vector<const CLI::Option*> opts) const override {
+        std::string text = "\nOptions:\n";
+        for (const CLI::Option* opt : opts) text += make_option(opt, positional);
+        return text;
+    }
+};
+
+void erklaeren(CLI::App& app, Optionen& o) {
+    app.description(BESCHREIBUNG);
+    app.footer(FUSS);
+    app.formatter(std::make_shared<Format>());
+    app.set_help_flag();
+    app.add_flag("--help", o.hilfe, "show this help and exit");
+    app.add_flag("--version", o.version, "show the version and exit");
+
+    const auto zahl = [&app](const char* name, auto& ziel, std::uint64_t von, std::uint64_t bis,
+                             const char* text) {
+        return app.add_option(name, ziel, text)->type_name("N")->check(ganzeZahl(von, bis));
+    };
+    const auto datei = [&app](const char* name, std::string& ziel, const char* art,
+                              const char* text) {
+        return app.add_option(name, ziel, text)->type_name(art)->check(dateiName());
+    };
+    zahl("--seed", o.saat, 0, GROESSTE,
+         "seed of the random source, 0 to 18446744073709551615;\n"
+         "from the clock when not given. The seed used is\n"
+         "printed on standard error; the same seed and options\n"
+         "give the same run.");
+    zahl("--generations", o.generationen, 0, GROESSTE,
+         "generations to compute after generation 0\n"
+         "(default 100)");
+    zahl("--runs", o.laeufe, 1, MEHR_LAEUFE_NICHT,
+         "runs with the seeds S, S+1, ..., S+N-1 (default 1);\n"
+         "run k gives what --seed S+k alone gives");
+    zahl("--jobs", o.jobs, 1, MEHR_JOBS_NICHT,
+         "runs at a time, each in a process of its own\n"
+         "(default: one per processor; 1 runs everything in\n"
+         "this process)")
+        ->type_name("J");
+    datei("--load", o.laden, "FILE",
+          "start from the world in FILE instead of a random\n"
+          "population");
+    datei("--dump", o.dump, "FILE",
+          "write the world at generation 0 and after every\n"
+          "generation");
+    datei("--trace-draws", o.protokoll, "FILE",
+          "write every draw of the random source as a line\n"
+          "\"n v\"");
+    datei("--stats", o.statistik, "FILE",
+          "write the counts to FILE instead of standard\n"
+          "output; for several runs with a leading column seed");
+    datei("--plot", o.diagramm, "FILE.png",
+          "draw each culture's population over the generations\n"
+          "(1000x600); for several runs, the cultures alive and\n"
+          "the population: the median and the band from the\n"
+          "10th to the 90th percentile");
+    datei("--summary", o.bilanz, "FILE",
+          "one CSV row a run: survivors at the end, when each\n"
+          "culture died out, when one culture was left alone,\n"
+          "when the world emptied");
+    datei("--animation", o.animation, "FILE.gif",
+          "an animated GIF of the run, a frame per generation\n"
+          "from 0: the playing field above the culture monitor,\n"
+          "40 ms a frame");
+    app.add_flag("--quiet", o.leise, "no progress on standard error");
+    for (CLI::Option* opt : app.get_options()) opt->disable_flag_override();
+}
+
+std::optional<std::string> pruefen(const Optionen& o) {
+    const std::pair<const char*, const std::string*> ausgaben[] = {
+        {"--dump", &o.dump},     {"--trace-draws", &o.protokoll}, {"--stats", &o.statistik},
+        {"--plot", &o.diagramm}, {"--animation", &o.animation},   {"--summary", &o.bilanz}};
+    for (std::size_t a = 0; a < std::size(ausgaben); ++a)
+        for (std::size_t b = a + 1; b < std::size(ausgaben); ++b)
+            if (!ausgaben[a].second->empty() && *ausgaben[a].second == *ausgaben[b].second)
+                return std::string("options ") + ausgaben[a].first + " and " + ausgaben[b].first +
+                       " name the same file " + *ausgaben[a].second;
+    if (o.laeufe > 1) {
+        for (const auto& [name, pfad] : {ausgaben[0], ausgaben[1], ausgaben[4]})
+            if (!pfad->empty())
+                return std::string("option ") + name +
+                       " describes one run and cannot be used with --runs " +
+                       std::to_string(o.laeufe);
+        if (o.saat && *o.saat > GROESSTE - (o.laeufe - 1))
+            return "--seed " + std::to_string(*o.saat) + " with --runs " +
+                   std::to_string(o.laeufe) + " goes beyond the largest seed " +
+                   std::to_string(GROESSTE);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>& args) {
+    Optionen o;
+    CLI::App app;
+    erklaeren(app, o);
+    // CLI11 takes the arguments last to first.
+    std::vector<std::string> rueckwaerts(args.rbegin(), args.rend());
+    try {
+        app.parse(rueckwaerts);
+    } catch (const CLI::ParseError& e) {
+        return std::string(e.what());
+    }
+    if (o.hilfe || o.version) return o;
+    if (const auto fehler = pruefen(o)) return *fehler;
+    return o;
+}
+
+std::string hilfeText() {
+    Optionen o;
+    CLI::App app;
+    erklaeren(app, o);
+    return app.help();
+}
+
+} // namespace sim

@@ -1,0 +1,30 @@
+// The runner's command line: every option declared once, and that one
+// declaration parses it, names it in errors and describes it in --help.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace sim {
+
+struct Optionen {
+    std::optional<std::uint64_t> saat;
+    std::uint64_t generationen = 100;
+    std::uint64_t laeufe = 1;
+    unsigned jobs = 0; // 0: one per processor
+    std::string laden, dump, protokoll, statistik, diagramm, animation, bilanz;
+    bool leise = false, hilfe = false, version = false;
+};
+
+inline constexpr std::uint64_t MEHR_LAEUFE_NICHT = 1000000;
+inline constexpr unsigned MEHR_JOBS_NICHT = 256;
+
+// The options, or what is wrong with them.
+std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>& args);
+
+std::string hilfeText();
+
+} // namespace sim

@@ -1,0 +1,129 @@
+#include "schar.h"
+
+#include <algorithm>
+#include <cmath>
+
+Einteilung::Einteilung(std::uint64_t letzte, std::size_t punkte)
+    : letzte_(letzte), anzahl_(static_cast<std::size_t>(
+                           std::min<std::uint64_t>(letzte + 1, std::max<std::size_t>(punkte, 1)))) {
+}
+
+std::size_t Einteilung::punkt(std::uint64_t generation) const {
+    // As the chart of one run divides them.
+    const auto i = static_cast<std::size_t>(static_cast<long double>(generation) * anzahl_ /
+                                            (static_cast<long double>(letzte_) + 1));
+    return std::min(i, anzahl_ - 1);
+}
+
+std::uint64_t Einteilung::erste(std::size_t p) const {
+    if (p >= anzahl_) return letzte_ + 1;
+    std::uint64_t von = 0, bis = letzte_;
+    while (von < bis) {
+        const std::uint64_t m = von + (bis - von) / 2;
+        if (punkt(m) >= p)
+            bis = m;
+        else
+            von = m + 1;
+    }
+    return von;
+}
+
+double Einteilung::mitte(std::size_t p) const {
+    const std::uint64_t a = erste(p), b = erste(p + 1) - 1;
+    return static_cast<double>(a) + static_cast<double>(b - a) / 2;
+}
+
+void Spur::hinzu(std::uint64_t generation, const Zaehlung& z) {
+    if (vollstaendig()) return;
+    if (generationen_ > 0 && einteilung_->punkt(generation) != kulturen_.size()) punktSchliessen();
+    std::uint32_t kulturen = 0, lebende = 0;
+    for (int k = 1; k <= 9; ++k) {
+        lebende += z.kultur[k];
+        kulturen += z.kultur[k] > 0 ? 1 : 0;
+    }
+    kulturSumme_ += kulturen;
+    lebendSumme_ += lebende;
+    ++generationen_;
+    if (generation == einteilung_->letzte()) punktSchliessen();
+}
+
+void Spur::punktSchliessen() {
+    // Rounded to the nearest, in whole numbers, so every process agrees.
+    const std::uint64_t n = generationen_;
+    kulturen_.push_back(static_cast<std::uint16_t>(
+        std::min<std::uint64_t>((200 * kulturSumme_ + n) / (2 * n), Schar::KULTUREN - 1)));
+    lebende_.push_back(static_cast<std::uint16_t>(
+        std::min<std::uint64_t>((2 * lebendSumme_ + n) / (2 * n), Schar::LEBENDE - 1)));
+    kulturSumme_ = lebendSumme_ = generationen_ = 0;
+}
+
+std::string Spur::alsBytes() const {
+    std::string bytes;
+    bytes.reserve(kulturen_.size() * 4);
+    for (std::size_t i = 0; i < kulturen_.size(); ++i)
+        for (const std::uint16_t wert : {kulturen_[i], lebende_[i]}) {
+            bytes.push_back(static_cast<char>(wert & 0xFF));
+            bytes.push_back(static_cast<char>(wert >> 8));
+        }
+    return bytes;
+}
+
+bool Spur::ausBytes(std::string_view bytes, Spur& ziel) {
+    if (bytes.size() != ziel.einteilung_->anzahl() * 4) return false;
+    ziel.kulturen_.clear();
+    ziel.lebende_.clear();
+    const auto wert = [&](std::size_t i) {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        if (wert(i) >= Schar::KULTUREN || wert(i + 2) >= Schar::LEBENDE) return false;
+        ziel.kulturen_.push_back(wert(i));
+        ziel.lebende_.push_back(wert(i + 2));
+    }
+    return true;
+}
+
+Schar::Schar(std::uint64_t letzte, std::size_t punkte)
+    : einteilung_(letzte, punkte), kulturen_(einteilung_.anzahl() * KULTUREN),
+      lebende_(einteilung_.anzahl() * LEBENDE) {}
+
+void Schar::hinzu(const Spur& spur) {
+    if (!spur.vollstaendig()) return;
+    ++laeufe_;
+    for (std::size_t i = 0; i < einteilung_.anzahl(); ++i) {
+        ++kulturen_[i * KULTUREN + spur.kulturen()[i]];
+        ++lebende_[i * LEBENDE + spur.lebende()[i]];
+    }
+}
+
+Schar::Band Schar::band(const std::uint32_t* haeufigkeit, std::size_t werte) const {
+    if (laeufe_ == 0) return {0, 0, 0};
+    // The r-th smallest value (from 0) across the runs.
+    const auto rang = [&](std::uint64_t r) {
+        std::uint64_t bisher = 0;
+        for (std::size_t v = 0; v < werte; ++v) {
+            bisher += haeufigkeit[v];
+            if (bisher > r) return static_cast<double>(v);
+        }
+        return static_cast<double>(werte - 1);
+    };
+    // Interpolated between neighbouring ranks, as spreadsheets and R do.
+    const auto quantil = [&](double q) {
+        const double h = static_cast<double>(laeufe_ - 1) * q;
+        const auto unten = static_cast<std::uint64_t>(std::floor(h));
+        const double a = rang(unten);
+        const double b = unten + 1 < laeufe_ ? rang(unten + 1) : a;
+        return a + (h - static_cast<double>(unten)) * (b - a);
+    };
+    return {quantil(0.1), quantil(0.5), quantil(0.9)};
+}
+
+Schar::Band Schar::kulturen(std::size_t punkt) const {
+    const Band b = band(&kulturen_[punkt * KULTUREN], KULTUREN);
+    return {b.unten / 100, b.mitte / 100, b.oben / 100};
+}
+
+Schar::Band Schar::lebende(std::size_t punkt) const {
+    return band(&lebende_[punkt * LEBENDE], LEBENDE);
+}
