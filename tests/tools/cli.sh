@@ -29,4 +29,37 @@ status=$?
 [ "$status" -eq 130 ] || scheitern "interrupted run ended with $status"
 grep -q 'interrupted' "$ordner/err" || scheitern "no word of the interruption"
 [ -z "$(ls -A "$ordner" | grep -v -e '^err$' -e '^out$')" ] || scheitern "left behind: $(ls -A "$ordner")"
+# An ensemble interrupted stops its workers too and leaves nothing.
+ensemble_starten() {
+    "$sim" --seed 1 --runs 6 --jobs 2 --generations 100000000 --stats "$ordner/schar.csv" \
+        --summary "$ordner/bilanz.csv" 2>"$ordner/err" &
+    pid=$!
+    for _ in $(seq 200); do
+        [ "$(pgrep -c -P "$pid")" -eq 2 ] && break
+        sleep 0.05
+    done
+    sleep 0.3
+    arbeiter=$(pgrep -P "$pid" | head -1)
+}
+nichts_uebrig() {
+    [ -z "$(ls -A "$ordner" | grep -v -e '^err$' -e '^out$')" ] || scheitern "$1 left behind: $(ls -A "$ordner")"
+    [ -z "$(pgrep -P "$pid")" ] || scheitern "$1 left workers running"
+}
+ensemble_starten
+kill -INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 130 ] || scheitern "interrupted ensemble ended with $status"
+grep -q 'interrupted' "$ordner/err" || scheitern "no word of the ensemble's interruption"
+nichts_uebrig "an interrupted ensemble"
+
+# A worker killed mid-run fails the whole run, naming the seed it was on.
+ensemble_starten
+kill -KILL "$arbeiter"
+wait "$pid"
+status=$?
+[ "$status" -eq 1 ] || scheitern "a killed worker ended the ensemble with $status"
+grep -Eq 'the run with seed [12] failed: its worker was killed by signal 9' "$ordner/err" ||
+    scheitern "the killed worker: $(cat "$ordner/err")"
+nichts_uebrig "a killed worker"
 exit $fehler

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "diagramm.h"
@@ -547,13 +548,14 @@ TEST_F(Lauf, TheAnimationShowsEveryDumpedWorldInTheWindowsColours) {
     DGifCloseFile(gif, &fehler);
 }
 
+const char* const BILANZ_KOPF =
+    "seed,generations,alive,cultures_alive,extinct_1,extinct_2,extinct_3,extinct_4,"
+    "extinct_5,extinct_6,extinct_7,extinct_8,extinct_9,single_culture,"
+    "single_culture_generation,empty_generation\n";
+
 // The summary row of a run, recomputed from its counts of every generation.
-TEST_F(Lauf, TheSummaryAgreesWithTheCountsOfEveryGeneration) {
-    ASSERT_EQ(starte({"--seed", "5", "--generations", "1500", "--summary", pfad("b.csv"), "--stats",
-                      pfad("s.csv")}),
-              0)
-        << meldung;
-    std::istringstream zaehlung(lies(ordner / "s.csv"));
+std::string bilanzAus(const std::string& saat, const std::string& statistik) {
+    std::istringstream zaehlung(statistik);
     std::string zeile;
     std::getline(zaehlung, zeile); // the header
     long ausgestorben[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -562,7 +564,8 @@ TEST_F(Lauf, TheSummaryAgreesWithTheCountsOfEveryGeneration) {
         std::vector<long> f;
         std::istringstream felder(zeile);
         for (std::string wert; std::getline(felder, wert, ',');) f.push_back(std::stol(wert));
-        ASSERT_EQ(f.size(), 15u);
+        EXPECT_EQ(f.size(), 15u);
+        if (f.size() != 15u) return {};
         g = f[0];
         lebende = kulturen = 0;
         long eine = 0;
@@ -580,14 +583,68 @@ TEST_F(Lauf, TheSummaryAgreesWithTheCountsOfEveryGeneration) {
         if (w >= 0) t += std::to_string(w);
         return t;
     };
-    std::string erwartet = "5" + feld(g) + feld(lebende) + feld(kulturen);
+    std::string erwartet = saat + feld(g) + feld(lebende) + feld(kulturen);
     for (int k = 1; k <= 9; ++k) erwartet += feld(ausgestorben[k]);
-    erwartet += feld(allein) + feld(alleinSeit) + feld(leerSeit) + "\n";
-    EXPECT_EQ(lies(ordner / "b.csv"),
-              "seed,generations,alive,cultures_alive,extinct_1,extinct_2,extinct_3,extinct_4,"
-              "extinct_5,extinct_6,extinct_7,extinct_8,extinct_9,single_culture,"
-              "single_culture_generation,empty_generation\n" +
-                  erwartet);
+    return erwartet + feld(allein) + feld(alleinSeit) + feld(leerSeit) + "\n";
+}
+
+TEST_F(Lauf, TheSummaryAgreesWithTheCountsOfEveryGeneration) {
+    ASSERT_EQ(starte({"--seed", "5", "--generations", "1500", "--summary", pfad("b.csv"), "--stats",
+                      pfad("s.csv")}),
+              0)
+        << meldung;
+    EXPECT_EQ(lies(ordner / "b.csv"), BILANZ_KOPF + bilanzAus("5", lies(ordner / "s.csv")));
+}
+
+// Run k of an ensemble is the single run with seed S+k: its counts behind the
+// seed, and its summary row.
+TEST_F(Lauf, AnEnsembleIsItsSingleRunsInSeedOrder) {
+    ASSERT_EQ(starte({"--seed", "20", "--runs", "4", "--jobs", "2", "--generations", "400",
+                      "--summary", pfad("b.csv"), "--stats", pfad("s.csv")}),
+              0)
+        << meldung;
+    EXPECT_EQ(meldung, "dazodizi-sim: seeds 20 to 23\n");
+    std::string statistik = "seed," + std::string(Zaehlung::csvKopf()), bilanz = BILANZ_KOPF;
+    for (int saat = 20; saat < 24; ++saat) {
+        ASSERT_EQ(starte({"--seed", std::to_string(saat), "--generations", "400", "--stats",
+                          pfad("allein.csv")}),
+                  0);
+        const std::string allein = lies(ordner / "allein.csv");
+        for (const std::string& zeile : zeilen(allein.substr(allein.find('\n') + 1)))
+            statistik += std::to_string(saat) + "," + zeile + "\n";
+        bilanz += bilanzAus(std::to_string(saat), allein);
+    }
+    EXPECT_EQ(lies(ordner / "s.csv"), statistik);
+    EXPECT_EQ(lies(ordner / "b.csv"), bilanz);
+}
+
+// Whatever the number of workers, and however the runs fall to them, every
+// output is the same byte for byte; a loaded world starts every run.
+TEST_F(Lauf, EveryNumberOfJobsGivesTheSameBytes) {
+    ASSERT_EQ(starte({"--seed", "3", "--generations", "0", "--dump", pfad("w.txt"), "--stats",
+                      pfad("x.csv")}),
+              0);
+    for (const std::vector<std::string>& anfang :
+         {std::vector<std::string>{}, std::vector<std::string>{"--load", pfad("w.txt")}}) {
+        std::string erste;
+        for (const char* jobs : {"1", "2", "3", "5"}) {
+            std::vector<std::string> args{"--seed",        "7",           "--runs",  "5",
+                                          "--generations", "150",         "--jobs",  jobs,
+                                          "--summary",     pfad("b.csv"), "--stats", pfad("s.csv"),
+                                          "--plot",        pfad("p.png"), "--quiet"};
+            args.insert(args.end(), anfang.begin(), anfang.end());
+            ASSERT_EQ(starte(args), 0) << meldung;
+            const std::string alle =
+                lies(ordner / "s.csv") + lies(ordner / "b.csv") + lies(ordner / "p.png");
+            if (erste.empty())
+                erste = alle;
+            else
+                EXPECT_EQ(alle, erste) << "--jobs " << jobs;
+        }
+        QImage bild;
+        ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(lies(ordner / "p.png")), "PNG"));
+        EXPECT_EQ(bild.size(), QSize(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE));
+    }
 }
 
 // A lone female of culture 4: one culture from the start, none of the others
@@ -644,20 +701,94 @@ TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {
     std::FILE* fehler = std::tmpfile();
     sim::Umgebung u{std::tmpfile(), fehler, true, nullptr, std::chrono::milliseconds(0),
                     nullptr}; // as if long
-    for (const bool leise : {false, true}) {
-        std::vector<std::string> args{"--seed", "1",       "--generations",
-                                      "3000",   "--stats", pfad("s.csv")};
-        if (leise) args.emplace_back("--quiet");
-        std::rewind(fehler);
-        ASSERT_EQ(sim::laufen(args, u), 0);
-        const long laenge = std::ftell(fehler);
-        std::rewind(fehler);
-        std::string text(static_cast<std::size_t>(laenge), '\0');
-        ASSERT_EQ(std::fread(text.data(), 1, text.size(), fehler), text.size());
-        EXPECT_EQ(text.find("\rgeneration ") != std::string::npos, !leise) << text;
+    // Of one run the generation, of an ensemble the runs done; the pace and
+    // the time left of both.
+    for (const auto& [laeufe, zeichen] :
+         {std::pair{"1", "\rgeneration 2048 of 3000 ("}, std::pair{"3", "\r3 of 3 runs done, "}}) {
+        for (const bool leise : {false, true}) {
+            std::vector<std::string> args{"--seed",  "1",          "--generations", "3000",
+                                          "--runs",  laeufe,       "--jobs",        "2",
+                                          "--stats", pfad("s.csv")};
+            if (leise) args.emplace_back("--quiet");
+            std::rewind(fehler);
+            ASSERT_EQ(sim::laufen(args, u), 0);
+            const long laenge = std::ftell(fehler);
+            std::rewind(fehler);
+            std::string text(static_cast<std::size_t>(laenge), '\0');
+            ASSERT_EQ(std::fread(text.data(), 1, text.size(), fehler), text.size());
+            EXPECT_EQ(text.find(zeichen) != std::string::npos, !leise) << text;
+            EXPECT_EQ(text.find(" generations/s, ") != std::string::npos, !leise) << text;
+            EXPECT_EQ(text.find(" left ") != std::string::npos, !leise) << text;
+        }
     }
     std::fclose(u.aus);
     std::fclose(fehler);
+}
+
+// The README's table of options and --help list the same options.
+TEST(Hilfe, TheReadmeTableListsEveryOptionOfTheHelp) {
+    const auto namen = [](const std::string& text, const std::string& anfang) {
+        std::set<std::string> n;
+        for (const std::string& zeile : zeilen(text)) {
+            if (zeile.rfind(anfang, 0) != 0) continue;
+            const std::size_t ende = zeile.find_first_of(" `", anfang.size());
+            n.insert(zeile.substr(anfang.size() - 2, ende - anfang.size() + 2));
+        }
+        return n;
+    };
+    const std::set<std::string> hilfe = namen(sim::hilfeText(), "  --");
+    EXPECT_EQ(namen(lies(DAZODIZI_README), "| `--"), hilfe);
+    EXPECT_TRUE(hilfe.count("--runs") && hilfe.count("--jobs") && hilfe.count("--help"))
+        << hilfe.size();
+}
+
+TEST(Schar, PercentilesAcrossTheRunsInterpolateBetweenRanks) {
+    // One generation, one point; run r has r individuals of culture 1 and
+    // one each of r % 3 other cultures.
+    Schar schar(0, 1000);
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        Zaehlung z;
+        z.kultur[1] = r;
+        for (std::uint32_t k = 2; k <= r % 3 + 1; ++k) z.kultur[k] = 1;
+        Spur spur(schar.einteilung());
+        spur.hinzu(0, z);
+        schar.hinzu(spur);
+    }
+    ASSERT_EQ(schar.laeufe(), 10u);
+    const Schar::Band lebende = schar.lebende(0);
+    // r + r % 3 for r = 0..9, sorted: 0 2 4 3 5 7 6 8 10 9 -> 0 2 3 4 5 6 7 8 9 10
+    EXPECT_DOUBLE_EQ(lebende.unten, 1.8);
+    EXPECT_DOUBLE_EQ(lebende.mitte, 5.5);
+    EXPECT_DOUBLE_EQ(lebende.oben, 9.1);
+    // Cultures: 0 (r = 0 has nobody), then 2 3 1 2 3 1 2 3 1.
+    const Schar::Band kulturen = schar.kulturen(0);
+    EXPECT_DOUBLE_EQ(kulturen.unten, 0.9);
+    EXPECT_DOUBLE_EQ(kulturen.mitte, 2);
+    EXPECT_DOUBLE_EQ(kulturen.oben, 3);
+}
+
+TEST(Schar, ARunIsAveragedOverTheGenerationsOfEachPoint) {
+    // Ten generations in four points: 0-2, 3-4, 5-7, 8-9.
+    Schar schar(9, 4);
+    const Einteilung& e = schar.einteilung();
+    ASSERT_EQ(e.anzahl(), 4u);
+    EXPECT_EQ((std::vector<double>{e.mitte(0), e.mitte(1), e.mitte(2), e.mitte(3)}),
+              (std::vector<double>{1, 3.5, 6, 8.5}));
+    Spur spur(e);
+    for (std::uint64_t g = 0; g <= 9; ++g) {
+        Zaehlung z;
+        z.kultur[2] = g % 2 == 0 ? 100 : 201; // a population that swings
+        z.kultur[5] = g < 4 ? 1 : 0;          // a culture gone after generation 3
+        spur.hinzu(g, z);
+        EXPECT_EQ(spur.vollstaendig(), g == 9);
+    }
+    EXPECT_EQ(spur.lebende(), (std::vector<std::uint16_t>{135, 151, 167, 151}));
+    EXPECT_EQ(spur.kulturen(), (std::vector<std::uint16_t>{200, 150, 100, 100}));
+    Spur zurueck(e);
+    ASSERT_TRUE(Spur::ausBytes(spur.alsBytes(), zurueck));
+    EXPECT_EQ(zurueck.lebende(), spur.lebende());
+    EXPECT_EQ(zurueck.kulturen(), spur.kulturen());
+    EXPECT_FALSE(Spur::ausBytes(spur.alsBytes().substr(1), zurueck));
 }
 
 TEST_F(Lauf, HelpAndVersion) {
