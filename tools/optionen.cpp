@@ -71,8 +71,6 @@ void erklaeren(CLI::App& app, Optionen& o) {
     app.footer(FUSS);
     app.formatter(std::make_shared<Format>());
     app.set_help_flag();
-    app.add_flag("--help", o.hilfe, "show this help and exit");
-    app.add_flag("--version", o.version, "show the version and exit");
 
     const auto zahl = [&app](const char* name, auto& ziel, std::uint64_t von, std::uint64_t bis,
                              const char* text) {
@@ -103,10 +101,10 @@ void erklaeren(CLI::App& app, Optionen& o) {
           "population");
     datei("--dump", o.dump, "FILE",
           "write the world at generation 0 and after every\n"
-          "generation");
+          "generation; one run only");
     datei("--trace-draws", o.protokoll, "FILE",
           "write every draw of the random source as a line\n"
-          "\"n v\"");
+          "\"n v\"; one run only");
     datei("--stats", o.statistik, "FILE",
           "write the counts to FILE instead of standard\n"
           "output; for several runs with a leading column seed");
@@ -122,8 +120,10 @@ void erklaeren(CLI::App& app, Optionen& o) {
     datei("--animation", o.animation, "FILE.gif",
           "an animated GIF of the run, a frame per generation\n"
           "from 0: the playing field above the culture monitor,\n"
-          "40 ms a frame");
+          "40 ms a frame; one run only");
     app.add_flag("--quiet", o.leise, "no progress on standard error");
+    app.add_flag("--help", o.hilfe, "show this help and exit");
+    app.add_flag("--version", o.version, "show the version and exit");
     for (CLI::Option* opt : app.get_options()) opt->disable_flag_override();
 }
 
