@@ -695,6 +695,22 @@ TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
     EXPECT_NE(meldung.find("interrupted"), std::string::npos);
     EXPECT_EQ(lies(ordner / "s.csv"), "old\n");
     EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
+    // So does an ensemble, in this process or in workers.
+    for (const char* jobs : {"1", "2"}) {
+        sim::abbrechen = false;
+        EXPECT_EQ(starte({"--runs", "3", "--jobs", jobs, "--stats", pfad("s.csv"), "--plot",
+                          pfad("p.png"), "--summary", "/dev/full"}),
+                  1);
+        EXPECT_NE(meldung.find("cannot write /dev/full"), std::string::npos) << meldung;
+        EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
+        sim::abbrechen = true;
+        EXPECT_EQ(starte({"--runs", "3", "--jobs", jobs, "--stats", pfad("s.csv"), "--summary",
+                          pfad("b.csv")}),
+                  130);
+        EXPECT_NE(meldung.find("interrupted; no output was written"), std::string::npos);
+        EXPECT_EQ(lies(ordner / "s.csv"), "old\n");
+        EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
+    }
 }
 
 TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {
