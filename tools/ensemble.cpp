@@ -212,7 +212,9 @@ bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortsc
 int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
              const Einteilung& einteilung, std::string& fehler) {
     std::vector<Arbeiter> arbeiter(auftrag.jobs);
+#ifdef __linux__
     const pid_t eltern = ::getpid();
+#endif
     for (unsigned j = 0; j < auftrag.jobs; ++j) {
         int enden[2];
         if (::pipe(enden) != 0) {
