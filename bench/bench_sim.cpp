@@ -36,63 +36,57 @@ void BM_BareSweeps(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSweeps)->Unit(benchmark::kMillisecond);
 
-void BM_RunnerWithStats(benchmark::State& state) {
-    char ordner[] = "/tmp/bench_sim.XXXXXX";
-    if (::mkdtemp(ordner) == nullptr) return state.SkipWithError("no temporary directory");
-    const std::string ziel = std::string(ordner) + "/stats.csv";
-    std::FILE* leer = std::fopen("/dev/null", "w");
-    sim::Umgebung u;
-    u.fehler = leer;
-    for (auto _ : state) {
-        if (sim::laufen({"--seed", "1", "--generations", std::to_string(GENERATIONEN), "--stats",
-                         ziel, "--quiet"},
-                        u) != 0)
-            state.SkipWithError("run failed");
-    }
-    state.SetItemsProcessed(state.iterations() * GENERATIONEN);
-    std::fclose(leer);
-    ::unlink(ziel.c_str());
-    ::rmdir(ordner);
-}
-BENCHMARK(BM_RunnerWithStats)->Unit(benchmark::kMillisecond);
-
-// Scratch files that go when the benchmark ends.
-class Ordner {
+// The runner with its messages dropped and its outputs in a scratch
+// directory that goes when the benchmark ends.
+class Laeufer {
 public:
-    Ordner() { ok_ = ::mkdtemp(pfad_) != nullptr; }
-    ~Ordner() {
-        for (const std::string& d : dateien_) ::unlink(d.c_str());
-        ::rmdir(pfad_);
+    Laeufer() : leer_(std::fopen("/dev/null", "w")) {
+        ok_ = leer_ != nullptr && ::mkdtemp(ordner_) != nullptr;
+        u_.fehler = leer_;
     }
+    ~Laeufer() {
+        for (const std::string& d : dateien_) ::unlink(d.c_str());
+        if (ok_) ::rmdir(ordner_);
+        if (leer_ != nullptr) std::fclose(leer_);
+    }
+    Laeufer(const Laeufer&) = delete;
+    Laeufer& operator=(const Laeufer&) = delete;
+
     bool ok() const { return ok_; }
     std::string datei(const char* name) {
-        dateien_.push_back(std::string(pfad_) + "/" + name);
+        dateien_.push_back(std::string(ordner_) + "/" + name);
         return dateien_.back();
+    }
+    void laufen(benchmark::State& state, const std::vector<std::string>& args) {
+        for (auto _ : state)
+            if (sim::laufen(args, u_) != 0) state.SkipWithError("run failed");
     }
 
 private:
-    char pfad_[32] = "/tmp/bench_sim.XXXXXX";
+    std::FILE* leer_;
+    char ordner_[32] = "/tmp/bench_sim.XXXXXX";
     bool ok_;
     std::vector<std::string> dateien_;
+    sim::Umgebung u_;
 };
+
+void BM_RunnerWithStats(benchmark::State& state) {
+    Laeufer l;
+    if (!l.ok()) return state.SkipWithError("no temporary directory");
+    l.laufen(state, {"--seed", "1", "--generations", std::to_string(GENERATIONEN), "--stats",
+                     l.datei("stats.csv"), "--quiet"});
+    state.SetItemsProcessed(state.iterations() * GENERATIONEN);
+}
+BENCHMARK(BM_RunnerWithStats)->Unit(benchmark::kMillisecond);
 
 // 8 runs of 2,000 generations; the workers' time is wall-clock time.
 void BM_Ensemble(benchmark::State& state) {
-    Ordner ordner;
-    if (!ordner.ok()) return state.SkipWithError("no temporary directory");
-    const std::string bilanz = ordner.datei("bilanz.csv");
-    std::FILE* leer = std::fopen("/dev/null", "w");
-    sim::Umgebung u;
-    u.fehler = leer;
-    for (auto _ : state) {
-        if (sim::laufen({"--seed", "1", "--runs", "8", "--generations", "2000", "--jobs",
-                         std::to_string(state.range(0)), "--stats", "/dev/null", "--summary",
-                         bilanz, "--quiet"},
-                        u) != 0)
-            state.SkipWithError("ensemble failed");
-    }
+    Laeufer l;
+    if (!l.ok()) return state.SkipWithError("no temporary directory");
+    l.laufen(state, {"--seed", "1", "--runs", "8", "--generations", "2000", "--jobs",
+                     std::to_string(state.range(0)), "--stats", "/dev/null", "--summary",
+                     l.datei("bilanz.csv"), "--quiet"});
     state.SetItemsProcessed(state.iterations() * 8 * 2000);
-    std::fclose(leer);
 }
 BENCHMARK(BM_Ensemble)
     ->ArgName("jobs")
@@ -102,22 +96,14 @@ BENCHMARK(BM_Ensemble)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Animation500(benchmark::State& state) {
-    Ordner ordner;
-    if (!ordner.ok()) return state.SkipWithError("no temporary directory");
-    const std::string film = ordner.datei("lauf.gif");
-    std::FILE* leer = std::fopen("/dev/null", "w");
-    sim::Umgebung u;
-    u.fehler = leer;
-    for (auto _ : state) {
-        if (sim::laufen({"--seed", "7", "--generations", "500", "--stats", "/dev/null",
-                         "--animation", film, "--quiet"},
-                        u) != 0)
-            state.SkipWithError("animation failed");
-    }
+    Laeufer l;
+    if (!l.ok()) return state.SkipWithError("no temporary directory");
+    const std::string film = l.datei("lauf.gif");
+    l.laufen(state, {"--seed", "7", "--generations", "500", "--stats", "/dev/null", "--animation",
+                     film, "--quiet"});
     struct stat info {};
     if (::stat(film.c_str(), &info) == 0)
         state.counters["MB"] = static_cast<double>(info.st_size) / 1e6;
-    std::fclose(leer);
 }
 BENCHMARK(BM_Animation500)->Unit(benchmark::kMillisecond);
 

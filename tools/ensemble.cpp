@@ -43,13 +43,11 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung& eintei
             const Zaehlung z = Zaehlung::von(w);
             bilanz.hinzu(g, z);
             spur.hinzu(g, z);
-            if (a.statistik) {
-                zeilen += vorn;
-                z.csvZeile(g, zeilen);
-                if (zeilen.size() >= STUECK) {
-                    bote.zeilen(lauf, zeilen);
-                    zeilen.clear();
-                }
+            zeilen += vorn;
+            z.csvZeile(g, zeilen);
+            if (zeilen.size() >= STUECK) {
+                bote.zeilen(lauf, zeilen);
+                zeilen.clear();
             }
             if (g > 0 && ++seitBericht == TAKT) {
                 bote.generationen(seitBericht);
@@ -306,7 +304,7 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
 
 void Sammler::zeilen(std::uint64_t lauf, std::string_view text) {
     if (lauf == naechster_)
-        statistik_->schreibe(text);
+        statistik_.schreibe(text);
     else
         offen_[lauf].zeilen += text;
 }
@@ -323,7 +321,7 @@ void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur&
     for (auto it = offen_.find(naechster_); it != offen_.end(); it = offen_.find(naechster_)) {
         Offen o = std::move(it->second);
         offen_.erase(it);
-        if (statistik_ != nullptr) statistik_->schreibe(o.zeilen);
+        statistik_.schreibe(o.zeilen);
         if (!o.spur) break;
         abschliessen(o.bilanz, *o.spur);
     }
@@ -331,7 +329,7 @@ void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur&
 
 void Sammler::abschliessen(std::string_view bilanzZeile, const Spur& spur) {
     if (bilanz_ != nullptr) bilanz_->schreibe(bilanzZeile);
-    if (auftrag_.schar != nullptr) auftrag_.schar->hinzu(spur);
+    if (schar_ != nullptr) schar_->hinzu(spur);
     ++naechster_;
 }
 

@@ -20,16 +20,15 @@ struct ScharAuftrag {
     const dezezorizari::RAUM* geladen = nullptr;
     std::uint64_t generationen = 0, ersteSaat = 0, laeufe = 1;
     unsigned jobs = 1;
-    bool statistik = true; // the counts of every generation, after the seed
-    Schar* schar = nullptr;
+    Schar* schar = nullptr; // the chart's course, when there is a chart
 };
 
 // Takes what the runs give and writes it in seed order: the counts of a run
 // as they come when it is the earliest one still going, held back otherwise.
 class Sammler {
 public:
-    Sammler(const ScharAuftrag& auftrag, Ausgabe* statistik, Ausgabe* bilanz)
-        : auftrag_(auftrag), statistik_(statistik), bilanz_(bilanz) {}
+    Sammler(Ausgabe& statistik, Ausgabe* bilanz, Schar* schar)
+        : statistik_(statistik), bilanz_(bilanz), schar_(schar) {}
     void zeilen(std::uint64_t lauf, std::string_view text);
     void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur);
     // The earliest run not yet written in full.
@@ -42,9 +41,9 @@ private:
     };
     void abschliessen(std::string_view bilanzZeile, const Spur& spur);
 
-    const ScharAuftrag& auftrag_;
-    Ausgabe* statistik_;
+    Ausgabe& statistik_;
     Ausgabe* bilanz_;
+    Schar* schar_;
     std::uint64_t naechster_ = 0;
     std::map<std::uint64_t, Offen> offen_;
 };

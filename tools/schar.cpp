@@ -3,36 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-Einteilung::Einteilung(std::uint64_t letzte, std::size_t punkte)
-    : letzte_(letzte), anzahl_(static_cast<std::size_t>(
-                           std::min<std::uint64_t>(letzte + 1, std::max<std::size_t>(punkte, 1)))) {
-}
-
-std::size_t Einteilung::punkt(std::uint64_t generation) const {
-    // As the chart of one run divides them.
-    const auto i = static_cast<std::size_t>(static_cast<long double>(generation) * anzahl_ /
-                                            (static_cast<long double>(letzte_) + 1));
-    return std::min(i, anzahl_ - 1);
-}
-
-std::uint64_t Einteilung::erste(std::size_t p) const {
-    if (p >= anzahl_) return letzte_ + 1;
-    std::uint64_t von = 0, bis = letzte_;
-    while (von < bis) {
-        const std::uint64_t m = von + (bis - von) / 2;
-        if (punkt(m) >= p)
-            bis = m;
-        else
-            von = m + 1;
-    }
-    return von;
-}
-
-double Einteilung::mitte(std::size_t p) const {
-    const std::uint64_t a = erste(p), b = erste(p + 1) - 1;
-    return static_cast<double>(a) + static_cast<double>(b - a) / 2;
-}
-
 void Spur::hinzu(std::uint64_t generation, const Zaehlung& z) {
     if (vollstaendig()) return;
     if (generationen_ > 0 && einteilung_->punkt(generation) != kulturen_.size()) punktSchliessen();

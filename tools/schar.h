@@ -15,22 +15,6 @@
 
 #include "zaehlung.h"
 
-// Generations 0..letzte spread evenly over at most `punkte` points.
-class Einteilung {
-public:
-    Einteilung(std::uint64_t letzte, std::size_t punkte);
-    std::size_t anzahl() const { return anzahl_; }
-    std::uint64_t letzte() const { return letzte_; }
-    std::size_t punkt(std::uint64_t generation) const;
-    // The mean generation of a point.
-    double mitte(std::size_t punkt) const;
-
-private:
-    std::uint64_t erste(std::size_t punkt) const;
-    std::uint64_t letzte_;
-    std::size_t anzahl_;
-};
-
 // One run: at each point its average number of cultures alive, in
 // hundredths, and of living individuals, as the summary counts them.
 class Spur {

@@ -88,6 +88,16 @@ unsigned prozessoren() {
     return static_cast<unsigned>(std::clamp(anzahl, 1, static_cast<int>(MEHR_JOBS_NICHT)));
 }
 
+// The chart into its output; no bytes are a chart that could not be drawn.
+int diagrammAblegen(const std::string& png, const Optionen& o, Ausgaben& aus, const Melder& melde) {
+    if (png.empty()) {
+        melde("cannot draw the chart for " + o.diagramm);
+        return 1;
+    }
+    aus.diagramm->schreibe(png);
+    return 0;
+}
+
 // One run with every output there is for one run.
 int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben& aus,
             const Umgebung& u, const Melder& melde) {
@@ -147,15 +157,8 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
             return 1;
         }
     }
-    if (aus.diagramm) {
-        const std::string png = u.zeichnen ? u.zeichnen(*verlauf) : std::string();
-        if (png.empty()) {
-            melde("cannot draw the chart for " + o.diagramm);
-            return 1;
-        }
-        aus.diagramm->schreibe(png);
-    }
-    return 0;
+    if (!aus.diagramm) return 0;
+    return diagrammAblegen(u.zeichnen ? u.zeichnen(*verlauf) : std::string(), o, aus, melde);
 }
 
 // Runs with the seeds saat, saat+1, ...: the counts with the seed in front,
@@ -175,7 +178,7 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
     aus.statistik->schreibe("seed,");
     aus.statistik->schreibe(Zaehlung::csvKopf());
     if (aus.bilanz) aus.bilanz->schreibe(Bilanz::csvKopf());
-    Sammler sammler(auftrag, aus.statistik.get(), aus.bilanz.get());
+    Sammler sammler(*aus.statistik, aus.bilanz.get(), auftrag.schar);
     std::string fehler;
     int status = 0;
     {
@@ -191,15 +194,9 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
         melde(fehler + "; no output was written");
         return status;
     }
-    if (aus.diagramm) {
-        const std::string png = u.scharZeichnen ? u.scharZeichnen(*schar) : std::string();
-        if (png.empty()) {
-            melde("cannot draw the chart for " + o.diagramm);
-            return 1;
-        }
-        aus.diagramm->schreibe(png);
-    }
-    return 0;
+    if (!aus.diagramm) return 0;
+    return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(), o, aus,
+                           melde);
 }
 
 } // namespace

@@ -44,17 +44,42 @@ void Zaehlung::csvZeile(std::uint64_t generation, std::string& ziel) const {
     ziel.append(puffer, p);
 }
 
-Verlauf::Verlauf(std::uint64_t letzte, std::size_t punkte)
-    : letzte_(letzte),
-      anzahl_(static_cast<std::size_t>(std::min<std::uint64_t>(letzte + 1, punkte))),
-      generationen_(anzahl_), summen_(anzahl_), zaehler_(anzahl_) {}
+Einteilung::Einteilung(std::uint64_t letzte, std::size_t punkte)
+    : letzte_(letzte), anzahl_(static_cast<std::size_t>(
+                           std::min<std::uint64_t>(letzte + 1, std::max<std::size_t>(punkte, 1)))) {
+}
 
-void Verlauf::hinzu(std::uint64_t generation, const Zaehlung& z) {
-    // Generations are spread evenly over the points, so no point stands for
-    // more than its share.
+std::size_t Einteilung::punkt(std::uint64_t generation) const {
+    // No point stands for more than its share.
     const auto i = static_cast<std::size_t>(static_cast<long double>(generation) * anzahl_ /
                                             (static_cast<long double>(letzte_) + 1));
-    const std::size_t punkt = std::min(i, anzahl_ - 1);
+    return std::min(i, anzahl_ - 1);
+}
+
+std::uint64_t Einteilung::erste(std::size_t p) const {
+    if (p >= anzahl_) return letzte_ + 1;
+    std::uint64_t von = 0, bis = letzte_;
+    while (von < bis) {
+        const std::uint64_t m = von + (bis - von) / 2;
+        if (punkt(m) >= p)
+            bis = m;
+        else
+            von = m + 1;
+    }
+    return von;
+}
+
+double Einteilung::mitte(std::size_t p) const {
+    const std::uint64_t a = erste(p), b = erste(p + 1) - 1;
+    return static_cast<double>(a) + static_cast<double>(b - a) / 2;
+}
+
+Verlauf::Verlauf(std::uint64_t letzte, std::size_t punkte)
+    : einteilung_(letzte, punkte), generationen_(einteilung_.anzahl()),
+      summen_(einteilung_.anzahl()), zaehler_(einteilung_.anzahl()) {}
+
+void Verlauf::hinzu(std::uint64_t generation, const Zaehlung& z) {
+    const std::size_t punkt = einteilung_.punkt(generation);
     generationen_[punkt] += static_cast<double>(generation);
     for (int k = 1; k <= 9; ++k) summen_[punkt][k] += z.kultur[k];
     ++zaehler_[punkt];
@@ -62,7 +87,7 @@ void Verlauf::hinzu(std::uint64_t generation, const Zaehlung& z) {
 
 std::vector<Verlauf::Punkt> Verlauf::punkte() const {
     std::vector<Punkt> ergebnis;
-    for (std::size_t i = 0; i < anzahl_; ++i) {
+    for (std::size_t i = 0; i < einteilung_.anzahl(); ++i) {
         if (zaehler_[i] == 0) continue;
         Punkt p;
         const auto n = static_cast<double>(zaehler_[i]);

@@ -21,6 +21,22 @@ struct Zaehlung {
     void csvZeile(std::uint64_t generation, std::string& ziel) const;
 };
 
+// Generations 0..letzte spread evenly over at most `punkte` points.
+class Einteilung {
+public:
+    Einteilung(std::uint64_t letzte, std::size_t punkte);
+    std::size_t anzahl() const { return anzahl_; }
+    std::uint64_t letzte() const { return letzte_; }
+    std::size_t punkt(std::uint64_t generation) const;
+    // The mean generation of a point.
+    double mitte(std::size_t punkt) const;
+
+private:
+    std::uint64_t erste(std::size_t punkt) const;
+    std::uint64_t letzte_;
+    std::size_t anzahl_;
+};
+
 class Verlauf {
 public:
     // A run of generations 0..letzte, averaged into at most `punkte` points.
@@ -32,11 +48,10 @@ public:
         std::array<double, 10> kultur{}; // mean count of each culture
     };
     std::vector<Punkt> punkte() const;
-    std::uint64_t letzte() const { return letzte_; }
+    std::uint64_t letzte() const { return einteilung_.letzte(); }
 
 private:
-    std::uint64_t letzte_;
-    std::size_t anzahl_;
+    Einteilung einteilung_;
     std::vector<double> generationen_;
     std::vector<std::array<double, 10>> summen_;
     std::vector<std::uint64_t> zaehler_;
