@@ -34,4 +34,4 @@ for option in --seed --generations --runs --jobs --load --dump --trace-draws --s
 done
 "$wurzel/usr/bin/dazodizi-sim" --seed 1 --generations 3 --quiet >/dev/null 2>&1
 
-xvfb-run -a -s "-screen 0 1600x900x24" bash "$hier/fenster.sh" "$wurzel/usr/bin/dazodizi" "$fensterfoto" "$ausgabe"
+bash "$hier/../xvfb.sh" bash "$hier/fenster.sh" "$wurzel/usr/bin/dazodizi" "$fensterfoto" "$ausgabe"
