@@ -5,5 +5,14 @@
 # display, and one of them can be left without a server it can reach. A start
 # number of our own, drawn anew each time, keeps such meetings rare; within
 # one test run the tests hold the lock xvfb and take their servers in turn.
-set -euo pipefail
-exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1600x900x24" "$@"
+# What the server said is shown only when the command fails.
+set -uo pipefail
+bericht=$(mktemp)
+trap 'rm -f "$bericht"' EXIT
+xvfb-run -a -n $((100 + RANDOM % 800)) -e "$bericht" -s "-screen 0 1600x900x24" "$@"
+status=$?
+if [ "$status" -ne 0 ] && [ -s "$bericht" ]; then
+    echo "the X server said:" >&2
+    cat "$bericht" >&2
+fi
+exit "$status"
