@@ -8,7 +8,7 @@ mkdir -p "$ausgabe"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 id=
-for _ in $(seq 100); do
+for _ in $(seq 300); do # up to 30 s: a sanitizer build starts slowly on a busy machine
     id=$(xwininfo -name Dazodizi 2>/dev/null | awk '/Window id:/ {print $4}') || true
     [ -n "$id" ] && break
     kill -0 "$pid" || { echo "the program ended before showing its window" >&2; exit 1; }
