@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "simulation.h"
 
@@ -183,24 +184,30 @@ std::string diagrammZeichnen(const Verlauf& verlauf) {
 
 namespace {
 
+// The percentiles of every point, each worked out once for its panel.
+std::vector<Schar::Band> baender(const Schar& schar,
+                                 Schar::Band (Schar::*wert)(std::size_t) const) {
+    std::vector<Schar::Band> b(schar.einteilung().anzahl());
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = (schar.*wert)(i);
+    return b;
+}
+
 // One panel of the ensemble chart: the band from the 10th to the 90th
 // percentile, and the median on it.
-void bandZeichnen(QPainter& p, const Achsen& a, const Schar& schar,
-                  Schar::Band (Schar::*wert)(std::size_t) const, QColor linie, QColor band) {
-    const Einteilung& e = schar.einteilung();
+void bandZeichnen(QPainter& p, const Achsen& a, const Einteilung& e,
+                  const std::vector<Schar::Band>& baender, QColor linie, QColor band) {
     QPolygonF flaeche;
     QPainterPath mitte;
-    for (std::size_t i = 0; i < e.anzahl(); ++i) {
+    for (std::size_t i = 0; i < baender.size(); ++i) {
         const auto x = a.x(e.mitte(i));
-        const Schar::Band b = (schar.*wert)(i);
-        flaeche << QPointF(x, a.y(b.oben));
+        flaeche << QPointF(x, a.y(baender[i].oben));
         if (i == 0)
-            mitte.moveTo(x, a.y(b.mitte));
+            mitte.moveTo(x, a.y(baender[i].mitte));
         else
-            mitte.lineTo(x, a.y(b.mitte));
+            mitte.lineTo(x, a.y(baender[i].mitte));
     }
-    for (std::size_t i = e.anzahl(); i-- > 0;)
-        flaeche << QPointF(a.x(e.mitte(i)), a.y((schar.*wert)(i).unten));
+    for (std::size_t i = baender.size(); i-- > 0;)
+        flaeche << QPointF(a.x(e.mitte(i)), a.y(baender[i].unten));
     p.setPen(Qt::NoPen);
     p.setBrush(band);
     p.drawPolygon(flaeche);
@@ -233,13 +240,14 @@ std::string scharDiagrammZeichnen(const Schar& schar) {
     const QColor kulturLinie(0x00, 0x00, 0x80), kulturBand(0xB4, 0xBC, 0xE4);
     const QColor lebendLinie(0x00, 0x70, 0x00), lebendBand(0xB4, 0xDC, 0xB4);
 
+    const Einteilung& e = schar.einteilung();
     const Achsen k = achsenZeichnen(p, oben, letzte, 9, 9, false);
-    bandZeichnen(p, k, schar, &Schar::kulturen, kulturLinie, kulturBand);
+    bandZeichnen(p, k, e, baender(schar, &Schar::kulturen), kulturLinie, kulturBand);
+    const std::vector<Schar::Band> lebende = baender(schar, &Schar::lebende);
     double hoechste = 1;
-    for (std::size_t i = 0; i < schar.einteilung().anzahl(); ++i)
-        hoechste = std::max(hoechste, schar.lebende(i).oben);
+    for (const Schar::Band& b : lebende) hoechste = std::max(hoechste, b.oben);
     const Achsen l = achsenZeichnen(p, unten, letzte, hoechste, 5, true);
-    bandZeichnen(p, l, schar, &Schar::lebende, lebendLinie, lebendBand);
+    bandZeichnen(p, l, e, lebende, lebendLinie, lebendBand);
     // The frames again, over the bands.
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);

@@ -6,13 +6,8 @@
 void Spur::hinzu(std::uint64_t generation, const Zaehlung& z) {
     if (vollstaendig()) return;
     if (generationen_ > 0 && einteilung_->punkt(generation) != kulturen_.size()) punktSchliessen();
-    std::uint32_t kulturen = 0, lebende = 0;
-    for (int k = 1; k <= 9; ++k) {
-        lebende += z.kultur[k];
-        kulturen += z.kultur[k] > 0 ? 1 : 0;
-    }
-    kulturSumme_ += kulturen;
-    lebendSumme_ += lebende;
+    kulturSumme_ += z.lebendeKulturen();
+    lebendSumme_ += z.lebende();
     ++generationen_;
     if (generation == einteilung_->letzte()) punktSchliessen();
 }

@@ -26,6 +26,18 @@ Zaehlung Zaehlung::von(const RAUM& welt) {
     return z;
 }
 
+std::uint32_t Zaehlung::lebende() const {
+    std::uint32_t n = 0;
+    for (int k = 1; k <= 9; ++k) n += kultur[k];
+    return n;
+}
+
+std::uint32_t Zaehlung::lebendeKulturen() const {
+    std::uint32_t n = 0;
+    for (int k = 1; k <= 9; ++k) n += kultur[k] > 0 ? 1 : 0;
+    return n;
+}
+
 const char* Zaehlung::csvKopf() {
     return "generation,empty,young_female,young_male,adult_female,adult_male,culture_1,culture_2,"
            "culture_3,culture_4,culture_5,culture_6,culture_7,culture_8,culture_9\n";
@@ -101,12 +113,11 @@ std::vector<Verlauf::Punkt> Verlauf::punkte() const {
 void Bilanz::hinzu(std::uint64_t generation, const Zaehlung& z) {
     const auto g = static_cast<std::int64_t>(generation);
     generationen_ = generation;
-    lebende_ = kulturen_ = 0;
+    lebende_ = z.lebende();
+    kulturen_ = z.lebendeKulturen();
     std::int64_t eine = -1;
     for (int k = 1; k <= 9; ++k) {
-        lebende_ += z.kultur[k];
         if (z.kultur[k] > 0) {
-            ++kulturen_;
             eine = k;
         } else if (ausgestorben_[k] < 0) {
             ausgestorben_[k] = g; // no birth can bring a culture back

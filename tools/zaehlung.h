@@ -16,6 +16,8 @@ struct Zaehlung {
     std::array<std::uint32_t, 10> kultur{}; // living individuals; slot 0 unused
 
     static Zaehlung von(const dezezorizari::RAUM& welt);
+    std::uint32_t lebende() const;         // individuals of all cultures
+    std::uint32_t lebendeKulturen() const; // cultures with an individual
     static const char* csvKopf();
     // Appends "generation,..." and a line end.
     void csvZeile(std::uint64_t generation, std::string& ziel) const;
