@@ -140,10 +140,7 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
             if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
         });
     }
-    if (!fertig) {
-        melde("interrupted; no output was written");
-        return 130;
-    }
+    if (!fertig) return 130;
     if (aus.bilanz) {
         puffer = Bilanz::csvKopf();
         ergebnis.csvZeile(saat, puffer);
@@ -186,10 +183,7 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
                                 u.fortschrittAb);
         status = scharLaufen(auftrag, sammler, fortschritt, fehler);
     }
-    if (status == 130) {
-        melde("interrupted; no output was written");
-        return 130;
-    }
+    if (status == 130) return 130;
     if (status != 0) {
         melde(fehler + "; no output was written");
         return status;
@@ -240,6 +234,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     const RAUM* start = geladen ? &*geladen : nullptr;
     const int status = o.laeufe == 1 ? einzeln(o, start, saat, aus, u, melde)
                                      : ensemble(o, start, saat, aus, u, melde);
+    if (status == 130) melde("interrupted; no output was written");
     if (status != 0) return status;
     if (const auto fehler = aus.abschliessen()) {
         melde(*fehler);
