@@ -37,15 +37,21 @@ CLI::Validator dateiName() {
 const char* const BESCHREIBUNG =
     "Runs the population of the 80 by 24 world for a number of generations,\n"
     "without a window, and writes the counts of every generation as CSV.\n"
-    "With --runs, an ensemble of runs with consecutive seeds, in parallel.";
+    "With --runs, an ensemble of runs with consecutive seeds, in parallel;\n"
+    "with --join, the summaries of several ensembles joined into one.";
 
 const char* const FUSS =
     "A world file has 24 lines of 80 cells, the top row first; a cell is\n"
     "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, for example 2:3:1:5:7. Lines starting\n"
     "with # are comments. A dump of one generation loads as it stands.\n"
     "\n"
-    "Exit status: 0 on success, 1 when an output cannot be written or a run's\n"
-    "worker fails, 2 for bad arguments or input, 130 when interrupted.";
+    "FILE - is standard output. A regular file is replaced only when the run\n"
+    "ends well, keeping its mode; a link is followed and kept; a device, pipe\n"
+    "or /dev/stdout is written as it is.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when an output cannot be written, a run's\n"
+    "worker fails or joined summaries leave a gap, 2 for bad arguments or\n"
+    "input, 130 when interrupted.";
 
 // Plain headings and no type names: the help reads like the manual page
 // made from it.
@@ -56,7 +62,8 @@ public:
         label("OPTIONS", "OPTION");
     }
     std::string make_usage(const CLI::App*, std::string) const override {
-        return "Usage: dazodizi-sim [OPTION]...\n";
+        return "Usage: dazodizi-sim [OPTION]...\n"
+               "  or:  dazodizi-sim --join FILE... [--summary FILE]\n";
     }
     std::string make_group(std::string, bool positional,
                            std::vector<const CLI::Option*> opts) const override {
@@ -121,6 +128,13 @@ void erklaeren(CLI::App& app, Optionen& o) {
           "an animated GIF of the run, a frame per generation\n"
           "from 0: the playing field above the culture monitor,\n"
           "40 ms a frame; one run only");
+    app.add_option("--join", o.verbinden,
+                   "join the summaries in the FILEs into one on standard\n"
+                   "output (or --summary): the header once, the rows in\n"
+                   "seed order; the seeds must form one range without\n"
+                   "a gap")
+        ->type_name("FILE...")
+        ->check(dateiName());
     app.add_flag("--quiet", o.leise, "no progress on standard error");
     app.add_flag("--help", o.hilfe, "show this help and exit");
     app.add_flag("--version", o.version, "show the version and exit");
@@ -128,16 +142,10 @@ void erklaeren(CLI::App& app, Optionen& o) {
 }
 
 std::optional<std::string> pruefen(const Optionen& o) {
-    const std::pair<const char*, const std::string*> ausgaben[] = {
-        {"--dump", &o.dump},     {"--trace-draws", &o.protokoll}, {"--stats", &o.statistik},
-        {"--plot", &o.diagramm}, {"--animation", &o.animation},   {"--summary", &o.bilanz}};
-    for (std::size_t a = 0; a < std::size(ausgaben); ++a)
-        for (std::size_t b = a + 1; b < std::size(ausgaben); ++b)
-            if (!ausgaben[a].second->empty() && *ausgaben[a].second == *ausgaben[b].second)
-                return std::string("options ") + ausgaben[a].first + " and " + ausgaben[b].first +
-                       " name the same file " + *ausgaben[a].second;
+    const std::pair<const char*, const std::string*> einLauf[] = {
+        {"--dump", &o.dump}, {"--trace-draws", &o.protokoll}, {"--animation", &o.animation}};
     if (o.laeufe > 1) {
-        for (const auto& [name, pfad] : {ausgaben[0], ausgaben[1], ausgaben[4]})
+        for (const auto& [name, pfad] : einLauf)
             if (!pfad->empty())
                 return std::string("option ") + name +
                        " describes one run and cannot be used with --runs " +
@@ -164,6 +172,11 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
         return std::string(e.what());
     }
     if (o.hilfe || o.version) return o;
+    if (!o.verbinden.empty())
+        for (const CLI::Option* opt : app.get_options())
+            if (opt->count() > 0 && opt->get_name() != "--join" && opt->get_name() != "--summary" &&
+                opt->get_name() != "--quiet")
+                return "option --join cannot be used with " + opt->get_name();
     if (const auto fehler = pruefen(o)) return *fehler;
     return o;
 }

@@ -16,6 +16,7 @@ struct Optionen {
     std::uint64_t laeufe = 1;
     unsigned jobs = 0; // 0: one per processor
     std::string laden, dump, protokoll, statistik, diagramm, animation, bilanz;
+    std::vector<std::string> verbinden; // summaries to join
     bool leise = false, hilfe = false, version = false;
 };
 

@@ -1,12 +1,15 @@
 #include "simulation.h"
 
+#include <array>
 #include <memory>
+#include <unistd.h>
 #include <optional>
 #include <sched.h>
 
 #include "animation.h"
 #include "ausgabe.h"
 #include "ensemble.h"
+#include "verbinden.h"
 #include "weltdatei.h"
 
 #ifndef DAZODIZI_VERSION
@@ -47,36 +50,103 @@ private:
     std::FILE* ziel_;
 };
 
-// Every output of a run. All are opened before the run, so a bad path costs
-// nothing, and all take their places only when everything went well.
+// Every output of a run. All are examined and opened before the run, so a
+// bad path costs nothing, and all take their places only when everything
+// went well.
 struct Ausgaben {
     std::unique_ptr<Ausgabe> statistik, dump, protokoll, diagramm, film, bilanz;
 
-    std::optional<std::string> oeffnen(const Optionen& o, std::FILE* aus) {
-        std::string fehler;
-        const auto oeffne = [&](const std::string& pfad, std::unique_ptr<Ausgabe>& ziel) {
-            if (pfad.empty()) return true;
-            ziel = Ausgabe::oeffnen(pfad, fehler);
-            return ziel != nullptr;
+    struct Fehler {
+        int status;
+        std::string text;
+    };
+
+    std::optional<Fehler> oeffnen(const Optionen& o, std::FILE* aus) {
+        using Inhalt = Ausgabe::Inhalt;
+        struct Eintrag {
+            const char* option;
+            const std::string& pfad;
+            std::unique_ptr<Ausgabe>& ausgabe;
+            const char* was;
+            Inhalt inhalt;
+            bool bild;
         };
-        if (!oeffne(o.dump, dump) || !oeffne(o.protokoll, protokoll) ||
-            !oeffne(o.diagramm, diagramm) || !oeffne(o.animation, film) ||
-            !oeffne(o.bilanz, bilanz) || !oeffne(o.statistik, statistik))
-            return fehler;
-        if (!statistik) statistik = Ausgabe::strom(aus, "standard output");
+        Eintrag alle[] = {
+            {"--dump", o.dump, dump, "the dump", Inhalt::Zeilen, false},
+            {"--trace-draws", o.protokoll, protokoll, "the draws", Inhalt::Zeilen, false},
+            {"--stats", o.statistik, statistik, "the counts", Inhalt::ZeilenMitKopf, false}, // 2
+            {"--plot", o.diagramm, diagramm, "the chart", Inhalt::Bytes, true},
+            {"--animation", o.animation, film, "the animation", Inhalt::Bytes, true},
+            {"--summary", o.bilanz, bilanz, "the summary", Inhalt::ZeilenMitKopf, false}};
+        // Without --stats the counts go to standard output.
+        const std::string standard = "-";
+        const auto vorgabe = [&](std::size_t k) { return k == 2 && o.statistik.empty(); };
+        Ziel ziele[std::size(alle)];
+        for (std::size_t i = 0; i < std::size(alle); ++i) {
+            const Eintrag& e = alle[i];
+            const std::string& pfad = vorgabe(i) ? standard : e.pfad;
+            if (pfad.empty()) continue;
+            auto gefunden = Ziel::von(pfad);
+            if (auto* fehler = std::get_if<std::string>(&gefunden)) return Fehler{1, *fehler};
+            Ziel& z = ziele[i] = std::move(std::get<Ziel>(gefunden));
+            if (z.art == Ziel::Art::Ordner)
+                return Fehler{2, "cannot write " + pfad + ": it is a directory"};
+            if (e.bild && z.art == Ziel::Art::StandardAus && ::isatty(::fileno(aus)) == 1)
+                return Fehler{2, std::string("option ") + e.option +
+                                     " would write an image to the terminal"};
+        }
+        for (std::size_t i = 0; i < std::size(alle); ++i)
+            for (std::size_t j = 0; j < i; ++j) {
+                if (ziele[i].name.empty() || ziele[j].name.empty() || !ziele[i].gleich(ziele[j]))
+                    continue;
+                if (vorgabe(i) || vorgabe(j))
+                    return Fehler{2, std::string("option ") + alle[vorgabe(i) ? j : i].option +
+                                         " names standard output, where the counts go without "
+                                         "--stats"};
+                if (ziele[i].art == Ziel::Art::StandardAus)
+                    return Fehler{2, std::string("options ") + alle[j].option + " and " +
+                                         alle[i].option + " both name standard output"};
+                return Fehler{2, std::string("options ") + alle[j].option + " and " +
+                                     alle[i].option + " name the same file " + alle[i].pfad};
+            }
+        for (std::size_t i = 0; i < std::size(alle); ++i) {
+            if (ziele[i].name.empty()) continue;
+            std::string fehler;
+            alle[i].ausgabe = Ausgabe::oeffnen(ziele[i], aus, alle[i].was, alle[i].inhalt, fehler);
+            if (!alle[i].ausgabe) return Fehler{1, fehler};
+        }
         return std::nullopt;
     }
 
     std::optional<std::string> abschliessen() {
-        Ausgabe* alle[] = {statistik.get(), dump.get(), protokoll.get(),
-                           diagramm.get(),  film.get(), bilanz.get()};
-        for (Ausgabe* a : alle)
+        for (Ausgabe* a : alle())
             if (a != nullptr)
                 if (auto f = a->schliessen()) return f;
-        for (Ausgabe* a : alle)
+        for (Ausgabe* a : alle())
             if (a != nullptr)
                 if (auto f = a->umbenennen()) return f;
         return std::nullopt;
+    }
+
+    // What a failed run leaves: nothing, or streams that hold part of it.
+    std::string verbleib() {
+        std::string text;
+        bool sonst = false;
+        for (Ausgabe* a : alle()) {
+            if (a == nullptr) continue;
+            if (auto teil = a->unvollstaendig())
+                text += (text.empty() ? "" : "; ") + *teil;
+            else
+                sonst = true;
+        }
+        if (text.empty()) return "no output was written";
+        return sonst ? text + "; no other output was written" : text;
+    }
+
+private:
+    std::array<Ausgabe*, 6> alle() const {
+        return {statistik.get(), dump.get(), protokoll.get(), diagramm.get(), film.get(),
+                bilanz.get()};
     }
 };
 
@@ -185,12 +255,40 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
     }
     if (status == 130) return 130;
     if (status != 0) {
-        melde(fehler + "; no output was written");
+        melde(fehler + "; " + aus.verbleib());
         return status;
     }
     if (!aus.diagramm) return 0;
     return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(), o, aus,
                            melde);
+}
+
+// Summaries joined into one, written by the same rule as every output.
+int zusammenfuegen(const Optionen& o, const Umgebung& u, const Melder& melde) {
+    auto ziel = Ziel::von(o.bilanz.empty() ? std::string("-") : o.bilanz);
+    if (const auto* fehler = std::get_if<std::string>(&ziel)) {
+        melde(*fehler);
+        return 1;
+    }
+    if (std::get<Ziel>(ziel).art == Ziel::Art::Ordner) {
+        melde("cannot write " + o.bilanz + ": it is a directory");
+        return 2;
+    }
+    std::string fehler;
+    auto aus = Ausgabe::oeffnen(std::get<Ziel>(ziel), u.aus, "the summary",
+                                Ausgabe::Inhalt::ZeilenMitKopf, fehler);
+    if (!aus) {
+        melde(fehler);
+        return 1;
+    }
+    if (const int status = verbinden(o.verbinden, *aus, fehler); status != 0) {
+        melde(fehler);
+        return status;
+    }
+    auto f = aus->schliessen();
+    if (!f) f = aus->umbenennen();
+    if (f) melde(*f);
+    return f ? 1 : 0;
 }
 
 } // namespace
@@ -207,6 +305,8 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     if (o.hilfe) return std::fputs(hilfeText().c_str(), u.aus) < 0 ? 1 : 0;
     if (o.version) return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? 1 : 0;
 
+    if (!o.verbinden.empty()) return zusammenfuegen(o, u, melde);
+
     std::optional<RAUM> geladen;
     if (!o.laden.empty()) {
         if (const auto fehler = weltdatei::laden(o.laden, geladen.emplace())) {
@@ -216,8 +316,8 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     }
     Ausgaben aus;
     if (const auto fehler = aus.oeffnen(o, u.aus)) {
-        melde(*fehler);
-        return 1;
+        melde(fehler->text);
+        return fehler->status;
     }
 
     std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
@@ -234,7 +334,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     const RAUM* start = geladen ? &*geladen : nullptr;
     const int status = o.laeufe == 1 ? einzeln(o, start, saat, aus, u, melde)
                                      : ensemble(o, start, saat, aus, u, melde);
-    if (status == 130) melde("interrupted; no output was written");
+    if (status == 130) melde("interrupted; " + aus.verbleib());
     if (status != 0) return status;
     if (const auto fehler = aus.abschliessen()) {
         melde(*fehler);

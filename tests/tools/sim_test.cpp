@@ -13,80 +13,13 @@
 #include <set>
 #include <sstream>
 
-#include "diagramm.h"
-#include "simulation.h"
+#include "prueflauf.h"
 #include "weltdatei.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace dezezorizari;
-
-std::string lies(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void schreibe(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-std::vector<std::string> zeilen(const std::string& text) {
-    std::vector<std::string> z;
-    std::stringstream s(text);
-    for (std::string l; std::getline(s, l);) z.push_back(l);
-    return z;
-}
-
-// A scratch directory, and the runner with its standard streams captured.
-class Lauf : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ordner = fs::temp_directory_path() /
-                 ("sim_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(ordner);
-        fs::create_directories(ordner);
-        sim::abbrechen = false;
-    }
-    void TearDown() override { fs::remove_all(ordner); }
-
-    int starte(const std::vector<std::string>& args) {
-        std::FILE* aus = std::tmpfile();
-        std::FILE* fehler = std::tmpfile();
-        sim::Umgebung u{aus,
-                        fehler,
-                        false,
-                        diagrammZeichnen,
-                        std::chrono::milliseconds(1000),
-                        scharDiagrammZeichnen};
-        const int status = sim::laufen(args, u);
-        const auto einlesen = [](std::FILE* f) {
-            std::string text;
-            std::rewind(f);
-            for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
-            std::fclose(f);
-            return text;
-        };
-        ausgabe = einlesen(aus);
-        meldung = einlesen(fehler);
-        return status;
-    }
-    std::string pfad(const char* name) const { return (ordner / name).string(); }
-    // The files in the scratch directory, temporary ones included.
-    std::vector<std::string> dateien() const {
-        std::vector<std::string> n;
-        for (const auto& e : fs::directory_iterator(ordner))
-            n.push_back(e.path().filename().string());
-        std::sort(n.begin(), n.end());
-        return n;
-    }
-
-    fs::path ordner;
-    std::string ausgabe, meldung;
-};
+using namespace simtest;
 
 struct Aufruf {
     const char* name;
@@ -107,11 +40,12 @@ TEST_P(Kommandozeile, RejectsWithItsOwnMessageAndWritesNothing) {
     schreibe(ordner / "alt.csv", "old\n");
     fs::create_directory(ordner / "ordner");
     schreibe(ordner / "bin.txt", std::string("0:0:0\0:0:0\n", 11));
+    fs::create_symlink("alt.csv", ordner / "zu-alt");
     EXPECT_EQ(starte(args), GetParam().status);
     EXPECT_NE(meldung.find(GetParam().meldung), std::string::npos) << meldung;
     EXPECT_EQ(ausgabe, "");
     EXPECT_EQ(lies(ordner / "alt.csv"), "old\n");
-    EXPECT_EQ(dateien(), (std::vector<std::string>{"alt.csv", "bin.txt", "ordner"}));
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"alt.csv", "bin.txt", "ordner", "zu-alt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
                2,
                "bin.txt:1: not a world file"},
         Aufruf{"OutputInAMissingDirectory", {"--stats", "@/fehlt/s.csv"}, 1, "cannot write"},
-        Aufruf{"OutputIsADirectory", {"--dump", "@/ordner"}, 1, "ordner: it is a directory"}),
+        Aufruf{"OutputIsADirectory", {"--dump", "@/ordner"}, 2, "ordner: it is a directory"},
+        Aufruf{"TwoOptionsOnStandardOutput",
+               {"--stats", "-", "--summary", "/dev/stdout"},
+               2,
+               "options --stats and --summary both name standard output"},
+        Aufruf{"AnOptionOnStandardOutputBesideTheCounts",
+               {"--summary", "-"},
+               2,
+               "option --summary names standard output, where the counts go without --stats"},
+        Aufruf{"SameFileThroughALink",
+               {"--stats", "@/alt.csv", "--summary", "@/zu-alt"},
+               2,
+               "options --stats and --summary name the same file"},
+        Aufruf{"JoinWithARunOption",
+               {"--join", "@/alt.csv", "--generations", "5"},
+               2,
+               "option --join cannot be used with --generations"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Weltfehler {
@@ -710,7 +660,23 @@ TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
         EXPECT_NE(meldung.find("interrupted; no output was written"), std::string::npos);
         EXPECT_EQ(lies(ordner / "s.csv"), "old\n");
         EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
+        // What went down a stream stays there, and the message says so.
+        EXPECT_EQ(starte({"--runs", "3", "--jobs", jobs, "--stats", pfad("s.csv"), "--summary",
+                          "-"}),
+                  130);
+        EXPECT_NE(meldung.find("interrupted; standard output holds only the header of the "
+                               "summary and is incomplete; no other output was written"),
+                  std::string::npos)
+            << meldung;
+        EXPECT_EQ(ausgabe, Bilanz::csvKopf());
+        EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
     }
+    EXPECT_EQ(starte({"--seed", "1", "--summary", pfad("b.csv")}), 130);
+    EXPECT_NE(meldung.find("interrupted; standard output holds 1 row of the counts and is "
+                           "incomplete; no other output was written"),
+              std::string::npos)
+        << meldung;
+    EXPECT_EQ(zeilen(ausgabe).size(), 2u);
 }
 
 TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {

@@ -1,0 +1,20 @@
+// Summaries of several ensembles joined into one: the header once, the rows
+// in seed order, checked to be one gapless range of seeds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Ausgabe;
+
+namespace sim {
+
+// Joins the summaries in `dateien` into `aus`. Every file is read through
+// once to check it before anything is written, and once to write, holding
+// one row of each file whose seeds are under way. Returns 0; 2 with
+// `fehler` naming the file and line of a wrong header, a row with the wrong
+// number of fields, a seed out of order or a seed that appears twice; 1
+// naming the missing seeds when the seeds have a gap.
+int verbinden(const std::vector<std::string>& dateien, Ausgabe& aus, std::string& fehler);
+
+} // namespace sim
