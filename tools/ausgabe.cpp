@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/magic.h>
@@ -40,8 +41,9 @@ std::optional<int> deskriptorLink(const std::string& link) {
     if (::statfs(ordner.c_str(), &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC) return std::nullopt;
     char echt[PATH_MAX];
     const std::string blatt = blattVon(link);
-    const bool zahl = !blatt.empty() && blatt.size() < 10 &&
-                      std::all_of(blatt.begin(), blatt.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool zahl =
+        !blatt.empty() && blatt.size() < 10 &&
+        std::all_of(blatt.begin(), blatt.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (zahl && ::realpath(ordner.c_str(), echt) != nullptr &&
         echt == "/proc/" + std::to_string(::getpid()) + "/fd")
         return std::atoi(blatt.c_str());
@@ -109,6 +111,7 @@ std::variant<Ziel, std::string> Ziel::von(const std::string& pfad) {
         } else {
             z.art = Art::Direkt;
             z.zeichengeraet = S_ISCHR(info.st_mode);
+            z.verschluckt = z.zeichengeraet && major(info.st_rdev) == 1 && minor(info.st_rdev) == 3;
         }
         z.pfad = p;
         return z;
@@ -124,14 +127,14 @@ bool Ziel::gleich(const Ziel& b) const {
     return geraet == b.geraet && knoten == b.knoten && blatt == b.blatt;
 }
 
-std::unique_ptr<Ausgabe> Ausgabe::oeffnen(const Ziel& ziel, std::FILE* standardAus,
-                                          std::string was, Inhalt inhalt, std::string& fehler) {
+std::unique_ptr<Ausgabe> Ausgabe::oeffnen(const Ziel& ziel, std::FILE* standardAus, std::string was,
+                                          Inhalt inhalt, std::string& fehler) {
     using Art = Ziel::Art;
     const auto neu = [&](std::FILE* datei, std::string name, std::string nach, std::string temp,
                          bool eigen) {
         return std::unique_ptr<Ausgabe>(new Ausgabe(datei, std::move(name), std::move(nach),
-                                                    std::move(temp), eigen, std::move(was),
-                                                    inhalt));
+                                                    std::move(temp), eigen, std::move(was), inhalt,
+                                                    ziel.verschluckt));
     };
     if (ziel.art == Art::StandardAus) return neu(standardAus, "standard output", {}, {}, false);
     if (ziel.art == Art::Ordner) {

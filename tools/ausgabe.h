@@ -43,6 +43,7 @@ struct Ziel {
     ino_t knoten = 0;
     std::string blatt;
     bool zeichengeraet = false;
+    bool verschluckt = false; // the null device, which keeps nothing
 
     // Examines `pfad` without writing anything; the error otherwise.
     static std::variant<Ziel, std::string> von(const std::string& pfad);
@@ -68,7 +69,7 @@ public:
     Ausgabe& operator=(const Ausgabe&) = delete;
 
     void schreibe(std::string_view text) {
-        if (temp_.empty()) zaehlen(text);
+        if (temp_.empty() && !verschluckt_) zaehlen(text);
         if (std::fwrite(text.data(), 1, text.size(), datei_) != text.size() && fehler_ == 0)
             fehler_ = errno != 0 ? errno : EIO;
     }
@@ -85,9 +86,9 @@ public:
 
 private:
     Ausgabe(std::FILE* datei, std::string name, std::string ziel, std::string temp, bool eigen,
-            std::string was, Inhalt inhalt)
+            std::string was, Inhalt inhalt, bool verschluckt)
         : datei_(datei), name_(std::move(name)), ziel_(std::move(ziel)), temp_(std::move(temp)),
-          eigen_(eigen), was_(std::move(was)), inhalt_(inhalt) {}
+          eigen_(eigen), was_(std::move(was)), inhalt_(inhalt), verschluckt_(verschluckt) {}
     void zaehlen(std::string_view text);
 
     std::FILE* datei_;
@@ -97,6 +98,7 @@ private:
     bool eigen_;       // we opened datei_ and close it
     std::string was_;
     Inhalt inhalt_;
+    bool verschluckt_;
     std::uint64_t bytes_ = 0, zeilen_ = 0;
     int fehler_ = 0; // errno of the first failed write
     bool zu_ = false;

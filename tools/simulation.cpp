@@ -2,9 +2,9 @@
 
 #include <array>
 #include <memory>
-#include <unistd.h>
 #include <optional>
 #include <sched.h>
+#include <unistd.h>
 
 #include "animation.h"
 #include "ausgabe.h"
@@ -145,8 +145,8 @@ struct Ausgaben {
 
 private:
     std::array<Ausgabe*, 6> alle() const {
-        return {statistik.get(), dump.get(), protokoll.get(), diagramm.get(), film.get(),
-                bilanz.get()};
+        return {statistik.get(), dump.get(), protokoll.get(),
+                diagramm.get(),  film.get(), bilanz.get()};
     }
 };
 

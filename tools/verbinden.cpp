@@ -17,8 +17,8 @@ namespace sim {
 
 namespace {
 
-constexpr int FALSCH = 2;  // bad input
-constexpr int LUECKE = 1;  // seeds missing
+constexpr int FALSCH = 2;           // bad input
+constexpr int LUECKE = 1;           // seeds missing
 constexpr std::size_t GENANNT = 10; // missing ranges named in the message
 
 // One summary file, read a row at a time.
@@ -55,7 +55,8 @@ public:
             if (datei_.bad()) fehler = "cannot read " + name_ + ": " + std::strerror(errno);
             return false;
         }
-        const std::size_t felder = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) + 1;
+        const std::size_t felder =
+            static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) + 1;
         if (felder != felder_) {
             fehler = stelle() + ": " + std::to_string(felder) + " fields where the header has " +
                      std::to_string(felder_);
@@ -121,8 +122,10 @@ int durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus, std::strin
     for (const std::string& name : dateien) {
         auto l = std::make_unique<Leser>(name);
         if (!l->oeffnen(kopf, fehler)) return FALSCH;
-        if (l->weiter(fehler)) anfaenge.push_back({l->saat(), leser.size()});
-        else if (!fehler.empty()) return FALSCH;
+        if (l->weiter(fehler))
+            anfaenge.push_back({l->saat(), leser.size()});
+        else if (!fehler.empty())
+            return FALSCH;
         l->schliessen();
         leser.push_back(std::move(l));
     }

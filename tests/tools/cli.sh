@@ -62,4 +62,26 @@ status=$?
 grep -Eq 'the run with seed [12] failed: its worker was killed by signal 9' "$ordner/err" ||
     scheitern "the killed worker: $(cat "$ordner/err")"
 nichts_uebrig "a killed worker"
+
+# A worker killed while the summary goes down a pipe: what the pipe got
+# stays there, and the message says how much that is.
+mkdir "$ordner/rohr" && mkfifo "$ordner/rohr/bilanz"
+cat "$ordner/rohr/bilanz" >"$ordner/rohr/bilanz.out" &
+leser=$!
+"$sim" --seed 1 --runs 400 --jobs 2 --generations 3000 --stats /dev/null \
+    --summary "$ordner/rohr/bilanz" 2>"$ordner/err" &
+pid=$!
+for _ in $(seq 400); do
+    [ "$(wc -l <"$ordner/rohr/bilanz.out")" -ge 4 ] && break
+    sleep 0.05
+done
+kill -KILL "$(pgrep -P "$pid" | head -1)"
+wait "$pid"
+status=$?
+wait "$leser"
+zeilen=$(($(wc -l <"$ordner/rohr/bilanz.out") - 1))
+[ "$status" -eq 1 ] || scheitern "a killed worker ended the ensemble on a pipe with $status"
+grep -q "failed: its worker was killed by signal 9 (Killed); $ordner/rohr/bilanz holds $zeilen rows of the summary and is incomplete; no other output was written" "$ordner/err" ||
+    scheitern "the killed worker on a pipe, $zeilen rows: $(cat "$ordner/err")"
+[ "$zeilen" -ge 3 ] || scheitern "the pipe got only $zeilen rows"
 exit $fehler

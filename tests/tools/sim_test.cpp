@@ -661,9 +661,9 @@ TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
         EXPECT_EQ(lies(ordner / "s.csv"), "old\n");
         EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
         // What went down a stream stays there, and the message says so.
-        EXPECT_EQ(starte({"--runs", "3", "--jobs", jobs, "--stats", pfad("s.csv"), "--summary",
-                          "-"}),
-                  130);
+        EXPECT_EQ(
+            starte({"--runs", "3", "--jobs", jobs, "--stats", pfad("s.csv"), "--summary", "-"}),
+            130);
         EXPECT_NE(meldung.find("interrupted; standard output holds only the header of the "
                                "summary and is incomplete; no other output was written"),
                   std::string::npos)

@@ -8,7 +8,9 @@ namespace {
 
 using namespace simtest;
 
-std::string zeile(std::uint64_t saat) { return std::to_string(saat) + ",20,100,3,,,,,,,,,,,,\n"; }
+std::string zeile(std::uint64_t saat) {
+    return std::to_string(saat) + ",20,100,3,,,,,,,,,,,,\n";
+}
 
 // A summary of the given seeds, as an ensemble writes it.
 std::string summe(std::initializer_list<std::uint64_t> saaten) {
@@ -75,7 +77,8 @@ const std::string KOPF = Bilanz::csvKopf();
 INSTANTIATE_TEST_SUITE_P(
     Fehler, Verbinden,
     ::testing::Values(
-        Verbindung{"AGap", {{"a.csv", summe({1, 2})}, {"b.csv", summe({5, 6})}}, 1, "missing seeds 3-4"},
+        Verbindung{
+            "AGap", {{"a.csv", summe({1, 2})}, {"b.csv", summe({5, 6})}}, 1, "missing seeds 3-4"},
         Verbindung{"GapsAreAllNamed",
                    {{"a.csv", summe({1, 3, 10})}, {"b.csv", summe({12})}},
                    1,
