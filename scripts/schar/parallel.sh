@@ -1,0 +1,13 @@
+#!/bin/bash
+# 40 batches of 250 runs (seeds 1 to 10,000) with GNU parallel on the hosts
+# in HOSTS (parallel's --sshlogin list, ":" for this machine), each with the
+# package installed: one batch at a time on each core, every summary fetched
+# back, joined in seed order. Run it in an empty folder; it stops at the
+# first batch that fails, and shows what the batches say on standard error.
+set -euo pipefail
+batches=${BATCHES:-40} runs=${RUNS:-250} generations=${GENERATIONS:-5000}
+seq 1 "$runs" $((batches * runs)) |
+    parallel --halt now,fail=1 -S "${HOSTS:-host1,host2}" --trc 'laeufe-{}.csv' \
+        dazodizi-sim --seed {} --runs "$runs" --generations "$generations" --jobs 1 \
+        --stats /dev/null --summary 'laeufe-{}.csv' --quiet
+dazodizi-sim --join laeufe-*.csv >laeufe.csv
