@@ -95,7 +95,8 @@ std::variant<Ziel, std::string> Ziel::von(const std::string& pfad) {
             const ssize_t n = ::readlink(p.c_str(), weiter.data(), weiter.size());
             if (n < 0) return fehlerText(pfad, errno);
             weiter.resize(static_cast<std::size_t>(n));
-            p = !weiter.empty() && weiter[0] == '/' ? weiter : ordnerVon(p) + "/" + weiter;
+            if (weiter.empty() || weiter[0] != '/') weiter.insert(0, ordnerVon(p) + "/");
+            p = std::move(weiter);
             continue;
         }
         z.geraet = info.st_dev;
