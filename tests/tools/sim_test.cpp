@@ -8,6 +8,8 @@
 #include <gif_lib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -625,6 +627,39 @@ TEST_F(Lauf, TheChartIsAPngOfTheStatedSize) {
     for (int y = 0; y < bild.height() && !gelb; ++y)
         for (int x = 0; x < 820 && !gelb; ++x) gelb = bild.pixel(x, y) == 0xFFFFFF00u;
     EXPECT_TRUE(gelb);
+}
+
+// "-" is standard output; an image goes there only when it is no terminal.
+TEST_F(Lauf, AnImageOnStandardOutputButNotOnATerminal) {
+    ASSERT_EQ(
+        starte({"--seed", "3", "--generations", "5", "--stats", pfad("s.csv"), "--plot", "-"}), 0);
+    EXPECT_EQ(ausgabe.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const int haupt = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(haupt, 0);
+    ASSERT_EQ(::grantpt(haupt), 0);
+    ASSERT_EQ(::unlockpt(haupt), 0);
+    std::FILE* terminal = std::fopen(::ptsname(haupt), "w");
+    ASSERT_NE(terminal, nullptr);
+    for (const char* option : {"--plot", "--animation"}) {
+        sim::Umgebung u{terminal,
+                        std::tmpfile(),
+                        false,
+                        diagrammZeichnen,
+                        std::chrono::milliseconds(1000),
+                        scharDiagrammZeichnen};
+        EXPECT_EQ(sim::laufen({"--seed", "3", "--stats", pfad("t.csv"), option, "-"}, u), 2);
+        std::rewind(u.fehler);
+        char zeile[200] = {};
+        EXPECT_NE(std::fgets(zeile, sizeof zeile, u.fehler), nullptr);
+        EXPECT_NE(std::string(zeile).find(std::string("option ") + option +
+                                          " would write an image to the terminal"),
+                  std::string::npos)
+            << zeile;
+        std::fclose(u.fehler);
+    }
+    std::fclose(terminal);
+    ::close(haupt);
+    EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
 }
 
 TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
