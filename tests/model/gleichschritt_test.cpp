@@ -160,19 +160,14 @@ INSTANTIATE_TEST_SUITE_P(Felder, Ausreisser,
                                            Fall{"LeerMitMacht", {LEER, 4, 0, 0, 9}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Rings whose nodes name the columns and rows in another order than storage:
-// the sweep reads the order off the links, as NEU does.
-TEST_F(Welt, RingsInAnotherOrderAreFollowedAsTheReferenceFollowsThem) {
-    ZAHL p = XA;
-    for (int i = 0; i < SPALTEN; ++i, p = p->N) p->I = (i * 37) % SPALTEN + 1; // 37 is prime to 80
-    p = YA;
-    for (int i = 0; i < ZEILEN; ++i, p = p->N) p->I = ZEILEN - i;
+// Runs both sides from `welt` for `generationen` generations, a fresh
+// recording source each generation, comparing everything after each.
+void imGleichschrittVon(const RAUM& welt, int generationen) {
     auto s = std::make_unique<Seite>();
     auto r = std::make_unique<Seite>();
-    MitschriftQuelle wurf(5);
-    ZUFALL(s->von, wurf);
-    r->von = s->von;
-    for (int g = 0; g < 200; ++g) {
+    s->von = welt;
+    r->von = welt;
+    for (int g = 0; g < generationen; ++g) {
         MitschriftQuelle qs(static_cast<std::uint64_t>(g));
         MitschriftQuelle qr(static_cast<std::uint64_t>(g));
         schnell(*s, qs);
@@ -183,5 +178,64 @@ TEST_F(Welt, RingsInAnotherOrderAreFollowedAsTheReferenceFollowsThem) {
         r->von = r->nach;
     }
 }
+
+// Rings whose nodes name the columns and rows in another order than storage:
+// the sweep reads the order off the links, as NEU does. Each ring alone too,
+// so that a sweep that reads one ring for the other cannot pass.
+struct Ringfolge {
+    const char* name;
+    bool spalten, zeilen;
+};
+
+class AndereFolge : public Welt, public ::testing::WithParamInterface<Ringfolge> {};
+
+TEST_P(AndereFolge, RingsInAnotherOrderAreFollowedAsTheReferenceFollowsThem) {
+    if (GetParam().spalten) {
+        ZAHL p = XA;
+        for (int i = 0; i < SPALTEN; ++i, p = p->N)
+            p->I = (i * 37) % SPALTEN + 1; // 37 is prime to 80
+    }
+    if (GetParam().zeilen) {
+        ZAHL p = YA;
+        for (int i = 0; i < ZEILEN; ++i, p = p->N) p->I = ZEILEN - i;
+    }
+    MitschriftQuelle wurf(5);
+    RAUM welt{};
+    ZUFALL(welt, wurf);
+    imGleichschrittVon(welt, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ringe, AndereFolge,
+                         ::testing::Values(Ringfolge{"Beide", true, true},
+                                           Ringfolge{"NurSpalten", true, false},
+                                           Ringfolge{"NurZeilen", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Living cells of every age from 0 to 255, with sex, culture and power at
+// their limits: ages the rules never produce past 8 are still the rules'
+// business, and the fast path must treat them as NEU does.
+class JedesAlter : public Welt, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(JedesAlter, EveryAgeAndEveryLimitGoesAsInTheReference) {
+    Mt19937Quelle wurf(GetParam());
+    RAUM welt{};
+    ZUFALL(welt, wurf);
+    int lebende = 0;
+    for (int y = 1; y <= ZEILEN; ++y)
+        for (int x = 1; x <= SPALTEN; ++x) {
+            DAROZA& z = welt(x, y);
+            if (z.STATUS == LEER) continue;
+            z.ALTER = static_cast<std::uint8_t>((lebende * 7 + static_cast<int>(GetParam())) % 256);
+            const bool oben = (lebende / 256) % 2 == 1;
+            if (lebende % 3 == 0) z.KULTUR = oben ? 9 : 1;
+            if (lebende % 5 == 0) z.MACHT = oben ? 9 : 1;
+            ++lebende;
+        }
+    ASSERT_GE(lebende, 512) << "too few living cells for every age twice";
+    ASSERT_TRUE(schnell::PLANEN(welt)) << "the fast path must take these worlds";
+    imGleichschrittVon(welt, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saaten, JedesAlter, ::testing::Values(1u, 2u, 3u));
 
 } // namespace
