@@ -149,6 +149,7 @@ void beenden(std::vector<Arbeiter>& arbeiter) {
     try {
         Leitung leitung(fd);
         for (std::uint64_t lauf = nummer; lauf < auftrag.laeufe; lauf += auftrag.jobs) {
+            if (auftrag.vorLauf) auftrag.vorLauf(lauf);
             if (!einLauf(auftrag, lauf, einteilung, leitung)) {
                 status = 130;
                 break;
@@ -341,8 +342,10 @@ int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fort
     if (auftrag.jobs > 1 && auftrag.laeufe > 1)
         return parallel(auftrag, sammler, fortschritt, einteilung, fehler);
     Direkt direkt(sammler, fortschritt);
-    for (std::uint64_t lauf = 0; lauf < auftrag.laeufe; ++lauf)
+    for (std::uint64_t lauf = 0; lauf < auftrag.laeufe; ++lauf) {
+        if (auftrag.vorLauf) auftrag.vorLauf(lauf);
         if (!einLauf(auftrag, lauf, einteilung, direkt)) return 130;
+    }
     return 0;
 }
 

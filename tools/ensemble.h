@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ struct ScharAuftrag {
     std::uint64_t generationen = 0, ersteSaat = 0, laeufe = 1;
     unsigned jobs = 1;
     Schar* schar = nullptr; // the chart's course, when there is a chart
+    // Called before each run where it runs, in a worker or here; an
+    // exception ends the worker with status 1. Tests make workers fail
+    // through it.
+    std::function<void(std::uint64_t lauf)> vorLauf;
 };
 
 // Takes what the runs give and writes it in seed order: the counts of a run

@@ -15,6 +15,8 @@
 #include <set>
 #include <sstream>
 
+#include "ausgabe.h"
+#include "ensemble.h"
 #include "prueflauf.h"
 #include "weltdatei.h"
 
@@ -596,6 +598,63 @@ TEST_F(Lauf, EveryNumberOfJobsGivesTheSameBytes) {
         QImage bild;
         ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(lies(ordner / "p.png")), "PNG"));
         EXPECT_EQ(bild.size(), QSize(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE));
+    }
+}
+
+// Runs long enough that each worker sends its counts in several pieces, and
+// three workers at once, so that the collector holds later runs back.
+TEST_F(Lauf, CountsInManyPiecesGiveTheSameBytesForEveryNumberOfJobs) {
+    std::string erste;
+    for (const char* jobs : {"1", "2", "3"}) {
+        ASSERT_EQ(starte({"--seed", "11", "--runs", "7", "--generations", "4000", "--jobs", jobs,
+                          "--summary", pfad("b.csv"), "--stats", pfad("s.csv"), "--plot",
+                          pfad("p.png"), "--quiet"}),
+                  0)
+            << meldung;
+        const std::string zaehlung = lies(ordner / "s.csv");
+        ASSERT_GT(zaehlung.size(), 7 * 3 * 65536u) << "each run's counts fill three pieces";
+        const std::string alle = zaehlung + lies(ordner / "b.csv") + lies(ordner / "p.png");
+        if (erste.empty())
+            erste = alle;
+        else
+            EXPECT_TRUE(alle == erste) << "--jobs " << jobs;
+    }
+}
+
+// A worker that ends with a status of its own, not by a signal: the whole
+// ensemble fails, naming the seed and the status, and leaves no file.
+TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
+    const std::pair<std::function<void(std::uint64_t)>, std::string> faelle[] = {
+        {[](std::uint64_t lauf) {
+             if (lauf == 3) throw std::runtime_error("no room");
+         },
+         "the run with seed 13 failed: its worker exited with status 1"},
+        {[](std::uint64_t lauf) {
+             if (lauf == 2) ::_exit(7);
+         },
+         "the run with seed 12 failed: its worker exited with status 7"}};
+    for (const auto& [vorLauf, text] : faelle) {
+        std::string fehler;
+        const Ziel ziel = std::get<Ziel>(Ziel::von(pfad("s.csv")));
+        auto statistik =
+            Ausgabe::oeffnen(ziel, stdout, "the counts", Ausgabe::Inhalt::ZeilenMitKopf, fehler);
+        ASSERT_TRUE(statistik);
+        sim::ScharAuftrag auftrag;
+        auftrag.generationen = 50;
+        auftrag.ersteSaat = 10;
+        auftrag.laeufe = 5;
+        auftrag.jobs = 2;
+        auftrag.vorLauf = vorLauf;
+        sim::Sammler sammler(*statistik, nullptr, nullptr);
+        std::FILE* leer = std::tmpfile();
+        {
+            sim::Fortschritt fortschritt(leer, false, 5, 50, std::chrono::milliseconds(1000));
+            EXPECT_EQ(sim::scharLaufen(auftrag, sammler, fortschritt, fehler), 1);
+        }
+        std::fclose(leer);
+        EXPECT_EQ(fehler, text);
+        statistik.reset();
+        EXPECT_EQ(dateien(), std::vector<std::string>{});
     }
 }
 
