@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "ausgabe.h"
 #include "ensemble.h"
@@ -144,6 +145,21 @@ std::string mitZelle(const std::string& zelle, int spalte = 7) {
     return "# comment\n" + reihe() + reihe() + r + "\n" + welt(21);
 }
 
+// A world file with the given cells at [x, y] and every other cell empty.
+std::string mitZellen(const std::vector<std::tuple<int, int, std::string>>& zellen) {
+    std::string w;
+    for (int y = 1; y <= ZEILEN; ++y) {
+        for (int x = 1; x <= SPALTEN; ++x) {
+            std::string zelle = "0:0:0:0:0";
+            for (const auto& [zx, zy, text] : zellen)
+                if (zx == x && zy == y) zelle = text;
+            w += (x > 1 ? " " : "") + zelle;
+        }
+        w += "\n";
+    }
+    return w;
+}
+
 class Weltdatei : public ::testing::TestWithParam<Weltfehler> {};
 
 TEST_P(Weltdatei, NamesTheFileLineAndColumn) {
@@ -189,6 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
         Weltfehler{"LivingWithoutSex", mitZelle("2:1:0:3:3"),
                    "GESCHLECHT 0 is outside 1..2 for a living cell"},
         Weltfehler{"CultureOutOfRange", mitZelle("2:1:1:10:3"), "KULTUR 10 is outside 1..9"},
+        Weltfehler{"SexOutOfRange", mitZelle("1:1:3:3:3"),
+                   "GESCHLECHT 3 is outside 1..2 for a living cell"},
+        Weltfehler{"PowerOutOfRange", mitZelle("2:1:2:3:10"), "MACHT 10 is outside 1..9"},
         Weltfehler{"PowerZero", mitZelle("1:1:1:3:0", 1),
                    "column 1, cell \"1:1:1:3:0\": MACHT 0 is outside 1..9"},
         Weltfehler{"ControlCharacter", "\x01" + welt(),
@@ -251,8 +270,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Kommentar{"LeadByteF5", "\xF5\x80\x80\x80", false},
                       Kommentar{"TruncatedThreeBytes", "\xE2\x82", false},
                       Kommentar{"TruncatedFourBytes", "\xF0\x9F\x98", false},
-                      Kommentar{"BrokenContinuation", "\xE2\x28\xA1", false}),
+                      Kommentar{"BrokenContinuation", "\xE2\x28\xA1", false},
+                      Kommentar{"NoContinuationAfterATwoByteLead", "\xC3\x41", false},
+                      Kommentar{"NoLastContinuationOfFourBytes", "\xF0\x9F\x98\x41", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The last cell of the file ends where the file ends, with no line end.
+TEST(WeltdateiLesen, ACellMayEndWhereTheFileEnds) {
+    std::string text = mitZellen({{80, 24, "2:3:1:5:7"}});
+    text.pop_back();
+    RAUM w{};
+    EXPECT_EQ(weltdatei::lesen(text, "w.txt", w), std::nullopt);
+    EXPECT_EQ(w(80, 24), (DAROZA{ERWACHSEN, 3, WEIBLICH, 5, 7}));
+}
 
 TEST(WeltdateiLesen, SkipsIndentedCommentsAndLinesOfOnlyBlanksAndTabs) {
     RAUM w{};
@@ -655,6 +685,47 @@ TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
         EXPECT_EQ(fehler, text);
         statistik.reset();
         EXPECT_EQ(dateien(), std::vector<std::string>{});
+    }
+}
+
+// Culture k on k cells, in each of the four stages: every column of the
+// counts against numbers the test knows.
+TEST_F(Lauf, TheCountsHaveEveryCultureAndStageInItsOwnColumn) {
+    std::vector<std::tuple<int, int, std::string>> zellen;
+    const char* arten[] = {"1:0:1", "1:0:2", "2:0:1", "2:0:2"}; // young f, young m, adult f, m
+    unsigned stufen[4] = {};
+    for (int k = 1; k <= 9; ++k)
+        for (int i = 0; i < k; ++i) {
+            const int n = static_cast<int>(zellen.size());
+            ++stufen[n % 4];
+            zellen.emplace_back(2 * i + 1, 2 * k,
+                                std::string(arten[n % 4]) + ":" + std::to_string(k) + ":" +
+                                    std::to_string(k));
+        }
+    schreibe(ordner / "kulturen.txt", mitZellen(zellen));
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "0", "--load", pfad("kulturen.txt")}), 0)
+        << meldung;
+    const auto z = zeilen(ausgabe);
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(z[1], "0," + std::to_string(SPALTEN * ZEILEN - 45) + "," + std::to_string(stufen[0]) +
+                        "," + std::to_string(stufen[1]) + "," + std::to_string(stufen[2]) + "," +
+                        std::to_string(stufen[3]) + ",1,2,3,4,5,6,7,8,9");
+}
+
+// A world empty from the start, and one whose last two cultures die in the
+// same generation: no generation ever has exactly one culture.
+TEST_F(Lauf, TheSummaryWhenNoCultureIsEverAlone) {
+    const std::pair<std::string, std::string> faelle[] = {
+        {mitZellen({}), "1,3,0,0,0,0,0,0,0,0,0,0,0,,,0\n"},
+        {mitZellen({{10, 5, "2:1:1:2:3"}, {60, 15, "2:1:2:5:3"}}),
+         "1,3,0,0,0,1,0,0,1,0,0,0,0,,,1\n"}};
+    for (const auto& [welt, zeile] : faelle) {
+        schreibe(ordner / "w.txt", welt);
+        ASSERT_EQ(starte({"--seed", "1", "--generations", "3", "--load", pfad("w.txt"), "--summary",
+                          pfad("b.csv"), "--stats", "/dev/null"}),
+                  0)
+            << meldung;
+        EXPECT_EQ(lies(ordner / "b.csv"), Bilanz::csvKopf() + zeile);
     }
 }
 
