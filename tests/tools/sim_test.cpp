@@ -18,6 +18,7 @@
 
 #include "ausgabe.h"
 #include "ensemble.h"
+#include "optionen.h"
 #include "prueflauf.h"
 #include "weltdatei.h"
 
@@ -120,6 +121,65 @@ INSTANTIATE_TEST_SUITE_P(
                2,
                "option --join cannot be used with --generations"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The edges of every number option: the largest value it takes and the
+// smallest past it that it refuses, the seed range of an ensemble included.
+struct Grenze {
+    const char* name;
+    std::vector<std::string> args;
+    bool gilt;
+};
+
+class Zahlgrenzen : public ::testing::TestWithParam<Grenze> {};
+
+TEST_P(Zahlgrenzen, TheLargestValueIsTakenAndTheNextRefused) {
+    const auto gelesen = sim::optionenLesen(GetParam().args);
+    EXPECT_EQ(std::holds_alternative<sim::Optionen>(gelesen), GetParam().gilt)
+        << (std::holds_alternative<std::string>(gelesen) ? std::get<std::string>(gelesen) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Optionen, Zahlgrenzen,
+    ::testing::Values(
+        Grenze{"LargestSeed", {"--seed", "18446744073709551615"}, true},
+        Grenze{"SeedPastTheLargest", {"--seed", "18446744073709551616"}, false},
+        Grenze{"LargestGenerations", {"--generations", "18446744073709551615"}, true},
+        Grenze{"GenerationsPastTheLargest", {"--generations", "18446744073709551616"}, false},
+        Grenze{"NoGenerations", {"--generations", "0"}, true},
+        Grenze{"MostRuns", {"--runs", "1000000"}, true},
+        Grenze{"RunsPastTheMost", {"--runs", "1000001"}, false},
+        Grenze{"MostJobs", {"--jobs", "256"}, true},
+        Grenze{"JobsPastTheMost", {"--jobs", "257"}, false},
+        Grenze{"OneJob", {"--jobs", "1"}, true},
+        Grenze{"SeedRangeEndingAtTheLargest",
+               {"--seed", "18446744073709551606", "--runs", "10"},
+               true},
+        Grenze{
+            "SeedRangePastTheLargest", {"--seed", "18446744073709551607", "--runs", "10"}, false},
+        Grenze{"MostRunsEndingAtTheLargest",
+               {"--seed", "18446744073708551616", "--runs", "1000000"},
+               true},
+        Grenze{"MostRunsPastTheLargest",
+               {"--seed", "18446744073708551617", "--runs", "1000000"},
+               false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No two output options may name one file, whichever two they are.
+TEST_F(Lauf, EveryPairOfOutputOptionsOnOneFileIsRefused) {
+    const char* optionen[] = {"--dump", "--trace-draws", "--stats",
+                              "--plot", "--animation",   "--summary"};
+    for (std::size_t a = 0; a < std::size(optionen); ++a)
+        for (std::size_t b = a + 1; b < std::size(optionen); ++b) {
+            EXPECT_EQ(
+                starte({optionen[b], pfad("x"), optionen[a], pfad("x"), "--generations", "1"}), 2)
+                << optionen[a] << " " << optionen[b];
+            EXPECT_NE(meldung.find(std::string("options ") + optionen[a] + " and " + optionen[b] +
+                                   " name the same file"),
+                      std::string::npos)
+                << meldung;
+            EXPECT_EQ(dateien(), std::vector<std::string>{});
+        }
+}
 
 struct Weltfehler {
     const char* name;
