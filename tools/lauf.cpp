@@ -51,8 +51,9 @@ bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle&
 }
 
 Fortschritt::Fortschritt(std::FILE* ziel, bool an, std::uint64_t laeufe, std::uint64_t generationen,
-                         std::chrono::milliseconds ab)
-    : ziel_(ziel), an_(an), laeufe_(laeufe), jeLauf_(generationen), ab_(ab) {}
+                         std::chrono::milliseconds ab, Uhr uhr)
+    : ziel_(ziel), an_(an), laeufe_(laeufe), jeLauf_(generationen), ab_(ab), uhr_(std::move(uhr)),
+      beginn_(uhr_()), zuletzt_(beginn_) {}
 
 Fortschritt::~Fortschritt() {
     if (gezeigt_) std::fputc('\n', ziel_);
@@ -70,7 +71,7 @@ void Fortschritt::laufFertig() {
 
 void Fortschritt::zeigen() {
     if (!an_) return;
-    const auto jetzt = std::chrono::steady_clock::now();
+    const auto jetzt = uhr_();
     if (jetzt - beginn_ < ab_ || (gezeigt_ && jetzt - zuletzt_ < ab_ / 4)) return;
     zuletzt_ = jetzt;
     const double sekunden = std::chrono::duration<double>(jetzt - beginn_).count();

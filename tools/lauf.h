@@ -28,8 +28,10 @@ bool durchlaufen(const dezezorizari::RAUM* geladen, std::uint64_t generationen,
 // take longer than `ab`, and then at most four times a second.
 class Fortschritt {
 public:
+    using Uhr = std::function<std::chrono::steady_clock::time_point()>;
+    // `uhr` tells the time; tests set it.
     Fortschritt(std::FILE* ziel, bool an, std::uint64_t laeufe, std::uint64_t generationen,
-                std::chrono::milliseconds ab);
+                std::chrono::milliseconds ab, Uhr uhr = std::chrono::steady_clock::now);
     ~Fortschritt();
     Fortschritt(const Fortschritt&) = delete;
     Fortschritt& operator=(const Fortschritt&) = delete;
@@ -45,9 +47,9 @@ private:
     std::uint64_t laeufe_, jeLauf_;
     std::uint64_t fertigeLaeufe_ = 0, fertigeGenerationen_ = 0;
     std::chrono::milliseconds ab_;
+    Uhr uhr_;
     bool gezeigt_ = false;
-    std::chrono::steady_clock::time_point beginn_ = std::chrono::steady_clock::now(),
-                                          zuletzt_ = beginn_;
+    std::chrono::steady_clock::time_point beginn_, zuletzt_;
 };
 
 } // namespace sim

@@ -933,6 +933,47 @@ TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {
 }
 
 // The README's table of options and --help list the same options.
+// Progress against a clock the test sets: the pace counts every generation
+// reported, and the time left reads as minutes and seconds, or hours.
+struct Stand {
+    const char* name;
+    std::uint64_t laeufe, generationen, fertig, laeufeFertig;
+    const char* text;
+};
+
+class Fortschrittstext : public ::testing::TestWithParam<Stand> {};
+
+TEST_P(Fortschrittstext, PaceAndTimeLeft) {
+    const Stand& st = GetParam();
+    auto jetzt = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    std::FILE* ziel = std::tmpfile();
+    {
+        sim::Fortschritt f(ziel, true, st.laeufe, st.generationen, std::chrono::milliseconds(1000),
+                           [&jetzt] { return jetzt; });
+        f.generationen(st.fertig / 2); // too early to show
+        for (std::uint64_t i = 0; i < st.laeufeFertig; ++i) f.laufFertig();
+        jetzt += std::chrono::seconds(2);
+        f.generationen(st.fertig - st.fertig / 2);
+    }
+    std::rewind(ziel);
+    std::string text;
+    for (int c; (c = std::fgetc(ziel)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(ziel);
+    EXPECT_EQ(text, std::string("\r") + st.text + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uhr, Fortschrittstext,
+    ::testing::Values(Stand{"Seconds", 1, 3000, 1000, 0,
+                            "generation 1000 of 3000 (33%), 500 generations/s, 0:04 left "},
+                      Stand{"Minutes", 1, 100000, 1000, 0,
+                            "generation 1000 of 100000 (1%), 500 generations/s, 3:18 left "},
+                      Stand{"OverAnHour", 1, 10000000, 1000, 0,
+                            "generation 1000 of 10000000 (0%), 500 generations/s, 5:33:18 left "},
+                      Stand{"Runs", 4, 1000, 1001, 1,
+                            "1 of 4 runs done, 500 generations/s, 0:06 left "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Hilfe, TheReadmeTableListsEveryOptionOfTheHelp) {
     const auto namen = [](const std::string& text, const std::string& anfang) {
         std::set<std::string> n;
