@@ -544,13 +544,24 @@ TEST_F(Lauf, TheAnimationShowsEveryDumpedWorldInTheWindowsColours) {
         const GifColorType& c = palette->Colors[index];
         return static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue);
     };
+    // The loop block: NETSCAPE2.0, then sub-block 1 with a count of 0, forever.
     bool schleife = false;
-    for (int i = 0; i < gif->ImageCount; ++i)
-        for (int e = 0; e < gif->SavedImages[i].ExtensionBlockCount; ++e) {
-            const ExtensionBlock& b = gif->SavedImages[i].ExtensionBlocks[e];
-            schleife |= b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
-                        std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& frame = gif->SavedImages[i];
+        for (int e = 0; e + 1 < frame.ExtensionBlockCount; ++e) {
+            const ExtensionBlock& b = frame.ExtensionBlocks[e];
+            const ExtensionBlock& weiter = frame.ExtensionBlocks[e + 1];
+            if (b.Function != APPLICATION_EXT_FUNC_CODE || b.ByteCount != 11 ||
+                std::memcmp(b.Bytes, "NETSCAPE2.0", 11) != 0)
+                continue;
+            EXPECT_FALSE(schleife) << "a second loop block";
+            schleife = true;
+            ASSERT_EQ(weiter.Function, CONTINUE_EXT_FUNC_CODE);
+            ASSERT_EQ(weiter.ByteCount, 3);
+            EXPECT_EQ(weiter.Bytes[0], 1);
+            EXPECT_EQ(weiter.Bytes[1] | weiter.Bytes[2] << 8, 0) << "the loop count";
         }
+    }
     EXPECT_TRUE(schleife);
 
     // The window's colours, as the window's tests know them.
@@ -746,6 +757,21 @@ TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
         statistik.reset();
         EXPECT_EQ(dateien(), std::vector<std::string>{});
     }
+}
+
+// A world that empties stops changing; every generation is still a frame.
+TEST_F(Lauf, AnAnimationOfAWorldThatEmptiesHasAFrameForEveryGeneration) {
+    schreibe(ordner / "allein.txt", mitZelle("2:1:1:4:1"));
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "6", "--load", pfad("allein.txt"),
+                      "--animation", pfad("a.gif"), "--stats", "/dev/null"}),
+              0)
+        << meldung;
+    int fehler = 0;
+    GifFileType* gif = DGifOpenFileName(pfad("a.gif").c_str(), &fehler);
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, 7);
+    DGifCloseFile(gif, &fehler);
 }
 
 // Culture k on k cells, in each of the four stages: every column of the
