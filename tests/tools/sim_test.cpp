@@ -1016,6 +1016,29 @@ TEST(Hilfe, TheReadmeTableListsEveryOptionOfTheHelp) {
         << hilfe.size();
 }
 
+// What a worker may send of its run's course: nine cultures and a full world
+// at most, and exactly four bytes a point.
+TEST(Schar, TheTraceFromAWorkerTakesValuesUpToTheirLimitsAndNoFurther) {
+    const Einteilung zwei(1, 2);
+    const auto bytes = [](std::initializer_list<std::uint16_t> werte) {
+        std::string b;
+        for (const std::uint16_t w : werte) {
+            b.push_back(static_cast<char>(w & 0xFF));
+            b.push_back(static_cast<char>(w >> 8));
+        }
+        return b;
+    };
+    Spur spur(zwei);
+    ASSERT_TRUE(Spur::ausBytes(bytes({900, 1920, 0, 0}), spur));
+    EXPECT_EQ(spur.kulturen(), (std::vector<std::uint16_t>{900, 0}));
+    EXPECT_EQ(spur.lebende(), (std::vector<std::uint16_t>{1920, 0}));
+    EXPECT_EQ(Spur::ausBytes(spur.alsBytes(), spur), true);
+    EXPECT_FALSE(Spur::ausBytes(bytes({901, 0, 0, 0}), spur));
+    EXPECT_FALSE(Spur::ausBytes(bytes({0, 0, 0, 1921}), spur));
+    EXPECT_FALSE(Spur::ausBytes(bytes({0, 0, 0}), spur));
+    EXPECT_FALSE(Spur::ausBytes(bytes({0, 0, 0, 0, 0, 0}), spur));
+}
+
 TEST(Schar, PercentilesAcrossTheRunsInterpolateBetweenRanks) {
     // One generation, one point; run r has r individuals of culture 1 and
     // one each of r % 3 other cultures.
