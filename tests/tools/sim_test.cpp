@@ -1088,6 +1088,60 @@ TEST(Schar, ARunIsAveragedOverTheGenerationsOfEachPoint) {
     EXPECT_FALSE(Spur::ausBytes(spur.alsBytes().substr(1), zurueck));
 }
 
+// A point's average lies halfway: it is rounded up, in hundredths of a
+// culture and in whole individuals, the same in every process.
+TEST(Schar, AHalfwayAverageIsRoundedUp) {
+    Schar schar(1, 1);
+    Spur spur(schar.einteilung());
+    Zaehlung z;
+    z.kultur[1] = 3;
+    spur.hinzu(0, z);
+    z.kultur[1] = 2;
+    z.kultur[2] = 2;
+    spur.hinzu(1, z);
+    EXPECT_EQ(spur.lebende(), std::vector<std::uint16_t>{4});    // 3.5
+    EXPECT_EQ(spur.kulturen(), std::vector<std::uint16_t>{150}); // 1.5
+}
+
+// The ensemble chart read back: ten runs with 0 to 9 cultures alive
+// throughout; the band spans the 10th to the 90th percentile, 0.9 to 8.1,
+// and the median line runs at 4.5.
+TEST(Schar, TheChartShowsTheBandAndTheMedianWhereTheyLie) {
+    Schar schar(99, 1000);
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        Spur spur(schar.einteilung());
+        Zaehlung z;
+        for (std::uint32_t k = 1; k <= r; ++k) z.kultur[k] = 5;
+        for (std::uint64_t g = 0; g <= 99; ++g) spur.hinzu(g, z);
+        schar.hinzu(spur);
+    }
+    const std::string png = scharDiagrammZeichnen(schar);
+    QImage bild;
+    ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(png), "PNG"));
+    // The upper panel: 230 pixels high from y = 50, cultures 0 to 9.
+    const auto hoehe = [](double kulturen) { return 280 - kulturen / 9 * 230; };
+    const QRgb band = qRgb(0xB4, 0xBC, 0xE4);
+    for (const int x : {200, 450, 700}) {
+        int dunkelste = -1, dunkelWert = 256 * 3;
+        for (int y = 52; y < 279; ++y) {
+            const QRgb c = bild.pixel(x, y);
+            const bool imBand = y >= hoehe(8.1) - 1 && y <= hoehe(0.9) + 1;
+            if (c == band) {
+                EXPECT_TRUE(imBand) << x << ", " << y;
+            }
+            if (y > hoehe(8.1) + 1 && y < hoehe(0.9) - 1 && std::abs(y - hoehe(4.5)) > 3) {
+                EXPECT_EQ(c, band) << x << ", " << y;
+            }
+            const int wert = qRed(c) + qGreen(c) + qBlue(c);
+            if (wert < dunkelWert) {
+                dunkelWert = wert;
+                dunkelste = y;
+            }
+        }
+        EXPECT_NEAR(dunkelste, hoehe(4.5), 1.0) << "the median at x = " << x;
+    }
+}
+
 TEST_F(Lauf, HelpAndVersion) {
     EXPECT_EQ(starte({"--help"}), 0);
     EXPECT_NE(ausgabe.find("--trace-draws FILE"), std::string::npos);
