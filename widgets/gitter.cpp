@@ -42,6 +42,16 @@ void fuellen(QImage& bild, const QRect& r, QRgb farbe) {
     }
 }
 
+// The same for a cell that reaches past the picture, in a grid smaller than
+// its cells: clipped to it.
+[[gnu::noinline]] void zelleGekapptSchreiben(QImage& bild, const QRect& zelle, const QRgb* farbe,
+                                             int linie) {
+    if (farbe != nullptr)
+        fuellen(bild, QRect(zelle.topLeft(), zelle.size() - QSize(linie, linie)), *farbe);
+    fuellen(bild, QRect(zelle.right() - linie + 1, zelle.top(), linie, zelle.height()), SILBER);
+    fuellen(bild, QRect(zelle.left(), zelle.bottom() - linie + 1, zelle.width(), linie), SILBER);
+}
+
 } // namespace
 
 Raster Raster::fuer(const QWidget& w, int zellgroesse, int randbreite) {
@@ -205,6 +215,7 @@ bool DrawGrid::durchgangVorbereiten() {
         bildAnlegen();
     }
     pixel_ = reinterpret_cast<QRgb*>(bild_.bits());
+    zellenPassen_ = bild_.rect().contains(raster_.zellRechteck(spalten_ - 1, zeilen_ - 1));
     zeilenlaenge_ = bild_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     canvas_.durchgang(*this, bild_, textfarbe_);
     return neu;
@@ -254,8 +265,11 @@ void DrawGrid::rahmenMalen() {
     // A cell of one colour that the picture shows already costs nothing more.
     QRgb& gezeigt = farbe_[index(spalte, zeile)];
     if (farbe != Canvas::GEMALT && gezeigt == farbe) return false;
-    zelleSchreiben(pixel_, zeilenlaenge_, geraet, farbe != Canvas::GEMALT ? &farbe : nullptr,
-                   raster_.linie);
+    const QRgb* eine = farbe != Canvas::GEMALT ? &farbe : nullptr;
+    if (zellenPassen_) [[likely]]
+        zelleSchreiben(pixel_, zeilenlaenge_, geraet, eine, raster_.linie);
+    else
+        zelleGekapptSchreiben(bild_, geraet, eine, raster_.linie);
     gezeigt = farbe;
     return true;
 }
@@ -265,9 +279,10 @@ void DrawGrid::fokusrahmenMalen() {
     // cell is written anew in the next pass, when the frame may have gone.
     const QRect c = raster_.zellRechteck(aktuell_.x(), aktuell_.y());
     const QRect r(c.topLeft(), QSize(c.width() - raster_.linie, c.height() - raster_.linie));
-    for (int y = r.top(); y <= r.bottom(); ++y) {
+    const QRect sichtbar = r & bild_.rect();
+    for (int y = sichtbar.top(); y <= sichtbar.bottom(); ++y) {
         QRgb* zeile = pixel_ + y * zeilenlaenge_;
-        for (int x = r.left(); x <= r.right(); ++x) {
+        for (int x = sichtbar.left(); x <= sichtbar.right(); ++x) {
             const bool aussen = x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
             if (aussen && (x - r.left() + y - r.top()) % 2 == 0) zeile[x] = ROT;
         }

@@ -241,6 +241,7 @@ private:
     QImage bild_;
     QRgb* pixel_ = nullptr; // its memory, taken once per pass
     qsizetype zeilenlaenge_ = 0;
+    bool zellenPassen_ = true; // every cell lies inside the picture
     Raster raster_;
     std::vector<QRgb> farbe_; // Canvas::GEMALT where not one colour
     QRect veraltet_;          // cells to be asked again, in cells

@@ -1,7 +1,10 @@
 // The grid widgets on their own: which cells the handler is asked about and
 // in what order, the grid's default drawing around it, selection and keys.
+#include <QBackingStore>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <atomic>
 #include <cstdlib>
@@ -20,6 +23,12 @@ void* operator new(std::size_t n) {
     if (zaehlen) ++anforderungen;
     if (void* p = std::malloc(n != 0 ? n : 1)) return p;
     throw std::bad_alloc();
+}
+// Qt's JSON reader (a configured offscreen platform) asks without throwing;
+// that form must pair with the free below too.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (zaehlen) ++anforderungen;
+    return std::malloc(n != 0 ? n : 1);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -45,7 +54,7 @@ class Form : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Art { Fuellen, Nichts, Vorbereitet, LinkeHaelfte };
+    enum class Art { Fuellen, Nichts, Vorbereitet, LinkeHaelfte, HaelfteDannGanz };
     Art art = Art::Fuellen;
     std::vector<Aufruf> aufrufe;
     DrawGrid* gitter;
@@ -92,6 +101,12 @@ public slots:
         case Art::LinkeHaelfte:
             c.setBrushColor(BLAU);
             c.fillRect(QRect(aRect.left(), aRect.top(), 4, aRect.height()));
+            break;
+        case Art::HaelfteDannGanz:
+            c.setBrushColor(AUSWAHL);
+            c.fillRect(QRect(aRect.left(), aRect.top(), 4, aRect.height()));
+            c.setBrushColor(BLAU);
+            c.fillRect(aRect);
             break;
         }
     }
@@ -211,6 +226,83 @@ private slots:
         QCOMPARE(pixel(form->texte, 3, 1, 6, 1), FENSTER);
         QCOMPARE(pixel(form->texte, 3, 1, 9, 4), SILBER);
         QCOMPARE(pixel(form->texte, 3, 1, 2, 9), SILBER);
+    }
+
+    // The fill of the whole cell comes last and covers the partial one.
+    void aWholeFillAfterAPartialOneCoversIt() {
+        form->art = Form::Art::HaelfteDannGanz;
+        for (DrawGrid* g : {form->gitter, static_cast<DrawGrid*>(form->texte)}) {
+            g->repaintCells();
+            for (int dx : {1, 6}) QCOMPARE(pixel(g, 3, 1, dx, 4), BLAU);
+            QCOMPARE(pixel(g, 3, 1, 9, 4), SILBER);
+        }
+    }
+
+    // After the first paint the grid gets another size, or its cells do:
+    // it then shows exactly what a grid made at that geometry shows.
+    void aNewGeometryPaintsEveryCellAnew_data() {
+        QTest::addColumn<int>("zelle");
+        QTest::addColumn<QSize>("groesse");
+        QTest::newRow("a larger grid") << 10 << QSize(6 * 10 + 24, 3 * 10 + 14);
+        QTest::newRow("a smaller grid") << 10 << QSize(5 * 10, 2 * 10 + 7);
+        QTest::newRow("larger cells") << 12 << QSize(6 * 12 + 4, 3 * 12 + 4);
+    }
+
+    void aNewGeometryPaintsEveryCellAnew() {
+        QFETCH(int, zelle);
+        QFETCH(QSize, groesse);
+        form->texte->hide(); // room for the fresh grid
+        DrawGrid* g = form->gitter;
+        g->repaintCells();
+        QCOMPARE(pixel(g, 5, 2), BLAU);
+        g->setCellSize(zelle);
+        g->resize(groesse);
+        g->repaintCells();
+        DrawGrid frisch(form.get());
+        frisch.setObjectName("frisch");
+        frisch.setColCount(6);
+        frisch.setRowCount(3);
+        frisch.setCellSize(zelle);
+        frisch.setDefaultDrawing(false);
+        frisch.setOnDrawCell("zeichne");
+        frisch.resize(groesse);
+        frisch.move(0, 50);
+        frisch.show();
+        frisch.repaintCells();
+        // The fresh grid's first paint by the window system comes in its time.
+        QTRY_COMPARE(bildschirm(*g), bildschirm(frisch));
+    }
+
+    // The window moves to a screen of another scale after the first paint:
+    // every cell is painted anew at the new scale, whole pixels each. Runs
+    // where the offscreen platform is given a second screen of scale 1.5.
+    void aNewScreenScalePaintsEveryCellAnew() {
+        const QList<QScreen*> schirme = QGuiApplication::screens();
+        if (schirme.size() < 2) QSKIP("needs a second screen");
+        DrawGrid* g = form->gitter;
+        g->repaintCells();
+        QCOMPARE(g->devicePixelRatioF(), 1.0);
+        form->windowHandle()->setScreen(schirme[1]);
+        QCOMPARE(g->devicePixelRatioF(), 1.5);
+        form->aufrufe.clear();
+        g->repaintCells();
+        QCOMPARE(form->aufrufe.size(), 18u);
+        // The offscreen platform keeps its backing store at the old scale, so
+        // the grid is shown on a picture of the new one.
+        QImage bild(g->size() * 3 / 2, QImage::Format_RGB32);
+        bild.setDevicePixelRatio(1.5);
+        g->render(&bild);
+        // Cells of 15 device pixels with lines of 1, inside a border of 3.
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 3; ++r) {
+                const int x = 3 + 15 * c, y = 3 + 15 * r;
+                for (int d = 0; d < 14; ++d) {
+                    QCOMPARE(bild.pixel(x + d, y + 7) | 0xFF000000u, BLAU);
+                    QCOMPARE(bild.pixel(x + 7, y + d) | 0xFF000000u, BLAU);
+                }
+                QCOMPARE(bild.pixel(x + 14, y + 7) | 0xFF000000u, SILBER);
+                QCOMPARE(bild.pixel(x + 7, y + 14) | 0xFF000000u, SILBER);
+            }
     }
 
     void changedTextIsPaintedSoon() {
