@@ -11,6 +11,8 @@
 #include <sys/prctl.h>
 #endif
 
+#include "status.h"
+
 namespace sim {
 
 using namespace dezezorizari;
@@ -145,18 +147,18 @@ void beenden(std::vector<Arbeiter>& arbeiter) {
 
 [[noreturn]] void arbeiten(const ScharAuftrag& auftrag, unsigned nummer, int fd,
                            const Einteilung& einteilung) {
-    int status = 0;
+    int status = GUT;
     try {
         Leitung leitung(fd);
         for (std::uint64_t lauf = nummer; lauf < auftrag.laeufe; lauf += auftrag.jobs) {
             if (auftrag.vorLauf) auftrag.vorLauf(lauf);
             if (!einLauf(auftrag, lauf, einteilung, leitung)) {
-                status = 130;
+                status = ABGEBROCHEN;
                 break;
             }
         }
     } catch (...) {
-        status = 1;
+        status = FEHLSCHLAG;
     }
     // Nothing of the parent's is torn down here: no buffers flushed, no
     // temporary outputs removed.
@@ -219,7 +221,7 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
         if (::pipe(enden) != 0) {
             fehler = std::string("cannot start a worker: ") + std::strerror(errno);
             beenden(arbeiter);
-            return 1;
+            return FEHLSCHLAG;
         }
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -237,7 +239,7 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
             ::close(enden[0]);
             fehler = std::string("cannot start a worker: ") + std::strerror(errno);
             beenden(arbeiter);
-            return 1;
+            return FEHLSCHLAG;
         }
         arbeiter[j].pid = pid;
         arbeiter[j].fd = enden[0];
@@ -254,7 +256,7 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
     for (;;) {
         if (abbrechen.load()) {
             beenden(arbeiter);
-            return 130;
+            return ABGEBROCHEN;
         }
         warten.clear();
         zu.clear();
@@ -268,7 +270,7 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
             if (errno == EINTR) continue;
             fehler = std::string("cannot hear from the workers: ") + std::strerror(errno);
             beenden(arbeiter);
-            return 1;
+            return FEHLSCHLAG;
         }
         for (std::size_t i = 0; i < warten.size(); ++i) {
             if (warten[i].revents == 0) continue;
@@ -290,15 +292,16 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
                              a.lauf >= auftrag.laeufe && a.puffer.empty();
             if (gut) continue;
             beenden(arbeiter);
-            if (abbrechen.load() || (WIFEXITED(status) && WEXITSTATUS(status) == 130)) return 130;
+            if (abbrechen.load() || (WIFEXITED(status) && WEXITSTATUS(status) == ABGEBROCHEN))
+                return ABGEBROCHEN;
             const std::uint64_t lauf = std::min(a.lauf, auftrag.laeufe - 1);
             fehler = "the run with seed " + std::to_string(auftrag.ersteSaat + lauf) +
                      " failed: its worker " +
                      (n == 0 ? todesart(status) : std::string("sent what makes no sense"));
-            return 1;
+            return FEHLSCHLAG;
         }
     }
-    return 0;
+    return GUT;
 }
 
 } // namespace
@@ -344,9 +347,9 @@ int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fort
     Direkt direkt(sammler, fortschritt);
     for (std::uint64_t lauf = 0; lauf < auftrag.laeufe; ++lauf) {
         if (auftrag.vorLauf) auftrag.vorLauf(lauf);
-        if (!einLauf(auftrag, lauf, einteilung, direkt)) return 130;
+        if (!einLauf(auftrag, lauf, einteilung, direkt)) return ABGEBROCHEN;
     }
-    return 0;
+    return GUT;
 }
 
 } // namespace sim

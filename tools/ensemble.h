@@ -53,8 +53,9 @@ private:
     std::map<std::uint64_t, Offen> offen_;
 };
 
-// Runs the ensemble into the Sammler. Returns 0; 1 with `fehler` naming the
-// seed when a worker died or failed; 130 when interrupted.
+// Runs the ensemble into the Sammler. Returns GUT; FEHLSCHLAG with `fehler`
+// naming the seed when a worker died or failed; ABGEBROCHEN when
+// interrupted (status.h).
 int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
                 std::string& fehler);
 

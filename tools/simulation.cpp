@@ -9,6 +9,7 @@
 #include "animation.h"
 #include "ausgabe.h"
 #include "ensemble.h"
+#include "status.h"
 #include "verbinden.h"
 #include "weltdatei.h"
 
@@ -87,33 +88,34 @@ struct Ausgaben {
             const std::string& pfad = vorgabe(i) ? standard : e.pfad;
             if (pfad.empty()) continue;
             auto gefunden = Ziel::von(pfad);
-            if (auto* fehler = std::get_if<std::string>(&gefunden)) return Fehler{1, *fehler};
+            if (auto* fehler = std::get_if<std::string>(&gefunden))
+                return Fehler{FEHLSCHLAG, *fehler};
             Ziel& z = ziele[i] = std::move(std::get<Ziel>(gefunden));
             if (z.art == Ziel::Art::Ordner)
-                return Fehler{2, "cannot write " + pfad + ": it is a directory"};
+                return Fehler{FALSCH, "cannot write " + pfad + ": it is a directory"};
             if (e.bild && z.art == Ziel::Art::StandardAus && ::isatty(::fileno(aus)) == 1)
-                return Fehler{2, std::string("option ") + e.option +
-                                     " would write an image to the terminal"};
+                return Fehler{FALSCH, std::string("option ") + e.option +
+                                          " would write an image to the terminal"};
         }
         for (std::size_t i = 0; i < std::size(alle); ++i)
             for (std::size_t j = 0; j < i; ++j) {
                 if (ziele[i].name.empty() || ziele[j].name.empty() || !ziele[i].gleich(ziele[j]))
                     continue;
                 if (vorgabe(i) || vorgabe(j))
-                    return Fehler{2, std::string("option ") + alle[vorgabe(i) ? j : i].option +
-                                         " names standard output, where the counts go without "
-                                         "--stats"};
+                    return Fehler{FALSCH, std::string("option ") + alle[vorgabe(i) ? j : i].option +
+                                              " names standard output, where the counts go without "
+                                              "--stats"};
                 if (ziele[i].art == Ziel::Art::StandardAus)
-                    return Fehler{2, std::string("options ") + alle[j].option + " and " +
-                                         alle[i].option + " both name standard output"};
-                return Fehler{2, std::string("options ") + alle[j].option + " and " +
-                                     alle[i].option + " name the same file " + alle[i].pfad};
+                    return Fehler{FALSCH, std::string("options ") + alle[j].option + " and " +
+                                              alle[i].option + " both name standard output"};
+                return Fehler{FALSCH, std::string("options ") + alle[j].option + " and " +
+                                          alle[i].option + " name the same file " + alle[i].pfad};
             }
         for (std::size_t i = 0; i < std::size(alle); ++i) {
             if (ziele[i].name.empty()) continue;
             std::string fehler;
             alle[i].ausgabe = Ausgabe::oeffnen(ziele[i], aus, alle[i].was, alle[i].inhalt, fehler);
-            if (!alle[i].ausgabe) return Fehler{1, fehler};
+            if (!alle[i].ausgabe) return Fehler{FEHLSCHLAG, fehler};
         }
         return std::nullopt;
     }
@@ -162,10 +164,10 @@ unsigned prozessoren() {
 int diagrammAblegen(const std::string& png, const Optionen& o, Ausgaben& aus, const Melder& melde) {
     if (png.empty()) {
         melde("cannot draw the chart for " + o.diagramm);
-        return 1;
+        return FEHLSCHLAG;
     }
     aus.diagramm->schreibe(png);
-    return 0;
+    return GUT;
 }
 
 // One run with every output there is for one run.
@@ -210,7 +212,7 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
             if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
         });
     }
-    if (!fertig) return 130;
+    if (!fertig) return ABGEBROCHEN;
     if (aus.bilanz) {
         puffer = Bilanz::csvKopf();
         ergebnis.csvZeile(saat, puffer);
@@ -221,10 +223,10 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
         aus.film->schreibe(gif->nehmen());
         if (!gifOk) {
             melde("cannot make the animation " + o.animation);
-            return 1;
+            return FEHLSCHLAG;
         }
     }
-    if (!aus.diagramm) return 0;
+    if (!aus.diagramm) return GUT;
     return diagrammAblegen(u.zeichnen ? u.zeichnen(*verlauf) : std::string(), o, aus, melde);
 }
 
@@ -253,12 +255,12 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
                                 u.fortschrittAb);
         status = scharLaufen(auftrag, sammler, fortschritt, fehler);
     }
-    if (status == 130) return 130;
-    if (status != 0) {
+    if (status == ABGEBROCHEN) return ABGEBROCHEN;
+    if (status != GUT) {
         melde(fehler + "; " + aus.verbleib());
         return status;
     }
-    if (!aus.diagramm) return 0;
+    if (!aus.diagramm) return GUT;
     return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(), o, aus,
                            melde);
 }
@@ -268,27 +270,27 @@ int zusammenfuegen(const Optionen& o, const Umgebung& u, const Melder& melde) {
     auto ziel = Ziel::von(o.bilanz.empty() ? std::string("-") : o.bilanz);
     if (const auto* fehler = std::get_if<std::string>(&ziel)) {
         melde(*fehler);
-        return 1;
+        return FEHLSCHLAG;
     }
     if (std::get<Ziel>(ziel).art == Ziel::Art::Ordner) {
         melde("cannot write " + o.bilanz + ": it is a directory");
-        return 2;
+        return FALSCH;
     }
     std::string fehler;
     auto aus = Ausgabe::oeffnen(std::get<Ziel>(ziel), u.aus, "the summary",
                                 Ausgabe::Inhalt::ZeilenMitKopf, fehler);
     if (!aus) {
         melde(fehler);
-        return 1;
+        return FEHLSCHLAG;
     }
-    if (const int status = verbinden(o.verbinden, *aus, fehler); status != 0) {
+    if (const int status = verbinden(o.verbinden, *aus, fehler); status != GUT) {
         melde(fehler);
         return status;
     }
     auto f = aus->schliessen();
     if (!f) f = aus->umbenennen();
     if (f) melde(*f);
-    return f ? 1 : 0;
+    return f ? FEHLSCHLAG : GUT;
 }
 
 } // namespace
@@ -299,11 +301,12 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     if (const auto* fehler = std::get_if<std::string>(&gelesen)) {
         melde(*fehler);
         std::fputs("Try 'dazodizi-sim --help' for more information.\n", u.fehler);
-        return 2;
+        return FALSCH;
     }
     const Optionen& o = std::get<Optionen>(gelesen);
-    if (o.hilfe) return std::fputs(hilfeText().c_str(), u.aus) < 0 ? 1 : 0;
-    if (o.version) return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? 1 : 0;
+    if (o.hilfe) return std::fputs(hilfeText().c_str(), u.aus) < 0 ? FEHLSCHLAG : GUT;
+    if (o.version)
+        return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? FEHLSCHLAG : GUT;
 
     if (!o.verbinden.empty()) return zusammenfuegen(o, u, melde);
 
@@ -311,7 +314,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     if (!o.laden.empty()) {
         if (const auto fehler = weltdatei::laden(o.laden, geladen.emplace())) {
             melde(*fehler);
-            return 2;
+            return FALSCH;
         }
     }
     Ausgaben aus;
@@ -334,13 +337,13 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     const RAUM* start = geladen ? &*geladen : nullptr;
     const int status = o.laeufe == 1 ? einzeln(o, start, saat, aus, u, melde)
                                      : ensemble(o, start, saat, aus, u, melde);
-    if (status == 130) melde("interrupted; " + aus.verbleib());
-    if (status != 0) return status;
+    if (status == ABGEBROCHEN) melde("interrupted; " + aus.verbleib());
+    if (status != GUT) return status;
     if (const auto fehler = aus.abschliessen()) {
         melde(*fehler);
-        return 1;
+        return FEHLSCHLAG;
     }
-    return 0;
+    return GUT;
 }
 
 } // namespace sim

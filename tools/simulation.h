@@ -31,9 +31,9 @@ struct Umgebung {
     ScharZeichner scharZeichnen;
 };
 
-// Runs the tool; returns the exit status: 0, 1 when an output cannot be
-// written or a worker fails, 2 for bad arguments or input, 130 when
-// interrupted.
+// Runs the tool; returns the exit status (status.h): GUT, FEHLSCHLAG when an
+// output cannot be written, a worker fails or joined summaries leave a gap,
+// FALSCH for bad arguments or input, ABGEBROCHEN when interrupted.
 int laufen(const std::vector<std::string>& args, const Umgebung& umgebung);
 
 inline constexpr int DIAGRAMM_BREITE = 1000;

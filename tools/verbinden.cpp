@@ -11,14 +11,13 @@
 #include <string_view>
 
 #include "ausgabe.h"
+#include "status.h"
 #include "zaehlung.h"
 
 namespace sim {
 
 namespace {
 
-constexpr int FALSCH = 2;           // bad input
-constexpr int LUECKE = 1;           // seeds missing
 constexpr std::size_t GENANNT = 10; // missing ranges named in the message
 
 // One summary file, read a row at a time.
@@ -184,18 +183,18 @@ int durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus, std::strin
         else
             l.schliessen();
     }
-    if (fehlend.empty()) return 0;
+    if (fehlend.empty()) return GUT;
     fehler = "missing seeds ";
     for (std::size_t i = 0; i < fehlend.size(); ++i) fehler += (i ? ", " : "") + fehlend[i];
     if (fehlendeBereiche > fehlend.size())
         fehler += " and " + std::to_string(fehlendeBereiche - fehlend.size()) + " more ranges";
-    return LUECKE;
+    return FEHLSCHLAG;
 }
 
 } // namespace
 
 int verbinden(const std::vector<std::string>& dateien, Ausgabe& aus, std::string& fehler) {
-    if (const int status = durchgehen(dateien, nullptr, fehler); status != 0) return status;
+    if (const int status = durchgehen(dateien, nullptr, fehler); status != GUT) return status;
     return durchgehen(dateien, &aus, fehler);
 }
 

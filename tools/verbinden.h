@@ -11,10 +11,10 @@ namespace sim {
 
 // Joins the summaries in `dateien` into `aus`. Every file is read through
 // once to check it before anything is written, and once to write, holding
-// one row of each file whose seeds are under way. Returns 0; 2 with
+// one row of each file whose seeds are under way. Returns GUT; FALSCH with
 // `fehler` naming the file and line of a wrong header, a row with the wrong
-// number of fields, a seed out of order or a seed that appears twice; 1
-// naming the missing seeds when the seeds have a gap.
+// number of fields, a seed out of order or a seed that appears twice;
+// FEHLSCHLAG naming the missing seeds when the seeds have a gap (status.h).
 int verbinden(const std::vector<std::string>& dateien, Ausgabe& aus, std::string& fehler);
 
 } // namespace sim
