@@ -5,6 +5,7 @@
 #include <optional>
 #include <sched.h>
 #include <unistd.h>
+#include <variant>
 
 #include "animation.h"
 #include "ausgabe.h"
@@ -51,16 +52,26 @@ private:
     std::FILE* ziel_;
 };
 
+struct Fehler {
+    int status;
+    std::string text;
+};
+
+// The target of an output option, examined without writing; a directory is
+// a bad argument, a path that cannot be examined an output not written.
+std::variant<Ziel, Fehler> zielFuer(const std::string& pfad) {
+    auto gefunden = Ziel::von(pfad);
+    if (auto* fehler = std::get_if<std::string>(&gefunden)) return Fehler{FEHLSCHLAG, *fehler};
+    if (std::get<Ziel>(gefunden).art == Ziel::Art::Ordner)
+        return Fehler{FALSCH, "cannot write " + pfad + ": it is a directory"};
+    return std::get<Ziel>(std::move(gefunden));
+}
+
 // Every output of a run. All are examined and opened before the run, so a
 // bad path costs nothing, and all take their places only when everything
 // went well.
 struct Ausgaben {
     std::unique_ptr<Ausgabe> statistik, dump, protokoll, diagramm, film, bilanz;
-
-    struct Fehler {
-        int status;
-        std::string text;
-    };
 
     std::optional<Fehler> oeffnen(const Optionen& o, std::FILE* aus) {
         using Inhalt = Ausgabe::Inhalt;
@@ -87,12 +98,9 @@ struct Ausgaben {
             const Eintrag& e = alle[i];
             const std::string& pfad = vorgabe(i) ? standard : e.pfad;
             if (pfad.empty()) continue;
-            auto gefunden = Ziel::von(pfad);
-            if (auto* fehler = std::get_if<std::string>(&gefunden))
-                return Fehler{FEHLSCHLAG, *fehler};
-            Ziel& z = ziele[i] = std::move(std::get<Ziel>(gefunden));
-            if (z.art == Ziel::Art::Ordner)
-                return Fehler{FALSCH, "cannot write " + pfad + ": it is a directory"};
+            auto gefunden = zielFuer(pfad);
+            if (auto* fehler = std::get_if<Fehler>(&gefunden)) return *fehler;
+            const Ziel& z = ziele[i] = std::move(std::get<Ziel>(gefunden));
             if (e.bild && z.art == Ziel::Art::StandardAus && ::isatty(::fileno(aus)) == 1)
                 return Fehler{FALSCH, std::string("option ") + e.option +
                                           " would write an image to the terminal"};
@@ -267,14 +275,10 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
 
 // Summaries joined into one, written by the same rule as every output.
 int zusammenfuegen(const Optionen& o, const Umgebung& u, const Melder& melde) {
-    auto ziel = Ziel::von(o.bilanz.empty() ? std::string("-") : o.bilanz);
-    if (const auto* fehler = std::get_if<std::string>(&ziel)) {
-        melde(*fehler);
-        return FEHLSCHLAG;
-    }
-    if (std::get<Ziel>(ziel).art == Ziel::Art::Ordner) {
-        melde("cannot write " + o.bilanz + ": it is a directory");
-        return FALSCH;
+    const auto ziel = zielFuer(o.bilanz.empty() ? std::string("-") : o.bilanz);
+    if (const auto* f = std::get_if<Fehler>(&ziel)) {
+        melde(f->text);
+        return f->status;
     }
     std::string fehler;
     auto aus = Ausgabe::oeffnen(std::get<Ziel>(ziel), u.aus, "the summary",
