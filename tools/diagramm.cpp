@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "simulation.h"
 
 namespace {
 
@@ -192,27 +191,66 @@ std::vector<Schar::Band> baender(const Schar& schar,
     return b;
 }
 
+// How many of the first points have a median (some run reached them) and
+// how many a band: with a stop condition, only where ten runs or more are
+// still going. The runs that reach a point reached every point before it.
+struct Reichweite {
+    std::size_t linie, band;
+};
+
+Reichweite reichweite(const Schar& schar) {
+    const std::size_t alle = schar.einteilung().anzahl();
+    if (!schar.mitBedingung()) return {alle, alle};
+    constexpr std::uint64_t WENIGSTENS = 10;
+    Reichweite r{0, 0};
+    while (r.linie < alle && schar.erreicht(r.linie) > 0) ++r.linie;
+    while (r.band < alle && schar.erreicht(r.band) >= WENIGSTENS) ++r.band;
+    return r;
+}
+
 // One panel of the ensemble chart: the band from the 10th to the 90th
 // percentile, and the median on it.
 void bandZeichnen(QPainter& p, const Achsen& a, const Einteilung& e,
-                  const std::vector<Schar::Band>& baender, QColor linie, QColor band) {
+                  const std::vector<Schar::Band>& baender, Reichweite r, QColor linie,
+                  QColor band) {
     QPolygonF flaeche;
     QPainterPath mitte;
-    for (std::size_t i = 0; i < baender.size(); ++i) {
+    for (std::size_t i = 0; i < r.linie; ++i) {
         const auto x = a.x(e.mitte(i));
-        flaeche << QPointF(x, a.y(baender[i].oben));
+        if (i < r.band) flaeche << QPointF(x, a.y(baender[i].oben));
         if (i == 0)
             mitte.moveTo(x, a.y(baender[i].mitte));
         else
             mitte.lineTo(x, a.y(baender[i].mitte));
     }
-    for (std::size_t i = baender.size(); i-- > 0;)
+    for (std::size_t i = r.band; i-- > 0;)
         flaeche << QPointF(a.x(e.mitte(i)), a.y(baender[i].unten));
     p.setPen(Qt::NoPen);
     p.setBrush(band);
     p.drawPolygon(flaeche);
     p.setBrush(Qt::NoBrush);
     p.strokePath(mitte, QPen(linie, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+// The share of runs still going, as a step at each generation where runs
+// stopped.
+void laufendZeichnen(QPainter& p, const Achsen& a, const Schar& schar, QColor linie) {
+    const auto prozent = [&](std::uint64_t gestoppt) {
+        return 100.0 * static_cast<double>(schar.laeufe() - gestoppt) /
+               static_cast<double>(std::max<std::uint64_t>(schar.laeufe(), 1));
+    };
+    QPainterPath kurve;
+    std::uint64_t gestoppt = 0;
+    kurve.moveTo(a.x(0), a.y(prozent(0)));
+    for (const auto& [generation, laeufe] : schar.stopps()) {
+        const double x = a.x(static_cast<double>(generation));
+        kurve.lineTo(x, a.y(prozent(gestoppt)));
+        gestoppt += laeufe;
+        kurve.lineTo(x, a.y(prozent(gestoppt)));
+    }
+    kurve.lineTo(a.x(static_cast<double>(schar.einteilung().letzte())), a.y(prozent(gestoppt)));
+    p.setBrush(Qt::NoBrush);
+    p.strokePath(kurve, QPen(linie, 2.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }
 
 void legendeZeichnen(QPainter& p, int x, int y, QColor linie, QColor band) {
@@ -235,36 +273,56 @@ std::string scharDiagrammZeichnen(const Schar& schar) {
     QPainter p;
     beginnen(p, bild);
 
-    const QRect oben(80, 50, 740, 230), unten(80, 310, 740, 230);
+    // With a stop condition a third panel below the two: the share of runs
+    // still going.
+    const bool drei = schar.mitBedingung();
+    const QRect oben = drei ? QRect(80, 50, 740, 145) : QRect(80, 50, 740, 230);
+    const QRect mitte = drei ? QRect(80, 220, 740, 145) : QRect(80, 310, 740, 230);
+    const QRect unten(80, 390, 740, 145);
     const auto letzte = static_cast<double>(schar.einteilung().letzte());
     const QColor kulturLinie(0x00, 0x00, 0x80), kulturBand(0xB4, 0xBC, 0xE4);
     const QColor lebendLinie(0x00, 0x70, 0x00), lebendBand(0xB4, 0xDC, 0xB4);
+    const QColor laufendLinie(0x80, 0x00, 0x00);
 
     const Einteilung& e = schar.einteilung();
-    const Achsen k = achsenZeichnen(p, oben, letzte, 9, 9, false);
-    bandZeichnen(p, k, e, baender(schar, &Schar::kulturen), kulturLinie, kulturBand);
+    const Reichweite r = reichweite(schar);
+    const Achsen k = achsenZeichnen(p, oben, letzte, 9, drei ? 3 : 9, false);
+    bandZeichnen(p, k, e, baender(schar, &Schar::kulturen), r, kulturLinie, kulturBand);
     const std::vector<Schar::Band> lebende = baender(schar, &Schar::lebende);
     double hoechste = 1;
-    for (const Schar::Band& b : lebende) hoechste = std::max(hoechste, b.oben);
-    const Achsen l = achsenZeichnen(p, unten, letzte, hoechste, 5, true);
-    bandZeichnen(p, l, e, lebende, lebendLinie, lebendBand);
+    for (std::size_t i = 0; i < r.linie; ++i) hoechste = std::max(hoechste, lebende[i].oben);
+    const Achsen l = achsenZeichnen(p, mitte, letzte, hoechste, drei ? 3 : 5, !drei);
+    bandZeichnen(p, l, e, lebende, r, lebendLinie, lebendBand);
+    if (drei) laufendZeichnen(p, achsenZeichnen(p, unten, letzte, 100, 4, true), schar, laufendLinie);
     // The frames again, over the bands.
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(oben);
-    p.drawRect(unten);
+    p.drawRect(mitte);
+    if (drei) p.drawRect(unten);
 
     titelZeichnen(p, oben,
                   schar.laeufe() == 1
                       ? QStringLiteral("Kulturen und Individuen in einem Lauf")
                       : QStringLiteral("Kulturen und Individuen in %1 Läufen").arg(schar.laeufe()));
+    const QRect letztes = drei ? unten : mitte;
     p.setPen(Qt::black);
-    p.drawText(QRect(unten.left(), unten.bottom() + 30, unten.width(), 24), Qt::AlignCenter,
+    p.drawText(QRect(letztes.left(), letztes.bottom() + 30, letztes.width(), 24), Qt::AlignCenter,
                QStringLiteral("Generation"));
     senkrechtBeschriften(p, oben.center().y(), QStringLiteral("lebende Kulturen"));
-    senkrechtBeschriften(p, unten.center().y(), QStringLiteral("Individuen"));
+    senkrechtBeschriften(p, mitte.center().y(), QStringLiteral("Individuen"));
     legendeZeichnen(p, oben.right() + 24, oben.top() + 10, kulturLinie, kulturBand);
-    legendeZeichnen(p, unten.right() + 24, unten.top() + 10, lebendLinie, lebendBand);
+    legendeZeichnen(p, mitte.right() + 24, mitte.top() + 10, lebendLinie, lebendBand);
+    if (drei) {
+        senkrechtBeschriften(p, unten.center().y(), QStringLiteral("laufend (%)"));
+        const int x = unten.right() + 24, y = unten.top() + 10;
+        p.setPen(QPen(laufendLinie, 2.0));
+        p.drawLine(QPointF(x, y + 7), QPointF(x + 28, y + 7));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(x + 38, y + 12), QStringLiteral("Läufe, deren"));
+        p.drawText(QPointF(x + 38, y + 27), QStringLiteral("Bedingung noch"));
+        p.drawText(QPointF(x + 38, y + 42), QStringLiteral("nicht erfüllt ist"));
+    }
     p.end();
     return alsPng(bild);
 }

@@ -8,10 +8,18 @@
 #include "schar.h"
 #include "zaehlung.h"
 
+namespace sim {
+// Every chart's size in pixels; a run's course has a point for each column
+// at most.
+inline constexpr int DIAGRAMM_BREITE = 1000;
+inline constexpr int DIAGRAMM_HOEHE = 600;
+} // namespace sim
+
 // PNG bytes of a chart of sim::DIAGRAMM_BREITE by sim::DIAGRAMM_HOEHE
 // pixels; empty if it cannot be made.
 std::string diagrammZeichnen(const Verlauf& verlauf);
 
 // The ensemble's chart, of the same size: two panels, each with the median
-// and the band from the 10th to the 90th percentile.
+// and the band from the 10th to the 90th percentile; where the runs end at a
+// stop condition, a third with the share of runs still going.
 std::string scharDiagrammZeichnen(const Schar& schar);

@@ -11,6 +11,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include "erfassung.h"
 #include "status.h"
 
 namespace sim {
@@ -35,33 +36,33 @@ constexpr std::uint64_t TAKT = 256;     // generations between two progress repo
 bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung& einteilung, Bote& bote) {
     const std::uint64_t saat = a.ersteSaat + lauf;
     Mt19937Quelle q(saat);
-    Bilanz bilanz;
-    Spur spur(einteilung);
-    const std::string vorn = std::to_string(saat) + ",";
-    std::string zeilen;
+    Bedarf bedarf;
+    bedarf.zeilen = a.zeilen;
+    bedarf.vorn = std::to_string(saat) + ",";
+    bedarf.spur = &einteilung;
+    bedarf.generationen = a.generationen;
+    bedarf.bisKulturen = a.bisKulturen;
+    Erfassung erfassung(bedarf);
     std::uint64_t seitBericht = 0;
     const bool fertig =
         durchlaufen(a.geladen, a.generationen, q, [&](std::uint64_t g, const RAUM& w) {
-            const Zaehlung z = Zaehlung::von(w);
-            bilanz.hinzu(g, z);
-            spur.hinzu(g, z);
-            zeilen += vorn;
-            z.csvZeile(g, zeilen);
-            if (zeilen.size() >= STUECK) {
-                bote.zeilen(lauf, zeilen);
-                zeilen.clear();
+            const bool ende = erfassung.hinzu(g, w);
+            if (erfassung.zeilen().size() >= STUECK) {
+                bote.zeilen(lauf, erfassung.zeilen());
+                erfassung.zeilen().clear();
             }
             if (g > 0 && ++seitBericht == TAKT) {
                 bote.generationen(seitBericht);
                 seitBericht = 0;
             }
+            return ende;
         });
     if (!fertig) return false;
-    if (!zeilen.empty()) bote.zeilen(lauf, zeilen);
+    if (!erfassung.zeilen().empty()) bote.zeilen(lauf, erfassung.zeilen());
     bote.generationen(seitBericht);
     std::string zeile;
-    bilanz.csvZeile(saat, zeile);
-    bote.ende(lauf, zeile, spur);
+    erfassung.bilanz().csvZeile(saat, zeile);
+    bote.ende(lauf, zeile, *erfassung.spur());
     return true;
 }
 
@@ -308,7 +309,7 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
 
 void Sammler::zeilen(std::uint64_t lauf, std::string_view text) {
     if (lauf == naechster_)
-        statistik_.schreibe(text);
+        statistik_->schreibe(text);
     else
         offen_[lauf].zeilen += text;
 }
@@ -325,14 +326,14 @@ void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur&
     for (auto it = offen_.find(naechster_); it != offen_.end(); it = offen_.find(naechster_)) {
         Offen o = std::move(it->second);
         offen_.erase(it);
-        statistik_.schreibe(o.zeilen);
+        if (statistik_ != nullptr) statistik_->schreibe(o.zeilen);
         if (!o.spur) break;
         abschliessen(o.bilanz, *o.spur);
     }
 }
 
 void Sammler::abschliessen(std::string_view bilanzZeile, const Spur& spur) {
-    if (bilanz_ != nullptr) bilanz_->schreibe(bilanzZeile);
+    bilanz_.schreibe(bilanzZeile);
     if (schar_ != nullptr) schar_->hinzu(spur);
     ++naechster_;
 }

@@ -21,7 +21,9 @@ struct ScharAuftrag {
     const dezezorizari::RAUM* geladen = nullptr;
     std::uint64_t generationen = 0, ersteSaat = 0, laeufe = 1;
     unsigned jobs = 1;
-    Schar* schar = nullptr; // the chart's course, when there is a chart
+    bool zeilen = false;                 // the counts as CSV
+    std::optional<unsigned> bisKulturen; // the stop condition
+    Schar* schar = nullptr;              // the chart's course, when there is a chart
     // Called before each run where it runs, in a worker or here; an
     // exception ends the worker with status 1. Tests make workers fail
     // through it.
@@ -29,10 +31,11 @@ struct ScharAuftrag {
 };
 
 // Takes what the runs give and writes it in seed order: the counts of a run
-// as they come when it is the earliest one still going, held back otherwise.
+// (where they are written) as they come when it is the earliest one still
+// going, held back otherwise.
 class Sammler {
 public:
-    Sammler(Ausgabe& statistik, Ausgabe* bilanz, Schar* schar)
+    Sammler(Ausgabe* statistik, Ausgabe& bilanz, Schar* schar)
         : statistik_(statistik), bilanz_(bilanz), schar_(schar) {}
     void zeilen(std::uint64_t lauf, std::string_view text);
     void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur);
@@ -46,8 +49,8 @@ private:
     };
     void abschliessen(std::string_view bilanzZeile, const Spur& spur);
 
-    Ausgabe& statistik_;
-    Ausgabe* bilanz_;
+    Ausgabe* statistik_;
+    Ausgabe& bilanz_;
     Schar* schar_;
     std::uint64_t naechster_ = 0;
     std::map<std::uint64_t, Offen> offen_;

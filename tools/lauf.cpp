@@ -31,7 +31,7 @@ std::string dauer(double sekunden) {
 } // namespace
 
 bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle& q,
-                 const std::function<void(std::uint64_t, const RAUM&)>& jede) {
+                 const std::function<bool(std::uint64_t, const RAUM&)>& jede) {
     const Ringe ringe;
     B = {};
     if (geladen != nullptr) {
@@ -40,12 +40,12 @@ bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle&
         A = {};
         ZUFALL(A, q);
     }
-    jede(0, A);
+    if (jede(0, A)) return true;
     for (std::uint64_t g = 1; g <= generationen; ++g) {
         if (abbrechen.load(std::memory_order_relaxed)) return false;
         GENERATION(A, B, q);
         A = B;
-        jede(g, A);
+        if (jede(g, A)) return true;
     }
     return true;
 }

@@ -17,11 +17,12 @@ namespace sim {
 extern std::atomic<bool> abbrechen;
 
 // Builds the rings, sets generation 0 (the loaded world, or a random
-// population drawn from q) and hands it and every following generation to
-// `jede`. False when interrupted.
+// population drawn from q) and hands it and every following generation up
+// to `generationen` to `jede`, which returns true to end the run there.
+// False when interrupted.
 bool durchlaufen(const dezezorizari::RAUM* geladen, std::uint64_t generationen,
                  dezezorizari::Zufallsquelle& q,
-                 const std::function<void(std::uint64_t, const dezezorizari::RAUM&)>& jede);
+                 const std::function<bool(std::uint64_t, const dezezorizari::RAUM&)>& jede);
 
 // Progress on standard error: of one run, the generation; of several, the
 // runs done; and the pace and the time left. It appears only for runs that

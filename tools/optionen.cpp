@@ -28,6 +28,18 @@ CLI::Validator ganzeZahl(std::uint64_t von, std::uint64_t bis) {
         "");
 }
 
+// The stop conditions, each a largest number of cultures alive: nobody
+// alive is no culture alive.
+std::optional<unsigned> bedingung(const std::string& text) {
+    if (text == "empty") return 0;
+    if (text == "single-culture") return 1;
+    const std::string vorn = "cultures<=";
+    if (text.size() == vorn.size() + 1 && text.compare(0, vorn.size(), vorn) == 0 &&
+        text.back() >= '0' && text.back() <= '8')
+        return static_cast<unsigned>(text.back() - '0');
+    return std::nullopt;
+}
+
 CLI::Validator dateiName() {
     return CLI::Validator(
         [](std::string& text) -> std::string { return text.empty() ? "needs a file name" : ""; },
@@ -73,7 +85,7 @@ public:
     }
 };
 
-void erklaeren(CLI::App& app, Optionen& o) {
+void erklaeren(CLI::App& app, Optionen& o, std::string& bis) {
     app.description(BESCHREIBUNG);
     app.footer(FUSS);
     app.formatter(std::make_shared<Format>());
@@ -103,6 +115,20 @@ void erklaeren(CLI::App& app, Optionen& o) {
          "(default: one per processor; 1 runs everything in\n"
          "this process)")
         ->type_name("J");
+    app.add_option("--until", bis,
+                   "end a run at the first generation at which the\n"
+                   "condition holds: cultures<=K (K from 0 to 8),\n"
+                   "single-culture (cultures<=1) or empty (nobody\n"
+                   "alive); --generations stays the limit")
+        ->type_name("CONDITION")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return bedingung(text) ? ""
+                                       : "takes cultures<=K with K from 0 to 8, single-culture "
+                                         "or empty, not '" +
+                                             text + "'";
+            },
+            ""));
     datei("--load", o.laden, "FILE",
           "start from the world in FILE instead of a random\n"
           "population");
@@ -113,17 +139,20 @@ void erklaeren(CLI::App& app, Optionen& o) {
           "write every draw of the random source as a line\n"
           "\"n v\"; one run only");
     datei("--stats", o.statistik, "FILE",
-          "write the counts to FILE instead of standard\n"
-          "output; for several runs with a leading column seed");
+          "write the counts of every generation to FILE; one\n"
+          "run writes them to standard output without it,\n"
+          "several runs only with it, with a leading column seed");
     datei("--plot", o.diagramm, "FILE.png",
           "draw each culture's population over the generations\n"
           "(1000x600); for several runs, the cultures alive and\n"
           "the population: the median and the band from the\n"
-          "10th to the 90th percentile");
+          "10th to the 90th percentile, and with --until the\n"
+          "share of runs still going");
     datei("--summary", o.bilanz, "FILE",
           "one CSV row a run: survivors at the end, when each\n"
           "culture died out, when one culture was left alone,\n"
-          "when the world emptied");
+          "when the world emptied; several runs write it to\n"
+          "standard output without it");
     datei("--animation", o.animation, "FILE.gif",
           "an animated GIF of the run, a frame per generation\n"
           "from 0: the playing field above the culture monitor,\n"
@@ -162,8 +191,9 @@ std::optional<std::string> pruefen(const Optionen& o) {
 
 std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>& args) {
     Optionen o;
+    std::string bis;
     CLI::App app;
-    erklaeren(app, o);
+    erklaeren(app, o, bis);
     // CLI11 takes the arguments last to first.
     std::vector<std::string> rueckwaerts(args.rbegin(), args.rend());
     try {
@@ -172,6 +202,7 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
         return std::string(e.what());
     }
     if (o.hilfe || o.version) return o;
+    if (!bis.empty()) o.bisKulturen = bedingung(bis);
     if (!o.verbinden.empty())
         for (const CLI::Option* opt : app.get_options())
             if (opt->count() > 0 && opt->get_name() != "--join" && opt->get_name() != "--summary" &&
@@ -183,8 +214,9 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
 
 std::string hilfeText() {
     Optionen o;
+    std::string bis;
     CLI::App app;
-    erklaeren(app, o);
+    erklaeren(app, o, bis);
     return app.help();
 }
 

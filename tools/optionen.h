@@ -15,6 +15,9 @@ struct Optionen {
     std::uint64_t generationen = 100;
     std::uint64_t laeufe = 1;
     unsigned jobs = 0; // 0: one per processor
+    // --until: a run ends at the first generation with no more cultures
+    // alive than this.
+    std::optional<unsigned> bisKulturen;
     std::string laden, dump, protokoll, statistik, diagramm, animation, bilanz;
     std::vector<std::string> verbinden; // summaries to join
     bool leise = false, hilfe = false, version = false;

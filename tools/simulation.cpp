@@ -8,8 +8,10 @@
 #include <variant>
 
 #include "animation.h"
+#include "diagramm.h"
 #include "ausgabe.h"
 #include "ensemble.h"
+#include "erfassung.h"
 #include "status.h"
 #include "verbinden.h"
 #include "weltdatei.h"
@@ -82,17 +84,22 @@ struct Ausgaben {
             const char* was;
             Inhalt inhalt;
             bool bild;
+            const char* ohne; // this goes to standard output without the option
         };
         Eintrag alle[] = {
-            {"--dump", o.dump, dump, "the dump", Inhalt::Zeilen, false},
-            {"--trace-draws", o.protokoll, protokoll, "the draws", Inhalt::Zeilen, false},
-            {"--stats", o.statistik, statistik, "the counts", Inhalt::ZeilenMitKopf, false}, // 2
-            {"--plot", o.diagramm, diagramm, "the chart", Inhalt::Bytes, true},
-            {"--animation", o.animation, film, "the animation", Inhalt::Bytes, true},
-            {"--summary", o.bilanz, bilanz, "the summary", Inhalt::ZeilenMitKopf, false}};
-        // Without --stats the counts go to standard output.
+            {"--dump", o.dump, dump, "the dump", Inhalt::Zeilen, false, nullptr},
+            {"--trace-draws", o.protokoll, protokoll, "the draws", Inhalt::Zeilen, false, nullptr},
+            {"--stats", o.statistik, statistik, "the counts", Inhalt::ZeilenMitKopf, false,
+             "the counts go"},
+            {"--plot", o.diagramm, diagramm, "the chart", Inhalt::Bytes, true, nullptr},
+            {"--animation", o.animation, film, "the animation", Inhalt::Bytes, true, nullptr},
+            {"--summary", o.bilanz, bilanz, "the summary", Inhalt::ZeilenMitKopf, false,
+             "the summary goes"}};
+        // Each command's own result goes to standard output unless its option
+        // names a file: the counts of one run, the summary of an ensemble.
         const std::string standard = "-";
-        const auto vorgabe = [&](std::size_t k) { return k == 2 && o.statistik.empty(); };
+        const std::size_t ergebnis = o.laeufe == 1 ? 2 : 5;
+        const auto vorgabe = [&](std::size_t k) { return k == ergebnis && alle[k].pfad.empty(); };
         Ziel ziele[std::size(alle)];
         for (std::size_t i = 0; i < std::size(alle); ++i) {
             const Eintrag& e = alle[i];
@@ -111,8 +118,9 @@ struct Ausgaben {
                     continue;
                 if (vorgabe(i) || vorgabe(j))
                     return Fehler{FALSCH, std::string("option ") + alle[vorgabe(i) ? j : i].option +
-                                              " names standard output, where the counts go without "
-                                              "--stats"};
+                                              " names standard output, where " +
+                                              alle[ergebnis].ohne + " without " +
+                                              alle[ergebnis].option};
                 if (ziele[i].art == Ziel::Art::StandardAus)
                     return Fehler{FALSCH, std::string("options ") + alle[j].option + " and " +
                                               alle[i].option + " both name standard output"};
@@ -190,24 +198,25 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
     std::optional<animation::Gif> gif;
     if (aus.film) gif.emplace();
     bool gifOk = true;
-    Bilanz ergebnis;
-    std::optional<Verlauf> verlauf;
-    if (aus.diagramm) verlauf.emplace(o.generationen, DIAGRAMM_BREITE);
+    Bedarf bedarf;
+    bedarf.zeilen = aus.statistik != nullptr;
+    bedarf.verlauf = aus.diagramm != nullptr;
+    bedarf.generationen = o.generationen;
+    bedarf.bisKulturen = o.bisKulturen;
+    Erfassung erfassung(bedarf);
     std::string puffer;
-    puffer.reserve(1 << 16);
 
-    aus.statistik->schreibe(Zaehlung::csvKopf());
+    if (aus.statistik) aus.statistik->schreibe(Zaehlung::csvKopf());
     bool fertig = false;
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
                                 u.fortschrittAb);
         fertig = durchlaufen(geladen, o.generationen, *quelle, [&](std::uint64_t g, const RAUM& w) {
-            const Zaehlung z = Zaehlung::von(w);
-            puffer.clear();
-            z.csvZeile(g, puffer);
-            aus.statistik->schreibe(puffer);
-            if (verlauf) verlauf->hinzu(g, z);
-            ergebnis.hinzu(g, z);
+            const bool ende = erfassung.hinzu(g, w);
+            if (aus.statistik) {
+                aus.statistik->schreibe(erfassung.zeilen());
+                erfassung.zeilen().clear();
+            }
             if (aus.dump) {
                 puffer = "# generation " + std::to_string(g) + "\n";
                 weltdatei::schreiben(w, puffer);
@@ -218,12 +227,13 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
                 aus.film->schreibe(gif->nehmen());
             }
             if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
+            return ende;
         });
     }
     if (!fertig) return ABGEBROCHEN;
     if (aus.bilanz) {
         puffer = Bilanz::csvKopf();
-        ergebnis.csvZeile(saat, puffer);
+        erfassung.bilanz().csvZeile(saat, puffer);
         aus.bilanz->schreibe(puffer);
     }
     if (gif) {
@@ -235,11 +245,12 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
         }
     }
     if (!aus.diagramm) return GUT;
-    return diagrammAblegen(u.zeichnen ? u.zeichnen(*verlauf) : std::string(), o, aus, melde);
+    return diagrammAblegen(u.zeichnen ? u.zeichnen(*erfassung.verlauf()) : std::string(), o, aus,
+                           melde);
 }
 
-// Runs with the seeds saat, saat+1, ...: the counts with the seed in front,
-// a summary row each, and the ensemble's chart.
+// Runs with the seeds saat, saat+1, ...: a summary row each, the counts
+// with the seed in front where asked for, and the ensemble's chart.
 int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben& aus,
              const Umgebung& u, const Melder& melde) {
     ScharAuftrag auftrag;
@@ -249,13 +260,19 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
     auftrag.laeufe = o.laeufe;
     auftrag.jobs = static_cast<unsigned>(
         std::min<std::uint64_t>(o.jobs != 0 ? o.jobs : prozessoren(), o.laeufe));
+    auftrag.zeilen = aus.statistik != nullptr;
+    auftrag.bisKulturen = o.bisKulturen;
     std::optional<Schar> schar;
-    if (aus.diagramm) auftrag.schar = &schar.emplace(o.generationen, DIAGRAMM_BREITE);
+    if (aus.diagramm)
+        auftrag.schar =
+            &schar.emplace(o.generationen, DIAGRAMM_BREITE, o.bisKulturen.has_value());
 
-    aus.statistik->schreibe("seed,");
-    aus.statistik->schreibe(Zaehlung::csvKopf());
-    if (aus.bilanz) aus.bilanz->schreibe(Bilanz::csvKopf());
-    Sammler sammler(*aus.statistik, aus.bilanz.get(), auftrag.schar);
+    if (aus.statistik) {
+        aus.statistik->schreibe("seed,");
+        aus.statistik->schreibe(Zaehlung::csvKopf());
+    }
+    aus.bilanz->schreibe(Bilanz::csvKopf());
+    Sammler sammler(aus.statistik.get(), *aus.bilanz, auftrag.schar);
     std::string fehler;
     int status = 0;
     {

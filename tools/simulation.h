@@ -36,7 +36,4 @@ struct Umgebung {
 // FALSCH for bad arguments or input, ABGEBROCHEN when interrupted.
 int laufen(const std::vector<std::string>& args, const Umgebung& umgebung);
 
-inline constexpr int DIAGRAMM_BREITE = 1000;
-inline constexpr int DIAGRAMM_HOEHE = 600;
-
 } // namespace sim

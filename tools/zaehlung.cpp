@@ -26,6 +26,40 @@ Zaehlung Zaehlung::von(const RAUM& welt) {
     return z;
 }
 
+namespace {
+
+// A culture's bit, for any byte a cell's culture may hold; other values are
+// nobody's, as in the full count.
+constexpr std::array<std::uint16_t, 256> KULTURBIT = [] {
+    std::array<std::uint16_t, 256> bit{};
+    for (int k = 1; k <= 9; ++k) bit[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(1U << k);
+    return bit;
+}();
+
+} // namespace
+
+Lage Lage::von(const RAUM& welt) {
+    // No table is written, so no count waits on the one before it.
+    const DAROZA* zelle = &welt.Z[0][0];
+    std::uint32_t lebende = 0;
+    unsigned kulturen = 0;
+    for (int i = 0; i < ZELLEN; ++i) {
+        const std::uint16_t bit = KULTURBIT[zelle[i].KULTUR];
+        kulturen |= bit;
+        lebende += bit != 0 ? 1 : 0;
+    }
+    return {lebende, static_cast<std::uint16_t>(kulturen)};
+}
+
+Lage Zaehlung::lage() const {
+    Lage l;
+    for (int k = 1; k <= 9; ++k) {
+        l.lebende += kultur[static_cast<std::size_t>(k)];
+        if (kultur[static_cast<std::size_t>(k)] > 0) l.kulturen |= static_cast<std::uint16_t>(1U << k);
+    }
+    return l;
+}
+
 std::uint32_t Zaehlung::lebende() const {
     std::uint32_t n = 0;
     for (int k = 1; k <= 9; ++k) n += kultur[k];
@@ -87,37 +121,64 @@ double Einteilung::mitte(std::size_t p) const {
 }
 
 Verlauf::Verlauf(std::uint64_t letzte, std::size_t punkte)
-    : einteilung_(letzte, punkte), generationen_(einteilung_.anzahl()),
-      summen_(einteilung_.anzahl()), zaehler_(einteilung_.anzahl()) {}
+    : einteilung_(letzte, punkte), summen_(einteilung_.anzahl()) {}
+
+Verlauf Verlauf::offen(std::size_t punkte) {
+    // The Einteilung gives the most points; every point begins a generation wide.
+    Verlauf v(UINT64_MAX - 1, std::max<std::size_t>(punkte, 2));
+    v.offen_ = true;
+    return v;
+}
 
 void Verlauf::hinzu(std::uint64_t generation, const Zaehlung& z) {
-    const std::size_t punkt = einteilung_.punkt(generation);
-    generationen_[punkt] += static_cast<double>(generation);
-    for (int k = 1; k <= 9; ++k) summen_[punkt][k] += z.kultur[k];
-    ++zaehler_[punkt];
+    std::size_t punkt = 0;
+    if (offen_) {
+        erreicht_ = generation;
+        if (generation / breite_ >= summen_.size()) {
+            // Full: pairs of points become one, of twice the generations.
+            for (std::size_t i = 0; i < summen_.size() / 2; ++i) {
+                Summe& s = summen_[i];
+                s = summen_[2 * i];
+                const Summe& b = summen_[2 * i + 1];
+                s.generationen += b.generationen;
+                for (int k = 1; k <= 9; ++k) s.kultur[k] += b.kultur[k];
+                s.zaehler += b.zaehler;
+            }
+            std::fill(summen_.begin() + static_cast<std::ptrdiff_t>(summen_.size() / 2),
+                      summen_.end(), Summe{});
+            breite_ *= 2;
+        }
+        punkt = static_cast<std::size_t>(generation / breite_);
+    } else {
+        punkt = einteilung_.punkt(generation);
+    }
+    Summe& s = summen_[punkt];
+    s.generationen += static_cast<double>(generation);
+    for (int k = 1; k <= 9; ++k) s.kultur[k] += z.kultur[k];
+    ++s.zaehler;
 }
 
 std::vector<Verlauf::Punkt> Verlauf::punkte() const {
     std::vector<Punkt> ergebnis;
-    for (std::size_t i = 0; i < einteilung_.anzahl(); ++i) {
-        if (zaehler_[i] == 0) continue;
+    for (const Summe& s : summen_) {
+        if (s.zaehler == 0) continue;
         Punkt p;
-        const auto n = static_cast<double>(zaehler_[i]);
-        p.generation = generationen_[i] / n;
-        for (int k = 1; k <= 9; ++k) p.kultur[k] = summen_[i][k] / n;
+        const auto n = static_cast<double>(s.zaehler);
+        p.generation = s.generationen / n;
+        for (int k = 1; k <= 9; ++k) p.kultur[k] = s.kultur[k] / n;
         ergebnis.push_back(p);
     }
     return ergebnis;
 }
 
-void Bilanz::hinzu(std::uint64_t generation, const Zaehlung& z) {
+void Bilanz::hinzu(std::uint64_t generation, const Lage& lage) {
     const auto g = static_cast<std::int64_t>(generation);
     generationen_ = generation;
-    lebende_ = z.lebende();
-    kulturen_ = z.lebendeKulturen();
+    lebende_ = lage.lebende;
+    kulturen_ = lage.anzahlKulturen();
     std::int64_t eine = -1;
     for (int k = 1; k <= 9; ++k) {
-        if (z.kultur[k] > 0) {
+        if (lage.lebt(k)) {
             eine = k;
         } else if (ausgestorben_[k] < 0) {
             ausgestorben_[k] = g; // no birth can bring a culture back

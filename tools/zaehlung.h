@@ -4,11 +4,25 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dezezorizari.h"
+
+// The little that a summary, a stop condition and an ensemble's chart ask of
+// a generation: how many individuals live, and of which cultures.
+struct Lage {
+    std::uint32_t lebende = 0;
+    std::uint16_t kulturen = 0; // bit k: culture k has an individual
+
+    // Counted without the rest of a Zaehlung, and equal to its lage().
+    static Lage von(const dezezorizari::RAUM& welt);
+    unsigned anzahlKulturen() const { return static_cast<unsigned>(std::popcount(kulturen)); }
+    bool lebt(int kultur) const { return (kulturen >> kultur & 1U) != 0; }
+    friend bool operator==(const Lage&, const Lage&) = default;
+};
 
 struct Zaehlung {
     std::uint32_t leer = 0, jungWeiblich = 0, jungMaennlich = 0, erwachsenWeiblich = 0,
@@ -18,6 +32,7 @@ struct Zaehlung {
     static Zaehlung von(const dezezorizari::RAUM& welt);
     std::uint32_t lebende() const;         // individuals of all cultures
     std::uint32_t lebendeKulturen() const; // cultures with an individual
+    Lage lage() const;
     static const char* csvKopf();
     // Appends "generation,..." and a line end.
     void csvZeile(std::uint64_t generation, std::string& ziel) const;
@@ -43,6 +58,9 @@ class Verlauf {
 public:
     // A run of generations 0..letzte, averaged into at most `punkte` points.
     Verlauf(std::uint64_t letzte, std::size_t punkte);
+    // A run that may end before `letzte`: its points span the generations it
+    // reached, each point twice as many generations whenever they run out.
+    static Verlauf offen(std::size_t punkte);
     void hinzu(std::uint64_t generation, const Zaehlung& z);
 
     struct Punkt {
@@ -50,13 +68,19 @@ public:
         std::array<double, 10> kultur{}; // mean count of each culture
     };
     std::vector<Punkt> punkte() const;
-    std::uint64_t letzte() const { return einteilung_.letzte(); }
+    // The last generation of the chart's axis.
+    std::uint64_t letzte() const { return offen_ ? erreicht_ : einteilung_.letzte(); }
 
 private:
+    struct Summe {
+        double generationen = 0;
+        std::array<double, 10> kultur{};
+        std::uint64_t zaehler = 0;
+    };
     Einteilung einteilung_;
-    std::vector<double> generationen_;
-    std::vector<std::array<double, 10>> summen_;
-    std::vector<std::uint64_t> zaehler_;
+    std::vector<Summe> summen_;
+    bool offen_ = false;
+    std::uint64_t breite_ = 1, erreicht_ = 0; // generations a point, in the open form
 };
 
 // What a whole run came to, one CSV row: the survivors at the end, when each
@@ -64,7 +88,7 @@ private:
 // Fed the counts of every generation in order from generation 0.
 class Bilanz {
 public:
-    void hinzu(std::uint64_t generation, const Zaehlung& z);
+    void hinzu(std::uint64_t generation, const Lage& lage);
     static const char* csvKopf();
     // Appends "seed,..." and a line end.
     void csvZeile(std::uint64_t saat, std::string& ziel) const;

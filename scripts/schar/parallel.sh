@@ -9,5 +9,5 @@ batches=${BATCHES:-40} runs=${RUNS:-250} generations=${GENERATIONS:-5000}
 seq 1 "$runs" $((batches * runs)) |
     parallel --halt now,fail=1 -S "${HOSTS:-host1,host2}" --trc 'laeufe-{}.csv' \
         dazodizi-sim --seed {} --runs "$runs" --generations "$generations" --jobs 1 \
-        --stats /dev/null --summary 'laeufe-{}.csv' --quiet
+        --summary 'laeufe-{}.csv' --quiet
 dazodizi-sim --join laeufe-*.csv >laeufe.csv

@@ -8,6 +8,6 @@ export RUNS=${RUNS:-250} GENERATIONS=${GENERATIONS:-5000}
 sbatch --wait --array=0-$((${TASKS:-40} - 1)) --cpus-per-task="${CPUS:-8}" <<'TASK'
 #!/bin/bash
 dazodizi-sim --seed $((SLURM_ARRAY_TASK_ID * RUNS + 1)) --runs "$RUNS" --generations "$GENERATIONS" \
-    --jobs "$SLURM_CPUS_PER_TASK" --stats /dev/null --summary "laeufe-$SLURM_ARRAY_TASK_ID.csv" --quiet
+    --jobs "$SLURM_CPUS_PER_TASK" --summary "laeufe-$SLURM_ARRAY_TASK_ID.csv" --quiet
 TASK
 dazodizi-sim --join laeufe-*.csv >laeufe.csv

@@ -13,7 +13,7 @@ scheitern() { echo "FAIL: $*"; fehler=1; }
 
 mkdir "$ordner/gut" && cd "$ordner/gut" || exit 1
 GENERATIONS=300 bash "$rezept" 2>"$ordner/err" || scheitern "the recipe failed: $(cat "$ordner/err")"
-dazodizi-sim --seed 1 --runs 40 --generations 300 --summary "$ordner/alle.csv" --stats /dev/null --quiet
+dazodizi-sim --seed 1 --runs 40 --generations 300 --summary "$ordner/alle.csv" --quiet
 cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the joined summary is not the ensemble's"
 
 mkdir "$ordner/schlecht" && cd "$ordner/schlecht" || exit 1

@@ -22,7 +22,7 @@ export PATH=$(dirname "$sim"):$PATH TASKS=4 RUNS=10 CPUS=1
 mkdir "$ordner/gut" && cd "$ordner/gut" || exit 1
 GENERATIONS=300 timeout 120 bash "$rezept" >/dev/null 2>"$ordner/err" ||
     { scheitern "the recipe failed: $(cat "$ordner/err" slurm-*.out)"; zeigen; }
-dazodizi-sim --seed 1 --runs 40 --generations 300 --summary "$ordner/alle.csv" --stats /dev/null --quiet
+dazodizi-sim --seed 1 --runs 40 --generations 300 --summary "$ordner/alle.csv" --quiet
 cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the joined summary is not the ensemble's"
 
 rm -f laeufe-2.csv

@@ -736,17 +736,17 @@ TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
          "the run with seed 12 failed: its worker exited with status 7"}};
     for (const auto& [vorLauf, text] : faelle) {
         std::string fehler;
-        const Ziel ziel = std::get<Ziel>(Ziel::von(pfad("s.csv")));
-        auto statistik =
-            Ausgabe::oeffnen(ziel, stdout, "the counts", Ausgabe::Inhalt::ZeilenMitKopf, fehler);
-        ASSERT_TRUE(statistik);
+        const Ziel ziel = std::get<Ziel>(Ziel::von(pfad("b.csv")));
+        auto bilanz =
+            Ausgabe::oeffnen(ziel, stdout, "the summary", Ausgabe::Inhalt::ZeilenMitKopf, fehler);
+        ASSERT_TRUE(bilanz);
         sim::ScharAuftrag auftrag;
         auftrag.generationen = 50;
         auftrag.ersteSaat = 10;
         auftrag.laeufe = 5;
         auftrag.jobs = 2;
         auftrag.vorLauf = vorLauf;
-        sim::Sammler sammler(*statistik, nullptr, nullptr);
+        sim::Sammler sammler(nullptr, *bilanz, nullptr);
         std::FILE* leer = std::tmpfile();
         {
             sim::Fortschritt fortschritt(leer, false, 5, 50, std::chrono::milliseconds(1000));
@@ -754,7 +754,7 @@ TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
         }
         std::fclose(leer);
         EXPECT_EQ(fehler, text);
-        statistik.reset();
+        bilanz.reset();
         EXPECT_EQ(dateien(), std::vector<std::string>{});
     }
 }
@@ -1016,12 +1016,16 @@ TEST(Hilfe, TheReadmeTableListsEveryOptionOfTheHelp) {
         << hilfe.size();
 }
 
-// What a worker may send of its run's course: nine cultures and a full world
-// at most, and exactly four bytes a point.
+// What a worker may send of its run's course: its last generation and
+// whether its stop condition ended it, then nine cultures and a full world at
+// most, four bytes for every point it reached and no other.
 TEST(Schar, TheTraceFromAWorkerTakesValuesUpToTheirLimitsAndNoFurther) {
     const Einteilung zwei(1, 2);
-    const auto bytes = [](std::initializer_list<std::uint16_t> werte) {
+    const auto bytes = [](std::uint64_t letzte, char gestoppt,
+                          std::initializer_list<std::uint16_t> werte) {
         std::string b;
+        for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>(letzte >> (8 * i) & 0xFF));
+        b.push_back(gestoppt);
         for (const std::uint16_t w : werte) {
             b.push_back(static_cast<char>(w & 0xFF));
             b.push_back(static_cast<char>(w >> 8));
@@ -1029,14 +1033,24 @@ TEST(Schar, TheTraceFromAWorkerTakesValuesUpToTheirLimitsAndNoFurther) {
         return b;
     };
     Spur spur(zwei);
-    ASSERT_TRUE(Spur::ausBytes(bytes({900, 1920, 0, 0}), spur));
+    ASSERT_TRUE(Spur::ausBytes(bytes(1, 0, {900, 1920, 0, 0}), spur));
     EXPECT_EQ(spur.kulturen(), (std::vector<std::uint16_t>{900, 0}));
     EXPECT_EQ(spur.lebende(), (std::vector<std::uint16_t>{1920, 0}));
     EXPECT_EQ(Spur::ausBytes(spur.alsBytes(), spur), true);
-    EXPECT_FALSE(Spur::ausBytes(bytes({901, 0, 0, 0}), spur));
-    EXPECT_FALSE(Spur::ausBytes(bytes({0, 0, 0, 1921}), spur));
-    EXPECT_FALSE(Spur::ausBytes(bytes({0, 0, 0}), spur));
-    EXPECT_FALSE(Spur::ausBytes(bytes({0, 0, 0, 0, 0, 0}), spur));
+    EXPECT_FALSE(Spur::ausBytes(bytes(1, 0, {901, 0, 0, 0}), spur));
+    EXPECT_FALSE(Spur::ausBytes(bytes(1, 0, {0, 0, 0, 1921}), spur));
+    EXPECT_FALSE(Spur::ausBytes(bytes(1, 0, {0, 0, 0}), spur));
+    EXPECT_FALSE(Spur::ausBytes(bytes(1, 0, {0, 0, 0, 0, 0, 0}), spur));
+    // A run stopped at generation 0 reached one point.
+    ASSERT_TRUE(Spur::ausBytes(bytes(0, 1, {300, 12}), spur));
+    EXPECT_EQ(spur.kulturen(), std::vector<std::uint16_t>{300});
+    EXPECT_TRUE(spur.gestoppt());
+    EXPECT_EQ(spur.letzte(), 0u);
+    EXPECT_FALSE(Spur::ausBytes(bytes(0, 0, {300, 12}), spur)) << "short of the limit unstopped";
+    EXPECT_FALSE(Spur::ausBytes(bytes(0, 1, {300, 12, 0, 0}), spur)) << "a point not reached";
+    EXPECT_FALSE(Spur::ausBytes(bytes(2, 1, {0, 0, 0, 0}), spur)) << "beyond the limit";
+    EXPECT_FALSE(Spur::ausBytes(bytes(1, 2, {0, 0, 0, 0}), spur)) << "neither stopped nor not";
+    EXPECT_FALSE(Spur::ausBytes(bytes(1, 0, {}).substr(0, 8), spur));
 }
 
 TEST(Schar, PercentilesAcrossTheRunsInterpolateBetweenRanks) {
@@ -1048,7 +1062,7 @@ TEST(Schar, PercentilesAcrossTheRunsInterpolateBetweenRanks) {
         z.kultur[1] = r;
         for (std::uint32_t k = 2; k <= r % 3 + 1; ++k) z.kultur[k] = 1;
         Spur spur(schar.einteilung());
-        spur.hinzu(0, z);
+        spur.hinzu(0, z.lage());
         schar.hinzu(spur);
     }
     ASSERT_EQ(schar.laeufe(), 10u);
@@ -1076,7 +1090,7 @@ TEST(Schar, ARunIsAveragedOverTheGenerationsOfEachPoint) {
         Zaehlung z;
         z.kultur[2] = g % 2 == 0 ? 100 : 201; // a population that swings
         z.kultur[5] = g < 4 ? 1 : 0;          // a culture gone after generation 3
-        spur.hinzu(g, z);
+        spur.hinzu(g, z.lage());
         EXPECT_EQ(spur.vollstaendig(), g == 9);
     }
     EXPECT_EQ(spur.lebende(), (std::vector<std::uint16_t>{135, 151, 167, 151}));
@@ -1095,10 +1109,10 @@ TEST(Schar, AHalfwayAverageIsRoundedUp) {
     Spur spur(schar.einteilung());
     Zaehlung z;
     z.kultur[1] = 3;
-    spur.hinzu(0, z);
+    spur.hinzu(0, z.lage());
     z.kultur[1] = 2;
     z.kultur[2] = 2;
-    spur.hinzu(1, z);
+    spur.hinzu(1, z.lage());
     EXPECT_EQ(spur.lebende(), std::vector<std::uint16_t>{4});    // 3.5
     EXPECT_EQ(spur.kulturen(), std::vector<std::uint16_t>{150}); // 1.5
 }
@@ -1112,7 +1126,7 @@ TEST(Schar, TheChartShowsTheBandAndTheMedianWhereTheyLie) {
         Spur spur(schar.einteilung());
         Zaehlung z;
         for (std::uint32_t k = 1; k <= r; ++k) z.kultur[k] = 5;
-        for (std::uint64_t g = 0; g <= 99; ++g) spur.hinzu(g, z);
+        for (std::uint64_t g = 0; g <= 99; ++g) spur.hinzu(g, z.lage());
         schar.hinzu(spur);
     }
     const std::string png = scharDiagrammZeichnen(schar);
