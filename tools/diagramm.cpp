@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <vector>
 
-
 namespace {
 
 // The culture colours of the window's legend.
@@ -293,7 +292,8 @@ std::string scharDiagrammZeichnen(const Schar& schar) {
     for (std::size_t i = 0; i < r.linie; ++i) hoechste = std::max(hoechste, lebende[i].oben);
     const Achsen l = achsenZeichnen(p, mitte, letzte, hoechste, drei ? 3 : 5, !drei);
     bandZeichnen(p, l, e, lebende, r, lebendLinie, lebendBand);
-    if (drei) laufendZeichnen(p, achsenZeichnen(p, unten, letzte, 100, 4, true), schar, laufendLinie);
+    if (drei)
+        laufendZeichnen(p, achsenZeichnen(p, unten, letzte, 100, 4, true), schar, laufendLinie);
     // The frames again, over the bands.
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);

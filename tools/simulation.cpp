@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "animation.h"
-#include "diagramm.h"
 #include "ausgabe.h"
+#include "diagramm.h"
 #include "ensemble.h"
 #include "erfassung.h"
 #include "status.h"
@@ -264,8 +264,7 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
     auftrag.bisKulturen = o.bisKulturen;
     std::optional<Schar> schar;
     if (aus.diagramm)
-        auftrag.schar =
-            &schar.emplace(o.generationen, DIAGRAMM_BREITE, o.bisKulturen.has_value());
+        auftrag.schar = &schar.emplace(o.generationen, DIAGRAMM_BREITE, o.bisKulturen.has_value());
 
     if (aus.statistik) {
         aus.statistik->schreibe("seed,");

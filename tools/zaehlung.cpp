@@ -32,7 +32,8 @@ namespace {
 // nobody's, as in the full count.
 constexpr std::array<std::uint16_t, 256> KULTURBIT = [] {
     std::array<std::uint16_t, 256> bit{};
-    for (int k = 1; k <= 9; ++k) bit[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(1U << k);
+    for (int k = 1; k <= 9; ++k)
+        bit[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(1U << k);
     return bit;
 }();
 
@@ -55,7 +56,8 @@ Lage Zaehlung::lage() const {
     Lage l;
     for (int k = 1; k <= 9; ++k) {
         l.lebende += kultur[static_cast<std::size_t>(k)];
-        if (kultur[static_cast<std::size_t>(k)] > 0) l.kulturen |= static_cast<std::uint16_t>(1U << k);
+        if (kultur[static_cast<std::size_t>(k)] > 0)
+            l.kulturen |= static_cast<std::uint16_t>(1U << k);
     }
     return l;
 }

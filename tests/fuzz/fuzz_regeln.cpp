@@ -4,7 +4,9 @@
 // both worlds, every draw. The same records folded into the rules' ranges
 // run once more, so that the planned path is fuzzed as well as the fallback.
 // Where every record is in range, every next state is one the rules allow.
-// The bytes after the records script the draws.
+// The short count of the living and their cultures agrees with the full
+// count on every world, before and after. The bytes after the records
+// script the draws.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "dezezorizari.h"
+#include "zaehlung.h"
 #include "zustaende.h"
 
 namespace {
@@ -57,6 +60,8 @@ void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl) {
     if (!(w.schnellVon == w.referenzVon) || !(w.schnellNach == w.referenzNach) ||
         schnell.mitschrift != referenz.mitschrift)
         std::abort();
+    for (const RAUM* welt : {&w.vorher, &w.schnellNach})
+        if (!(Lage::von(*welt) == Zaehlung::von(*welt).lage())) std::abort();
 
     bool imBereich = true;
     for (int x = 1; x <= SPALTEN; ++x) {

@@ -1,5 +1,6 @@
 // The runner's test fixture: a scratch directory, and the runner run in
-// this process with its standard streams captured.
+// this process with its standard streams captured; world files made up for
+// a test, and the summary row worked out anew from a run's counts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
+#include "dezezorizari.h"
 #include "diagramm.h"
 #include "simulation.h"
 
@@ -36,6 +39,79 @@ inline std::vector<std::string> zeilen(const std::string& text) {
     std::stringstream s(text);
     for (std::string l; std::getline(s, l);) z.push_back(l);
     return z;
+}
+
+inline std::string reihe(const std::string& zelle = "0:0:0:0:0", int zellen = 80) {
+    std::string r;
+    for (int i = 0; i < zellen; ++i) r += (i ? " " : "") + zelle;
+    return r + "\n";
+}
+inline std::string welt(int reihen = 24) {
+    std::string w;
+    for (int i = 0; i < reihen; ++i) w += reihe();
+    return w;
+}
+// The world with one cell of row 3 (line 4 of the file) replaced.
+inline std::string mitZelle(const std::string& zelle, int spalte = 7) {
+    std::string r;
+    for (int i = 1; i <= 80; ++i)
+        r += (i > 1 ? " " : "") + (i == spalte ? zelle : std::string("0:0:0:0:0"));
+    return "# comment\n" + reihe() + reihe() + r + "\n" + welt(21);
+}
+
+// A world file with the given cells at [x, y] and every other cell empty.
+inline std::string mitZellen(const std::vector<std::tuple<int, int, std::string>>& zellen) {
+    std::string w;
+    for (int y = 1; y <= dezezorizari::ZEILEN; ++y) {
+        for (int x = 1; x <= dezezorizari::SPALTEN; ++x) {
+            std::string zelle = "0:0:0:0:0";
+            for (const auto& [zx, zy, text] : zellen)
+                if (zx == x && zy == y) zelle = text;
+            w += (x > 1 ? " " : "") + zelle;
+        }
+        w += "\n";
+    }
+    return w;
+}
+
+inline const char* const BILANZ_KOPF =
+    "seed,generations,alive,cultures_alive,extinct_1,extinct_2,extinct_3,extinct_4,"
+    "extinct_5,extinct_6,extinct_7,extinct_8,extinct_9,single_culture,"
+    "single_culture_generation,empty_generation\n";
+
+// The summary row of a run, recomputed from its counts of every generation.
+inline std::string bilanzAus(const std::string& saat, const std::string& statistik) {
+    std::istringstream zaehlung(statistik);
+    std::string zeile;
+    std::getline(zaehlung, zeile); // the header
+    long ausgestorben[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    long allein = -1, alleinSeit = -1, leerSeit = -1, lebende = 0, kulturen = 0, g = -1;
+    while (std::getline(zaehlung, zeile)) {
+        std::vector<long> f;
+        std::istringstream felder(zeile);
+        for (std::string wert; std::getline(felder, wert, ',');) f.push_back(std::stol(wert));
+        EXPECT_EQ(f.size(), 15u);
+        if (f.size() != 15u) return {};
+        g = f[0];
+        lebende = kulturen = 0;
+        long eine = 0;
+        for (int k = 1; k <= 9; ++k) {
+            const long n = f[5 + static_cast<std::size_t>(k)];
+            lebende += n;
+            if (n > 0) ++kulturen, eine = k;
+            if (n == 0 && ausgestorben[k] < 0) ausgestorben[k] = g;
+        }
+        if (kulturen == 1 && alleinSeit < 0) alleinSeit = g, allein = eine;
+        if (lebende == 0 && leerSeit < 0) leerSeit = g;
+    }
+    const auto feld = [](long w) {
+        std::string t(1, ',');
+        if (w >= 0) t += std::to_string(w);
+        return t;
+    };
+    std::string erwartet = saat + feld(g) + feld(lebende) + feld(kulturen);
+    for (int k = 1; k <= 9; ++k) erwartet += feld(ausgestorben[k]);
+    return erwartet + feld(allein) + feld(alleinSeit) + feld(leerSeit) + "\n";
 }
 
 // A scratch directory, and the runner with its standard streams captured.

@@ -1,0 +1,233 @@
+// Summaries and ensembles: the summary agrees with the counts, an ensemble is
+// its single runs in seed order, whatever the number of workers, and a
+// failing worker fails it.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gif_lib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "ausgabe.h"
+#include "ensemble.h"
+#include "optionen.h"
+#include "prueflauf.h"
+#include "weltdatei.h"
+
+namespace {
+
+using namespace dezezorizari;
+using namespace simtest;
+
+TEST_F(Lauf, TheSummaryAgreesWithTheCountsOfEveryGeneration) {
+    ASSERT_EQ(starte({"--seed", "5", "--generations", "1500", "--summary", pfad("b.csv"), "--stats",
+                      pfad("s.csv")}),
+              0)
+        << meldung;
+    EXPECT_EQ(lies(ordner / "b.csv"), BILANZ_KOPF + bilanzAus("5", lies(ordner / "s.csv")));
+}
+
+// Run k of an ensemble is the single run with seed S+k: its counts behind the
+// seed, and its summary row.
+TEST_F(Lauf, AnEnsembleIsItsSingleRunsInSeedOrder) {
+    ASSERT_EQ(starte({"--seed", "20", "--runs", "4", "--jobs", "2", "--generations", "400",
+                      "--summary", pfad("b.csv"), "--stats", pfad("s.csv")}),
+              0)
+        << meldung;
+    EXPECT_EQ(meldung, "dazodizi-sim: seeds 20 to 23\n");
+    std::string statistik = "seed," + std::string(Zaehlung::csvKopf()), bilanz = BILANZ_KOPF;
+    for (int saat = 20; saat < 24; ++saat) {
+        ASSERT_EQ(starte({"--seed", std::to_string(saat), "--generations", "400", "--stats",
+                          pfad("allein.csv")}),
+                  0);
+        const std::string allein = lies(ordner / "allein.csv");
+        for (const std::string& zeile : zeilen(allein.substr(allein.find('\n') + 1)))
+            statistik += std::to_string(saat) + "," + zeile + "\n";
+        bilanz += bilanzAus(std::to_string(saat), allein);
+    }
+    EXPECT_EQ(lies(ordner / "s.csv"), statistik);
+    EXPECT_EQ(lies(ordner / "b.csv"), bilanz);
+}
+
+// Whatever the number of workers, and however the runs fall to them, every
+// output is the same byte for byte; a loaded world starts every run.
+TEST_F(Lauf, EveryNumberOfJobsGivesTheSameBytes) {
+    ASSERT_EQ(starte({"--seed", "3", "--generations", "0", "--dump", pfad("w.txt"), "--stats",
+                      pfad("x.csv")}),
+              0);
+    for (const std::vector<std::string>& anfang :
+         {std::vector<std::string>{}, std::vector<std::string>{"--load", pfad("w.txt")}}) {
+        std::string erste;
+        for (const char* jobs : {"1", "2", "3", "5"}) {
+            std::vector<std::string> args{"--seed",        "7",           "--runs",  "5",
+                                          "--generations", "150",         "--jobs",  jobs,
+                                          "--summary",     pfad("b.csv"), "--stats", pfad("s.csv"),
+                                          "--plot",        pfad("p.png"), "--quiet"};
+            args.insert(args.end(), anfang.begin(), anfang.end());
+            ASSERT_EQ(starte(args), 0) << meldung;
+            const std::string alle =
+                lies(ordner / "s.csv") + lies(ordner / "b.csv") + lies(ordner / "p.png");
+            if (erste.empty())
+                erste = alle;
+            else
+                EXPECT_EQ(alle, erste) << "--jobs " << jobs;
+        }
+        QImage bild;
+        ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(lies(ordner / "p.png")), "PNG"));
+        EXPECT_EQ(bild.size(), QSize(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE));
+    }
+}
+
+// Runs long enough that each worker sends its counts in several pieces, and
+// three workers at once, so that the collector holds later runs back.
+TEST_F(Lauf, CountsInManyPiecesGiveTheSameBytesForEveryNumberOfJobs) {
+    std::string erste;
+    for (const char* jobs : {"1", "2", "3"}) {
+        ASSERT_EQ(starte({"--seed", "11", "--runs", "7", "--generations", "4000", "--jobs", jobs,
+                          "--summary", pfad("b.csv"), "--stats", pfad("s.csv"), "--plot",
+                          pfad("p.png"), "--quiet"}),
+                  0)
+            << meldung;
+        const std::string zaehlung = lies(ordner / "s.csv");
+        ASSERT_GT(zaehlung.size(), 7 * 3 * 65536u) << "each run's counts fill three pieces";
+        const std::string alle = zaehlung + lies(ordner / "b.csv") + lies(ordner / "p.png");
+        if (erste.empty())
+            erste = alle;
+        else
+            EXPECT_TRUE(alle == erste) << "--jobs " << jobs;
+    }
+}
+
+// A worker that ends with a status of its own, not by a signal: the whole
+// ensemble fails, naming the seed and the status, and leaves no file.
+TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
+    const std::pair<std::function<void(std::uint64_t)>, std::string> faelle[] = {
+        {[](std::uint64_t lauf) {
+             if (lauf == 3) throw std::runtime_error("no room");
+         },
+         "the run with seed 13 failed: its worker exited with status 1"},
+        {[](std::uint64_t lauf) {
+             if (lauf == 2) ::_exit(7);
+         },
+         "the run with seed 12 failed: its worker exited with status 7"}};
+    for (const auto& [vorLauf, text] : faelle) {
+        std::string fehler;
+        const Ziel ziel = std::get<Ziel>(Ziel::von(pfad("b.csv")));
+        auto bilanz =
+            Ausgabe::oeffnen(ziel, stdout, "the summary", Ausgabe::Inhalt::ZeilenMitKopf, fehler);
+        ASSERT_TRUE(bilanz);
+        sim::ScharAuftrag auftrag;
+        auftrag.generationen = 50;
+        auftrag.ersteSaat = 10;
+        auftrag.laeufe = 5;
+        auftrag.jobs = 2;
+        auftrag.vorLauf = vorLauf;
+        sim::Sammler sammler(nullptr, *bilanz, nullptr);
+        std::FILE* leer = std::tmpfile();
+        {
+            sim::Fortschritt fortschritt(leer, false, 5, 50, std::chrono::milliseconds(1000));
+            EXPECT_EQ(sim::scharLaufen(auftrag, sammler, fortschritt, fehler), 1);
+        }
+        std::fclose(leer);
+        EXPECT_EQ(fehler, text);
+        bilanz.reset();
+        EXPECT_EQ(dateien(), std::vector<std::string>{});
+    }
+}
+
+// A world that empties stops changing; every generation is still a frame.
+TEST_F(Lauf, AnAnimationOfAWorldThatEmptiesHasAFrameForEveryGeneration) {
+    schreibe(ordner / "allein.txt", mitZelle("2:1:1:4:1"));
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "6", "--load", pfad("allein.txt"),
+                      "--animation", pfad("a.gif"), "--stats", "/dev/null"}),
+              0)
+        << meldung;
+    int fehler = 0;
+    GifFileType* gif = DGifOpenFileName(pfad("a.gif").c_str(), &fehler);
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, 7);
+    DGifCloseFile(gif, &fehler);
+}
+
+// Culture k on k cells, in each of the four stages: every column of the
+// counts against numbers the test knows.
+TEST_F(Lauf, TheCountsHaveEveryCultureAndStageInItsOwnColumn) {
+    std::vector<std::tuple<int, int, std::string>> zellen;
+    const char* arten[] = {"1:0:1", "1:0:2", "2:0:1", "2:0:2"}; // young f, young m, adult f, m
+    unsigned stufen[4] = {};
+    for (int k = 1; k <= 9; ++k)
+        for (int i = 0; i < k; ++i) {
+            const int n = static_cast<int>(zellen.size());
+            ++stufen[n % 4];
+            zellen.emplace_back(2 * i + 1, 2 * k,
+                                std::string(arten[n % 4]) + ":" + std::to_string(k) + ":" +
+                                    std::to_string(k));
+        }
+    schreibe(ordner / "kulturen.txt", mitZellen(zellen));
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "0", "--load", pfad("kulturen.txt")}), 0)
+        << meldung;
+    const auto z = zeilen(ausgabe);
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(z[1], "0," + std::to_string(SPALTEN * ZEILEN - 45) + "," + std::to_string(stufen[0]) +
+                        "," + std::to_string(stufen[1]) + "," + std::to_string(stufen[2]) + "," +
+                        std::to_string(stufen[3]) + ",1,2,3,4,5,6,7,8,9");
+}
+
+// A world empty from the start, and one whose last two cultures die in the
+// same generation: no generation ever has exactly one culture.
+TEST_F(Lauf, TheSummaryWhenNoCultureIsEverAlone) {
+    const std::pair<std::string, std::string> faelle[] = {
+        {mitZellen({}), "1,3,0,0,0,0,0,0,0,0,0,0,0,,,0\n"},
+        {mitZellen({{10, 5, "2:1:1:2:3"}, {60, 15, "2:1:2:5:3"}}),
+         "1,3,0,0,0,1,0,0,1,0,0,0,0,,,1\n"}};
+    for (const auto& [welt, zeile] : faelle) {
+        schreibe(ordner / "w.txt", welt);
+        ASSERT_EQ(starte({"--seed", "1", "--generations", "3", "--load", pfad("w.txt"), "--summary",
+                          pfad("b.csv"), "--stats", "/dev/null"}),
+                  0)
+            << meldung;
+        EXPECT_EQ(lies(ordner / "b.csv"), Bilanz::csvKopf() + zeile);
+    }
+}
+
+// A lone female of culture 4: one culture from the start, none of the others
+// ever there, and she dies of loneliness in the first generation.
+TEST_F(Lauf, TheSummaryOfAWorldThatEmpties) {
+    schreibe(ordner / "allein.txt", mitZelle("2:1:1:4:1"));
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "3", "--load", pfad("allein.txt"),
+                      "--summary", pfad("b.csv"), "--stats", pfad("s.csv")}),
+              0)
+        << meldung;
+    const std::string bilanz = lies(ordner / "b.csv");
+    EXPECT_EQ(bilanz.substr(bilanz.find('\n') + 1), "1,3,0,0,0,0,0,1,0,0,0,0,0,4,0,1\n");
+}
+
+TEST_F(Lauf, TheChartIsAPngOfTheStatedSize) {
+    ASSERT_EQ(starte({"--seed", "3", "--generations", "200", "--plot", pfad("bild.png"), "--stats",
+                      pfad("s")}),
+              0);
+    const std::string png = lies(pfad("bild.png"));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    QImage bild;
+    ASSERT_TRUE(bild.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                  static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(bild.size(), QSize(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE));
+    // Culture 9's yellow shows, and so does its dark outline.
+    bool gelb = false;
+    for (int y = 0; y < bild.height() && !gelb; ++y)
+        for (int x = 0; x < 820 && !gelb; ++x) gelb = bild.pixel(x, y) == 0xFFFFFF00u;
+    EXPECT_TRUE(gelb);
+}
+
+} // namespace
