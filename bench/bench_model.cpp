@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dezezorizari.h"
+#include "generation.h"
 
 namespace {
 

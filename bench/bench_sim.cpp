@@ -1,6 +1,8 @@
 // The runner's own cost against the rules: generations per second of the
 // bare sweep and of the runner writing the counts; an ensemble on one worker
-// and on two; an animation of 500 generations. Measured in one run.
+// and on two writing only its summary; an animation of 500 generations; and
+// what counting a generation costs: cell by cell, from the fast sweep's
+// planes, and only which cultures live. Measured in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "dezezorizari.h"
+#include "generation.h"
 #include "simulation.h"
+#include "zaehlung.h"
 
 namespace {
 
@@ -84,8 +88,8 @@ void BM_Ensemble(benchmark::State& state) {
     Laeufer l;
     if (!l.ok()) return state.SkipWithError("no temporary directory");
     l.laufen(state, {"--seed", "1", "--runs", "8", "--generations", "2000", "--jobs",
-                     std::to_string(state.range(0)), "--stats", "/dev/null", "--summary",
-                     l.datei("bilanz.csv"), "--quiet"});
+                     std::to_string(state.range(0)), "--summary", l.datei("bilanz.csv"),
+                     "--quiet"});
     state.SetItemsProcessed(state.iterations() * 8 * 2000);
 }
 BENCHMARK(BM_Ensemble)
@@ -106,6 +110,42 @@ void BM_Animation500(benchmark::State& state) {
         state.counters["MB"] = static_cast<double>(info.st_size) / 1e6;
 }
 BENCHMARK(BM_Animation500)->Unit(benchmark::kMillisecond);
+
+// A world of generation 500 of a run, for the counts, with the planes of
+// the sweep that made it.
+RAUM welt500() {
+    AUFBAU();
+    Mt19937Quelle q(3);
+    A = {};
+    B = {};
+    ZUFALL(A, q);
+    BESTAND bestand{};
+    for (int g = 0; g < 500; ++g) {
+        GENERATION_GEZAEHLT(A, B, q, bestand);
+        A = B;
+    }
+    RINGE_ABBAUEN();
+    return A;
+}
+
+void BM_CountCellByCell(benchmark::State& state) {
+    const RAUM w = welt500();
+    for (auto _ : state) benchmark::DoNotOptimize(ZAEHLEN(w));
+}
+BENCHMARK(BM_CountCellByCell);
+
+void BM_CountFromThePlanes(benchmark::State& state) {
+    welt500();
+    for (auto _ : state) benchmark::DoNotOptimize(schnell::GEZAEHLT());
+}
+BENCHMARK(BM_CountFromThePlanes);
+
+void BM_FollowTheCultures(benchmark::State& state) {
+    const RAUM w = welt500();
+    Kulturfolge folge;
+    for (auto _ : state) benchmark::DoNotOptimize(folge.naechste(w));
+}
+BENCHMARK(BM_FollowTheCultures);
 
 } // namespace
 

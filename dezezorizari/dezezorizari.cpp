@@ -1,4 +1,5 @@
 #include "dezezorizari.h"
+#include "generation.h"
 
 #include <algorithm>
 #include <array>
@@ -248,6 +249,30 @@ void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
 
 void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
     GENERATION(VON, NACH, Q, schnell::KEIN_HAKEN{});
+}
+
+void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH) {
+    if (!schnell::PLANEN(VON)) {
+        GENERATION_REFERENZ(VON, NACH, Q);
+        BESTAND_NACH = ZAEHLEN(NACH);
+        return;
+    }
+    schnell::KEIN_HAKEN kein;
+    if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
+        schnell::AUSFUEHREN(VON, NACH, *mt, kein);
+    else
+        schnell::AUSFUEHREN(VON, NACH, Q, kein);
+    BESTAND_NACH = schnell::GEZAEHLT();
+}
+
+BESTAND ZAEHLEN(const RAUM& R) {
+    BESTAND b{};
+    for (const auto& spalte : R.Z)
+        for (const DAROZA& d : spalte) {
+            ++b.STUFE[d.STATUS < 2 ? d.STATUS : 2][d.GESCHLECHT < 2 ? d.GESCHLECHT : 2];
+            ++b.KULTUR[d.KULTUR >= 1 && d.KULTUR <= 9 ? d.KULTUR : 0];
+        }
+    return b;
 }
 
 } // namespace dezezorizari

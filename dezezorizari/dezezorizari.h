@@ -121,24 +121,3 @@ void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q);
 
 } // namespace dezezorizari
 
-#include "schnell.h"
-
-namespace dezezorizari {
-
-// The sweep every front end runs: the same results as GENERATION_REFERENZ,
-// cell for cell and draw for draw, computed many cells at a time.
-template <class Hook> void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZelle) {
-    if (!schnell::PLANEN(VON)) {
-        GENERATION_REFERENZ(VON, NACH, Q, nachZelle);
-        return;
-    }
-    if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
-        schnell::AUSFUEHREN(VON, NACH, *mt, nachZelle);
-    else
-        schnell::AUSFUEHREN(VON, NACH, Q, nachZelle);
-}
-
-// The plain overload has no hook at all.
-void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q);
-
-} // namespace dezezorizari

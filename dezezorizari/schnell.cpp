@@ -23,7 +23,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "dezezorizari.h"
+#include "schnell.h"
 
 namespace dezezorizari::schnell {
 
@@ -404,6 +404,51 @@ void ABLEGEN(RAUM& VON, RAUM& NACH) {
                           P.FELD[KULTUR][i], P.FELD[MACHT][i]};
         }
     }
+}
+
+BESTAND GEZAEHLT() {
+    // The planes hold only what the rules produce: an empty cell has sex and
+    // culture 0, a living one sex 1 or 2 and culture 1 to 9. Each lane of a
+    // tally counts at most one cell of each of the planes' 120 vectors, so
+    // bytes do not overflow.
+    static_assert(ZELLEN % BREITE == 0 && ZELLEN / BREITE < 256);
+    V jungW{}, jungM{}, altW{}, altM{};
+    V kultur[10] = {};
+    for (std::ptrdiff_t i = 0; i < ZELLEN; i += BREITE) {
+        const V status = laden(P.FELD[STATUS] + i);
+        const V geschlecht = laden(P.FELD[GESCHLECHT] + i);
+        const V k = laden(P.FELD[KULTUR] + i);
+        const V jung = gleich(status, alle(JUNGTIER));
+        const V alt = gleich(status, alle(ERWACHSEN));
+        const V weiblich = gleich(geschlecht, alle(WEIBLICH));
+        const V maennlich = gleich(geschlecht, alle(MAENNLICH));
+        // A mask byte is 0xFF, minus one: subtracting it counts.
+        jungW -= jung & weiblich;
+        jungM -= jung & maennlich;
+        altW -= alt & weiblich;
+        altM -= alt & maennlich;
+        for (std::uint8_t c = 1; c <= 9; ++c) kultur[c] -= gleich(k, alle(c));
+    }
+    const auto summe = [](V v) {
+        std::uint16_t n = 0;
+        for (std::ptrdiff_t j = 0; j < BREITE; ++j) n = static_cast<std::uint16_t>(n + v[j]);
+        return n;
+    };
+    BESTAND b{};
+    b.STUFE[JUNGTIER][WEIBLICH] = summe(jungW);
+    b.STUFE[JUNGTIER][MAENNLICH] = summe(jungM);
+    b.STUFE[ERWACHSEN][WEIBLICH] = summe(altW);
+    b.STUFE[ERWACHSEN][MAENNLICH] = summe(altM);
+    b.STUFE[LEER][0] = static_cast<std::uint16_t>(
+        ZELLEN - b.STUFE[JUNGTIER][WEIBLICH] - b.STUFE[JUNGTIER][MAENNLICH] -
+        b.STUFE[ERWACHSEN][WEIBLICH] - b.STUFE[ERWACHSEN][MAENNLICH]);
+    int lebende = 0;
+    for (std::size_t c = 1; c <= 9; ++c) {
+        b.KULTUR[c] = summe(kultur[c]);
+        lebende += b.KULTUR[c];
+    }
+    b.KULTUR[0] = static_cast<std::uint16_t>(ZELLEN - lebende);
+    return b;
 }
 
 } // namespace dezezorizari::schnell

@@ -5,13 +5,14 @@
 // then stores the cells and makes the draws the plan asks for in sweep order.
 // The layout and its reasons are explained in schnell.cpp.
 //
-// Reached through dezezorizari.h, which includes it where the sweep needs it.
+// Reached through generation.h, which chooses between it and the reference.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+#include "bestand.h"
 #include "dezezorizari.h"
 
 namespace dezezorizari::schnell {
@@ -42,14 +43,19 @@ bool PLANEN(const RAUM& VON);
 // that draw still without their draw.
 void ABLEGEN(RAUM& VON, RAUM& NACH);
 
+// The census of NACH once AUSFUEHREN has made it, from the planes, which
+// then hold NACH as it was stored.
+BESTAND GEZAEHLT();
+
 // The hook of the plain sweep, which has none.
 struct KEIN_HAKEN {
     void operator()(std::int32_t, std::int32_t, const DAROZA&) const {}
 };
 
 // Completes the planned generation in NACH: the draws from Q in sweep order,
-// as NEU makes them, then the hook for every cell in sweep order with the
-// cursors on it, and the cursors on the anchors at the end. A template over
+// as NEU makes them, each drawn cell also written back into the planes, then
+// the hook for every cell in sweep order with the cursors on it, and the
+// cursors on the anchors at the end. A template over
 // the source so that a final source's draw is inlined.
 template <class Quelle, class Hook>
 void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
@@ -83,6 +89,11 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
             static_cast<std::uint8_t>(((1 + Z) & geburt) | (zelle.GESCHLECHT & bleibt & ~geburt));
         zelle.KULTUR &= bleibt;
         zelle.MACHT = static_cast<std::uint8_t>((zelle.MACHT & geburt) | (Z & bleibt & ~geburt));
+        P.FELD[offsetof(DAROZA, STATUS)][i] = zelle.STATUS;
+        P.FELD[offsetof(DAROZA, ALTER)][i] = zelle.ALTER;
+        P.FELD[offsetof(DAROZA, GESCHLECHT)][i] = zelle.GESCHLECHT;
+        P.FELD[offsetof(DAROZA, KULTUR)][i] = zelle.KULTUR;
+        P.FELD[offsetof(DAROZA, MACHT)][i] = zelle.MACHT;
     }
     if constexpr (!std::is_same_v<std::remove_cvref_t<Hook>, KEIN_HAKEN>) {
         for (std::int32_t z = 0; z < ZEILEN; ++z) {

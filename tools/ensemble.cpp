@@ -26,27 +26,29 @@ public:
     virtual ~Bote() = default;
     virtual void zeilen(std::uint64_t lauf, std::string_view text) = 0;
     virtual void generationen(std::uint64_t dazu) = 0;
-    virtual void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur) = 0;
+    virtual void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur) = 0;
 };
 
 constexpr std::size_t STUECK = 1 << 16; // counts sent on in pieces of this size
 constexpr std::uint64_t TAKT = 256;     // generations between two progress reports
 
-// Run number `lauf` of the ensemble; false when interrupted.
-bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung& einteilung, Bote& bote) {
+// Run number `lauf` of the ensemble, traced for the chart where there is one;
+// false when interrupted.
+bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* einteilung, Bote& bote) {
     const std::uint64_t saat = a.ersteSaat + lauf;
     Mt19937Quelle q(saat);
     Bedarf bedarf;
     bedarf.zeilen = a.zeilen;
     bedarf.vorn = std::to_string(saat) + ",";
-    bedarf.spur = &einteilung;
+    bedarf.spur = einteilung;
     bedarf.generationen = a.generationen;
     bedarf.bisKulturen = a.bisKulturen;
     Erfassung erfassung(bedarf);
     std::uint64_t seitBericht = 0;
-    const bool fertig =
-        durchlaufen(a.geladen, a.generationen, q, [&](std::uint64_t g, const RAUM& w) {
-            const bool ende = erfassung.hinzu(g, w);
+    const bool fertig = durchlaufen(
+        a.geladen, a.generationen, q, erfassung.zaehlt(),
+        [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
+            const bool ende = erfassung.hinzu(g, w, bestand);
             if (erfassung.zeilen().size() >= STUECK) {
                 bote.zeilen(lauf, erfassung.zeilen());
                 erfassung.zeilen().clear();
@@ -62,7 +64,7 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung& eintei
     bote.generationen(seitBericht);
     std::string zeile;
     erfassung.bilanz().csvZeile(saat, zeile);
-    bote.ende(lauf, zeile, *erfassung.spur());
+    bote.ende(lauf, zeile, erfassung.spur() ? &*erfassung.spur() : nullptr);
     return true;
 }
 
@@ -72,7 +74,7 @@ public:
         : sammler_(sammler), fortschritt_(fortschritt) {}
     void zeilen(std::uint64_t lauf, std::string_view text) override { sammler_.zeilen(lauf, text); }
     void generationen(std::uint64_t dazu) override { fortschritt_.generationen(dazu); }
-    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur) override {
+    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur) override {
         sammler_.ende(lauf, bilanzZeile, spur);
         fortschritt_.laufFertig();
     }
@@ -97,9 +99,9 @@ public:
         senden(ZEILEN, lauf, {text});
     }
     void generationen(std::uint64_t dazu) override { senden(GENERATIONEN, 0, {roh(dazu)}); }
-    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur) override {
+    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur) override {
         const std::uint64_t laenge = bilanzZeile.size();
-        const std::string werte = spur.alsBytes();
+        const std::string werte = spur != nullptr ? spur->alsBytes() : std::string();
         senden(ENDE, lauf, {roh(laenge), bilanzZeile, werte});
     }
 
@@ -147,7 +149,7 @@ void beenden(std::vector<Arbeiter>& arbeiter) {
 }
 
 [[noreturn]] void arbeiten(const ScharAuftrag& auftrag, unsigned nummer, int fd,
-                           const Einteilung& einteilung) {
+                           const Einteilung* einteilung) {
     int status = GUT;
     try {
         Leitung leitung(fd);
@@ -178,7 +180,7 @@ std::string todesart(int status) {
 // Takes the complete messages out of a worker's buffer; false when one makes
 // no sense.
 bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
-              const Einteilung& einteilung) {
+              const Einteilung* einteilung) {
     std::size_t lesestelle = 0;
     while (a.puffer.size() - lesestelle >= sizeof(Kopf)) {
         Kopf kopf{};
@@ -198,9 +200,14 @@ bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortsc
             std::uint64_t laenge = 0;
             std::memcpy(&laenge, inhalt.data(), sizeof laenge);
             if (laenge > inhalt.size() - 8) return false;
-            Spur spur(einteilung);
-            if (!Spur::ausBytes(inhalt.substr(8 + laenge), spur)) return false;
-            sammler.ende(a.lauf, inhalt.substr(8, laenge), spur);
+            const std::string_view werte = inhalt.substr(8 + laenge);
+            std::optional<Spur> spur;
+            if (einteilung != nullptr) {
+                if (!Spur::ausBytes(werte, spur.emplace(*einteilung))) return false;
+            } else if (!werte.empty()) {
+                return false;
+            }
+            sammler.ende(a.lauf, inhalt.substr(8, laenge), spur ? &*spur : nullptr);
             fortschritt.laufFertig();
             a.lauf += auftrag.jobs;
         } else {
@@ -212,7 +219,7 @@ bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortsc
 }
 
 int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
-             const Einteilung& einteilung, std::string& fehler) {
+             const Einteilung* einteilung, std::string& fehler) {
     std::vector<Arbeiter> arbeiter(auftrag.jobs);
 #ifdef __linux__
     const pid_t eltern = ::getpid();
@@ -314,11 +321,12 @@ void Sammler::zeilen(std::uint64_t lauf, std::string_view text) {
         offen_[lauf].zeilen += text;
 }
 
-void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur) {
+void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur) {
     if (lauf != naechster_) {
         Offen& o = offen_[lauf];
         o.bilanz = bilanzZeile;
-        o.spur = spur;
+        if (spur != nullptr) o.spur = *spur;
+        o.fertig = true;
         return;
     }
     abschliessen(bilanzZeile, spur);
@@ -327,22 +335,20 @@ void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur&
         Offen o = std::move(it->second);
         offen_.erase(it);
         if (statistik_ != nullptr) statistik_->schreibe(o.zeilen);
-        if (!o.spur) break;
-        abschliessen(o.bilanz, *o.spur);
+        if (!o.fertig) break;
+        abschliessen(o.bilanz, o.spur ? &*o.spur : nullptr);
     }
 }
 
-void Sammler::abschliessen(std::string_view bilanzZeile, const Spur& spur) {
+void Sammler::abschliessen(std::string_view bilanzZeile, const Spur* spur) {
     bilanz_.schreibe(bilanzZeile);
-    if (schar_ != nullptr) schar_->hinzu(spur);
+    if (schar_ != nullptr && spur != nullptr) schar_->hinzu(*spur);
     ++naechster_;
 }
 
 int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
                 std::string& fehler) {
-    // Without a chart a run is traced in one point, for nothing.
-    const Einteilung keine(0, 1);
-    const Einteilung& einteilung = auftrag.schar != nullptr ? auftrag.schar->einteilung() : keine;
+    const Einteilung* einteilung = auftrag.schar != nullptr ? &auftrag.schar->einteilung() : nullptr;
     if (auftrag.jobs > 1 && auftrag.laeufe > 1)
         return parallel(auftrag, sammler, fortschritt, einteilung, fehler);
     Direkt direkt(sammler, fortschritt);

@@ -38,7 +38,8 @@ public:
     Sammler(Ausgabe* statistik, Ausgabe& bilanz, Schar* schar)
         : statistik_(statistik), bilanz_(bilanz), schar_(schar) {}
     void zeilen(std::uint64_t lauf, std::string_view text);
-    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur& spur);
+    // `spur` is the run's course where there is a chart, null otherwise.
+    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur);
     // The earliest run not yet written in full.
     std::uint64_t naechster() const { return naechster_; }
 
@@ -46,8 +47,9 @@ private:
     struct Offen {
         std::string zeilen, bilanz;
         std::optional<Spur> spur;
+        bool fertig = false;
     };
-    void abschliessen(std::string_view bilanzZeile, const Spur& spur);
+    void abschliessen(std::string_view bilanzZeile, const Spur* spur);
 
     Ausgabe* statistik_;
     Ausgabe& bilanz_;

@@ -1,5 +1,7 @@
 #include "erfassung.h"
 
+#include <bit>
+
 #include "diagramm.h"
 
 namespace sim {
@@ -12,23 +14,27 @@ Erfassung::Erfassung(const Bedarf& bedarf) : bedarf_(bedarf) {
     if (bedarf.zeilen) zeilen_.reserve(1 << 17);
 }
 
-bool Erfassung::hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt) {
-    Lage lage;
-    if (bedarf_.zeilen || verlauf_) {
-        const Zaehlung z = Zaehlung::von(welt);
-        lage = z.lage();
-        if (bedarf_.zeilen) {
-            zeilen_ += bedarf_.vorn;
-            z.csvZeile(generation, zeilen_);
-        }
-        if (verlauf_) verlauf_->hinzu(generation, z);
-    } else {
-        lage = Lage::von(welt);
+bool Erfassung::hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt,
+                      const dezezorizari::BESTAND* bestand) {
+    std::optional<Zaehlung> z;
+    if (bestand != nullptr) z = Zaehlung::aus(*bestand);
+    if (bedarf_.zeilen) {
+        zeilen_ += bedarf_.vorn;
+        z->csvZeile(generation, zeilen_);
     }
-    bilanz_.hinzu(generation, lage);
-    if (spur_) spur_->hinzu(generation, lage);
-    const bool gestoppt = bedarf_.bisKulturen && lage.anzahlKulturen() <= *bedarf_.bisKulturen;
-    if (spur_ && (gestoppt || generation == bedarf_.generationen)) spur_->ende(gestoppt);
+    if (verlauf_) verlauf_->hinzu(generation, *z);
+    const std::uint16_t kulturen = z ? z->lage().kulturen : folge_.naechste(welt);
+    bilanz_.hinzu(generation, kulturen);
+    const bool gestoppt = bedarf_.bisKulturen &&
+                          static_cast<unsigned>(std::popcount(kulturen)) <= *bedarf_.bisKulturen;
+    const bool ende = gestoppt || generation == bedarf_.generationen;
+    if (spur_) {
+        spur_->hinzu(generation, z->lage());
+        if (ende) spur_->ende(gestoppt);
+    }
+    // Without a census, the living are counted once, for the summary's last
+    // generation.
+    if (ende) bilanz_.amEnde((z ? *z : Zaehlung::von(welt)).lebende());
     return gestoppt;
 }
 

@@ -1,8 +1,9 @@
 // What a run keeps of each generation, one for a single run and one for each
 // run of an ensemble: the counts as CSV, the summary, the course for a chart
 // and the stop condition, each only where it is asked for. Where no counts
-// are written and no run chart drawn, a generation is counted in its Lage
-// alone.
+// are written and no chart drawn, a generation costs only the look for the
+// cultures still alive; otherwise it comes with its census, which the fast
+// sweep makes as it goes.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,12 @@ struct Bedarf {
 class Erfassung {
 public:
     explicit Erfassung(const Bedarf& bedarf);
-    // Generation g, in order from 0; true when the run ends with it.
-    bool hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt);
+    // Whether each generation comes with its census.
+    bool zaehlt() const { return bedarf_.zeilen || verlauf_ || spur_; }
+    // Generation g, in order from 0, with its census where zaehlt(); true
+    // when the run ends with it.
+    bool hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt,
+               const dezezorizari::BESTAND* bestand);
 
     // The CSV lines made since they were last taken; the caller clears it.
     std::string& zeilen() { return zeilen_; }
@@ -39,6 +44,7 @@ private:
     const Bedarf& bedarf_;
     std::string zeilen_;
     Bilanz bilanz_;
+    Kulturfolge folge_;
     std::optional<Verlauf> verlauf_;
     std::optional<Spur> spur_;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "generation.h"
+
 namespace sim {
 
 using namespace dezezorizari;
@@ -30,8 +32,8 @@ std::string dauer(double sekunden) {
 
 } // namespace
 
-bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle& q,
-                 const std::function<bool(std::uint64_t, const RAUM&)>& jede) {
+bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle& q, bool zaehlen,
+                 const JedeGeneration& jede) {
     const Ringe ringe;
     B = {};
     if (geladen != nullptr) {
@@ -40,12 +42,18 @@ bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle&
         A = {};
         ZUFALL(A, q);
     }
-    if (jede(0, A)) return true;
+    BESTAND bestand{};
+    if (zaehlen) bestand = ZAEHLEN(A);
+    const BESTAND* gezaehlt = zaehlen ? &bestand : nullptr;
+    if (jede(0, A, gezaehlt)) return true;
     for (std::uint64_t g = 1; g <= generationen; ++g) {
         if (abbrechen.load(std::memory_order_relaxed)) return false;
-        GENERATION(A, B, q);
+        if (zaehlen)
+            GENERATION_GEZAEHLT(A, B, q, bestand);
+        else
+            GENERATION(A, B, q);
         A = B;
-        if (jede(g, A)) return true;
+        if (jede(g, A, gezaehlt)) return true;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bestand.h"
 #include "dezezorizari.h"
 
 namespace sim {
@@ -16,13 +17,17 @@ namespace sim {
 // leave no output behind.
 extern std::atomic<bool> abbrechen;
 
+// What a run hands on of each generation: its number, its world, and its
+// census where the run counts (null otherwise). True ends the run there.
+using JedeGeneration = std::function<bool(std::uint64_t, const dezezorizari::RAUM&,
+                                          const dezezorizari::BESTAND*)>;
+
 // Builds the rings, sets generation 0 (the loaded world, or a random
 // population drawn from q) and hands it and every following generation up
-// to `generationen` to `jede`, which returns true to end the run there.
-// False when interrupted.
+// to `generationen` to `jede`, counted where `zaehlen`. False when
+// interrupted.
 bool durchlaufen(const dezezorizari::RAUM* geladen, std::uint64_t generationen,
-                 dezezorizari::Zufallsquelle& q,
-                 const std::function<bool(std::uint64_t, const dezezorizari::RAUM&)>& jede);
+                 dezezorizari::Zufallsquelle& q, bool zaehlen, const JedeGeneration& jede);
 
 // Progress on standard error: of one run, the generation; of several, the
 // runs done; and the pace and the time left. It appears only for runs that

@@ -211,8 +211,9 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
                                 u.fortschrittAb);
-        fertig = durchlaufen(geladen, o.generationen, *quelle, [&](std::uint64_t g, const RAUM& w) {
-            const bool ende = erfassung.hinzu(g, w);
+        fertig = durchlaufen(geladen, o.generationen, *quelle, erfassung.zaehlt(),
+                             [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
+            const bool ende = erfassung.hinzu(g, w, bestand);
             if (aus.statistik) {
                 aus.statistik->schreibe(erfassung.zeilen());
                 erfassung.zeilen().clear();

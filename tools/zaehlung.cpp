@@ -5,51 +5,33 @@
 
 using namespace dezezorizari;
 
-Zaehlung Zaehlung::von(const RAUM& welt) {
-    // Counted by table, without a branch per cell: stage and sex together,
-    // and the culture, whose slot 0 collects the empty cells.
-    std::array<std::uint32_t, 9> stufe{};
-    std::array<std::uint32_t, 256> kultur{};
-    for (const auto& spalte : welt.Z) {
-        for (const DAROZA& d : spalte) {
-            ++stufe[std::min<unsigned>(d.STATUS, 2) * 3 + std::min<unsigned>(d.GESCHLECHT, 2)];
-            ++kultur[d.KULTUR];
-        }
-    }
+Zaehlung Zaehlung::aus(const BESTAND& b) {
     Zaehlung z;
-    z.leer = stufe[0] + stufe[1] + stufe[2];
-    z.jungWeiblich = stufe[3 + WEIBLICH];
-    z.jungMaennlich = stufe[3 + MAENNLICH];
-    z.erwachsenWeiblich = stufe[6 + WEIBLICH];
-    z.erwachsenMaennlich = stufe[6 + MAENNLICH];
-    for (int k = 1; k <= 9; ++k) z.kultur[k] = kultur[k];
+    z.leer = b.STUFE[LEER][0] + b.STUFE[LEER][1] + b.STUFE[LEER][2];
+    z.jungWeiblich = b.STUFE[JUNGTIER][WEIBLICH];
+    z.jungMaennlich = b.STUFE[JUNGTIER][MAENNLICH];
+    z.erwachsenWeiblich = b.STUFE[ERWACHSEN][WEIBLICH];
+    z.erwachsenMaennlich = b.STUFE[ERWACHSEN][MAENNLICH];
+    for (std::size_t k = 1; k <= 9; ++k) z.kultur[k] = b.KULTUR[k];
     return z;
 }
 
-namespace {
-
-// A culture's bit, for any byte a cell's culture may hold; other values are
-// nobody's, as in the full count.
-constexpr std::array<std::uint16_t, 256> KULTURBIT = [] {
-    std::array<std::uint16_t, 256> bit{};
-    for (int k = 1; k <= 9; ++k)
-        bit[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(1U << k);
-    return bit;
-}();
-
-} // namespace
-
-Lage Lage::von(const RAUM& welt) {
-    // No table is written, so no count waits on the one before it.
+std::uint16_t Kulturfolge::naechste(const RAUM& welt) {
     const DAROZA* zelle = &welt.Z[0][0];
-    std::uint32_t lebende = 0;
-    unsigned kulturen = 0;
-    for (int i = 0; i < ZELLEN; ++i) {
-        const std::uint16_t bit = KULTURBIT[zelle[i].KULTUR];
-        kulturen |= bit;
-        lebende += bit != 0 ? 1 : 0;
+    for (int k = 1; k <= 9; ++k) {
+        if ((lebend_ >> k & 1U) == 0) continue;
+        int i = zuletzt_[static_cast<std::size_t>(k)];
+        int gesucht = 0;
+        while (gesucht < ZELLEN && zelle[i].KULTUR != k) {
+            ++gesucht;
+            i = i + 1 == ZELLEN ? 0 : i + 1;
+        }
+        if (gesucht == ZELLEN)
+            lebend_ = static_cast<std::uint16_t>(lebend_ & ~(1U << k));
+        else
+            zuletzt_[static_cast<std::size_t>(k)] = i;
     }
-    return {lebende, static_cast<std::uint16_t>(kulturen)};
+    return lebend_;
 }
 
 Lage Zaehlung::lage() const {
@@ -173,14 +155,13 @@ std::vector<Verlauf::Punkt> Verlauf::punkte() const {
     return ergebnis;
 }
 
-void Bilanz::hinzu(std::uint64_t generation, const Lage& lage) {
+void Bilanz::hinzu(std::uint64_t generation, std::uint16_t kulturen) {
     const auto g = static_cast<std::int64_t>(generation);
     generationen_ = generation;
-    lebende_ = lage.lebende;
-    kulturen_ = lage.anzahlKulturen();
+    kulturen_ = static_cast<std::uint32_t>(std::popcount(kulturen));
     std::int64_t eine = -1;
     for (int k = 1; k <= 9; ++k) {
-        if (lage.lebt(k)) {
+        if ((kulturen >> k & 1U) != 0) {
             eine = k;
         } else if (ausgestorben_[k] < 0) {
             ausgestorben_[k] = g; // no birth can bring a culture back
@@ -190,7 +171,7 @@ void Bilanz::hinzu(std::uint64_t generation, const Lage& lage) {
         alleinSeit_ = g;
         alleinKultur_ = eine;
     }
-    if (lebende_ == 0 && leerSeit_ < 0) leerSeit_ = g;
+    if (kulturen == 0 && leerSeit_ < 0) leerSeit_ = g; // nobody alive is no culture alive
 }
 
 const char* Bilanz::csvKopf() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bestand.h"
 #include "dezezorizari.h"
 
 // The little that a summary, a stop condition and an ensemble's chart ask of
@@ -17,11 +18,25 @@ struct Lage {
     std::uint32_t lebende = 0;
     std::uint16_t kulturen = 0; // bit k: culture k has an individual
 
-    // Counted without the rest of a Zaehlung, and equal to its lage().
-    static Lage von(const dezezorizari::RAUM& welt);
     unsigned anzahlKulturen() const { return static_cast<unsigned>(std::popcount(kulturen)); }
     bool lebt(int kultur) const { return (kulturen >> kultur & 1U) != 0; }
     friend bool operator==(const Lage&, const Lage&) = default;
+};
+
+// Which cultures live, followed along the generations of one run. A culture
+// that has died never comes back (a newborn takes its father's culture), so
+// only the cultures alive the generation before are looked for, each first
+// where it was last found: a generation costs a few cells a culture, and a
+// whole pass only for a culture that has just died.
+class Kulturfolge {
+public:
+    // The cultures of `welt`, as its census gives them, where `welt` follows
+    // the world given before by the rules (or is the first).
+    std::uint16_t naechste(const dezezorizari::RAUM& welt);
+
+private:
+    std::uint16_t lebend_ = 0x3FE; // cultures 1 to 9 may live
+    std::array<int, 10> zuletzt_{}; // the cell, in storage order, where each was last found
 };
 
 struct Zaehlung {
@@ -29,7 +44,8 @@ struct Zaehlung {
                   erwachsenMaennlich = 0;
     std::array<std::uint32_t, 10> kultur{}; // living individuals; slot 0 unused
 
-    static Zaehlung von(const dezezorizari::RAUM& welt);
+    static Zaehlung aus(const dezezorizari::BESTAND& bestand);
+    static Zaehlung von(const dezezorizari::RAUM& welt) { return aus(dezezorizari::ZAEHLEN(welt)); }
     std::uint32_t lebende() const;         // individuals of all cultures
     std::uint32_t lebendeKulturen() const; // cultures with an individual
     Lage lage() const;
@@ -88,7 +104,10 @@ private:
 // Fed the counts of every generation in order from generation 0.
 class Bilanz {
 public:
-    void hinzu(std::uint64_t generation, const Lage& lage);
+    // Which cultures live at each generation, in order from 0.
+    void hinzu(std::uint64_t generation, std::uint16_t kulturen);
+    // The individuals alive at the last generation.
+    void amEnde(std::uint32_t lebende) { lebende_ = lebende; }
     static const char* csvKopf();
     // Appends "seed,..." and a line end.
     void csvZeile(std::uint64_t saat, std::string& ziel) const;

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "generation.h"
+
 using namespace dezezorizari;
 
 TfrmMain* frmMain = nullptr;

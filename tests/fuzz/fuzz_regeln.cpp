@@ -4,8 +4,8 @@
 // both worlds, every draw. The same records folded into the rules' ranges
 // run once more, so that the planned path is fuzzed as well as the fallback.
 // Where every record is in range, every next state is one the rules allow.
-// The short count of the living and their cultures agrees with the full
-// count on every world, before and after. The bytes after the records
+// The census the sweep makes and the cultures followed from one generation
+// to the next agree with the count cell by cell. The bytes after the records
 // script the draws.
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dezezorizari.h"
+#include "generation.h"
 #include "zaehlung.h"
 #include "zustaende.h"
 
@@ -60,8 +61,17 @@ void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl) {
     if (!(w.schnellVon == w.referenzVon) || !(w.schnellNach == w.referenzNach) ||
         schnell.mitschrift != referenz.mitschrift)
         std::abort();
-    for (const RAUM* welt : {&w.vorher, &w.schnellNach})
-        if (!(Lage::von(*welt) == Zaehlung::von(*welt).lage())) std::abort();
+    // The census the sweep makes, and the cultures followed from the world
+    // before, against the count cell by cell.
+    BESTAND bestand{};
+    w.schnellVon = w.vorher;
+    BytesQuelle gezaehlt(wuerfe, anzahl);
+    GENERATION_GEZAEHLT(w.schnellVon, w.schnellNach, gezaehlt, bestand);
+    if (!(bestand == ZAEHLEN(w.referenzNach))) std::abort();
+    Kulturfolge folge;
+    if (folge.naechste(w.vorher) != Zaehlung::von(w.vorher).lage().kulturen ||
+        folge.naechste(w.referenzNach) != Zaehlung::von(w.referenzNach).lage().kulturen)
+        std::abort();
 
     bool imBereich = true;
     for (int x = 1; x <= SPALTEN; ++x) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dezezorizari.h"
+#include "generation.h"
 
 namespace testwelt {
 

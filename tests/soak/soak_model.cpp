@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dezezorizari.h"
+#include "generation.h"
 #include "zaehlung.h"
 #include "zustaende.h"
 

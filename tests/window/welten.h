@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dezezorizari.h"
+#include "generation.h"
 
 // A fresh random population, as the window throws it with this seed.
 inline dezezorizari::RAUM zufallsWelt(std::uint64_t saat) {
