@@ -87,9 +87,9 @@ BENCHMARK(BM_RunnerWithStats)->Unit(benchmark::kMillisecond);
 void BM_Ensemble(benchmark::State& state) {
     Laeufer l;
     if (!l.ok()) return state.SkipWithError("no temporary directory");
-    l.laufen(state, {"--seed", "1", "--runs", "8", "--generations", "2000", "--jobs",
-                     std::to_string(state.range(0)), "--summary", l.datei("bilanz.csv"),
-                     "--quiet"});
+    l.laufen(state,
+             {"--seed", "1", "--runs", "8", "--generations", "2000", "--jobs",
+              std::to_string(state.range(0)), "--summary", l.datei("bilanz.csv"), "--quiet"});
     state.SetItemsProcessed(state.iterations() * 8 * 2000);
 }
 BENCHMARK(BM_Ensemble)

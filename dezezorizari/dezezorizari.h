@@ -120,4 +120,3 @@ void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZel
 void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q);
 
 } // namespace dezezorizari
-

@@ -45,20 +45,19 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* eintei
     bedarf.bisKulturen = a.bisKulturen;
     Erfassung erfassung(bedarf);
     std::uint64_t seitBericht = 0;
-    const bool fertig = durchlaufen(
-        a.geladen, a.generationen, q, erfassung.zaehlt(),
-        [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
-            const bool ende = erfassung.hinzu(g, w, bestand);
-            if (erfassung.zeilen().size() >= STUECK) {
-                bote.zeilen(lauf, erfassung.zeilen());
-                erfassung.zeilen().clear();
-            }
-            if (g > 0 && ++seitBericht == TAKT) {
-                bote.generationen(seitBericht);
-                seitBericht = 0;
-            }
-            return ende;
-        });
+    const bool fertig = durchlaufen(a.geladen, a.generationen, q, erfassung.zaehlt(),
+                                    [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
+                                        const bool ende = erfassung.hinzu(g, w, bestand);
+                                        if (erfassung.zeilen().size() >= STUECK) {
+                                            bote.zeilen(lauf, erfassung.zeilen());
+                                            erfassung.zeilen().clear();
+                                        }
+                                        if (g > 0 && ++seitBericht == TAKT) {
+                                            bote.generationen(seitBericht);
+                                            seitBericht = 0;
+                                        }
+                                        return ende;
+                                    });
     if (!fertig) return false;
     if (!erfassung.zeilen().empty()) bote.zeilen(lauf, erfassung.zeilen());
     bote.generationen(seitBericht);
@@ -348,7 +347,8 @@ void Sammler::abschliessen(std::string_view bilanzZeile, const Spur* spur) {
 
 int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
                 std::string& fehler) {
-    const Einteilung* einteilung = auftrag.schar != nullptr ? &auftrag.schar->einteilung() : nullptr;
+    const Einteilung* einteilung =
+        auftrag.schar != nullptr ? &auftrag.schar->einteilung() : nullptr;
     if (auftrag.jobs > 1 && auftrag.laeufe > 1)
         return parallel(auftrag, sammler, fortschritt, einteilung, fehler);
     Direkt direkt(sammler, fortschritt);

@@ -19,8 +19,8 @@ extern std::atomic<bool> abbrechen;
 
 // What a run hands on of each generation: its number, its world, and its
 // census where the run counts (null otherwise). True ends the run there.
-using JedeGeneration = std::function<bool(std::uint64_t, const dezezorizari::RAUM&,
-                                          const dezezorizari::BESTAND*)>;
+using JedeGeneration =
+    std::function<bool(std::uint64_t, const dezezorizari::RAUM&, const dezezorizari::BESTAND*)>;
 
 // Builds the rings, sets generation 0 (the loaded world, or a random
 // population drawn from q) and hands it and every following generation up

@@ -213,23 +213,23 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
                                 u.fortschrittAb);
         fertig = durchlaufen(geladen, o.generationen, *quelle, erfassung.zaehlt(),
                              [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
-            const bool ende = erfassung.hinzu(g, w, bestand);
-            if (aus.statistik) {
-                aus.statistik->schreibe(erfassung.zeilen());
-                erfassung.zeilen().clear();
-            }
-            if (aus.dump) {
-                puffer = "# generation " + std::to_string(g) + "\n";
-                weltdatei::schreiben(w, puffer);
-                aus.dump->schreibe(puffer);
-            }
-            if (gif) {
-                gifOk = gifOk && gif->bild(w);
-                aus.film->schreibe(gif->nehmen());
-            }
-            if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
-            return ende;
-        });
+                                 const bool ende = erfassung.hinzu(g, w, bestand);
+                                 if (aus.statistik) {
+                                     aus.statistik->schreibe(erfassung.zeilen());
+                                     erfassung.zeilen().clear();
+                                 }
+                                 if (aus.dump) {
+                                     puffer = "# generation " + std::to_string(g) + "\n";
+                                     weltdatei::schreiben(w, puffer);
+                                     aus.dump->schreibe(puffer);
+                                 }
+                                 if (gif) {
+                                     gifOk = gifOk && gif->bild(w);
+                                     aus.film->schreibe(gif->nehmen());
+                                 }
+                                 if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
+                                 return ende;
+                             });
     }
     if (!fertig) return ABGEBROCHEN;
     if (aus.bilanz) {

@@ -35,7 +35,7 @@ public:
     std::uint16_t naechste(const dezezorizari::RAUM& welt);
 
 private:
-    std::uint16_t lebend_ = 0x3FE; // cultures 1 to 9 may live
+    std::uint16_t lebend_ = 0x3FE;  // cultures 1 to 9 may live
     std::array<int, 10> zuletzt_{}; // the cell, in storage order, where each was last found
 };
 

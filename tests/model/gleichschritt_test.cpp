@@ -113,6 +113,36 @@ TEST_P(Gleichschritt, AnySourceIsAskedForTheSameRangesInTheSameOrder) {
     });
 }
 
+// The census the sweep makes as it goes against the count cell by cell of
+// the reference's world, after every generation; through the final source
+// and through any other, which take different paths.
+template <class Quelle>
+void gezaehltImGleichschritt(const RAUM& welt, int generationen, std::uint64_t saat) {
+    auto s = std::make_unique<Seite>();
+    auto r = std::make_unique<Seite>();
+    s->von = welt;
+    r->von = welt;
+    Quelle qs(saat);
+    Quelle qr(saat);
+    for (int g = 0; g < generationen; ++g) {
+        BESTAND bestand{};
+        GENERATION_GEZAEHLT(s->von, s->nach, qs, bestand);
+        GENERATION_REFERENZ(r->von, r->nach, qr);
+        ASSERT_TRUE(gleicheWelten(s->nach, r->nach)) << "generation " << g;
+        ASSERT_TRUE(bestand == ZAEHLEN(r->nach)) << "generation " << g;
+        s->von = s->nach;
+        r->von = r->nach;
+    }
+}
+
+TEST_P(Gleichschritt, TheSweepsCensusIsTheCountCellByCell) {
+    Mt19937Quelle wurf(GetParam());
+    RAUM welt{};
+    ZUFALL(welt, wurf);
+    gezaehltImGleichschritt<Mt19937Quelle>(welt, 600, GetParam());
+    gezaehltImGleichschritt<MitschriftQuelle>(welt, 100, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Saaten, Gleichschritt, ::testing::Values(1u, 7u, 42u, 2026u, 20261216u));
 
 // Worlds the rules never produce, each a single cell in a random world: the
@@ -143,6 +173,8 @@ TEST_P(Ausreisser, AWorldWithAFieldOutOfRangeIsLeftToTheReference) {
         s->von = s->nach;
         r->von = r->nach;
     }
+    // The census of a world left to NEU is counted cell by cell.
+    gezaehltImGleichschritt<MitschriftQuelle>(r->von, 3, 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(Felder, Ausreisser,

@@ -1,6 +1,6 @@
 // Single runs of the runner end to end: the same seed gives the same
-// outputs, what each output holds, images on standard output, a failed or
-// interrupted run leaves nothing behind, and progress.
+// outputs, what each output holds, a stop condition, images on standard
+// output, a failed or interrupted run leaves nothing behind, and progress.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -214,6 +214,157 @@ TEST_F(Lauf, TheAnimationShowsEveryDumpedWorldInTheWindowsColours) {
     }
     DGifCloseFile(gif, &fehler);
 }
+
+// A world that empties stops changing; every generation is still a frame.
+TEST_F(Lauf, AnAnimationOfAWorldThatEmptiesHasAFrameForEveryGeneration) {
+    schreibe(ordner / "allein.txt", mitZelle("2:1:1:4:1"));
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "6", "--load", pfad("allein.txt"),
+                      "--animation", pfad("a.gif"), "--stats", "/dev/null"}),
+              0)
+        << meldung;
+    int fehler = 0;
+    GifFileType* gif = DGifOpenFileName(pfad("a.gif").c_str(), &fehler);
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, 7);
+    DGifCloseFile(gif, &fehler);
+}
+
+// Culture k on k cells, in each of the four stages: every column of the
+// counts against numbers the test knows.
+TEST_F(Lauf, TheCountsHaveEveryCultureAndStageInItsOwnColumn) {
+    std::vector<std::tuple<int, int, std::string>> zellen;
+    const char* arten[] = {"1:0:1", "1:0:2", "2:0:1", "2:0:2"}; // young f, young m, adult f, m
+    unsigned stufen[4] = {};
+    for (int k = 1; k <= 9; ++k)
+        for (int i = 0; i < k; ++i) {
+            const int n = static_cast<int>(zellen.size());
+            ++stufen[n % 4];
+            zellen.emplace_back(2 * i + 1, 2 * k,
+                                std::string(arten[n % 4]) + ":" + std::to_string(k) + ":" +
+                                    std::to_string(k));
+        }
+    schreibe(ordner / "kulturen.txt", mitZellen(zellen));
+    ASSERT_EQ(starte({"--seed", "1", "--generations", "0", "--load", pfad("kulturen.txt")}), 0)
+        << meldung;
+    const auto z = zeilen(ausgabe);
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(z[1], "0," + std::to_string(SPALTEN * ZEILEN - 45) + "," + std::to_string(stufen[0]) +
+                        "," + std::to_string(stufen[1]) + "," + std::to_string(stufen[2]) + "," +
+                        std::to_string(stufen[3]) + ",1,2,3,4,5,6,7,8,9");
+}
+
+TEST_F(Lauf, TheChartIsAPngOfTheStatedSize) {
+    ASSERT_EQ(starte({"--seed", "3", "--generations", "200", "--plot", pfad("bild.png"), "--stats",
+                      pfad("s")}),
+              0);
+    const std::string png = lies(pfad("bild.png"));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    QImage bild;
+    ASSERT_TRUE(bild.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                  static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(bild.size(), QSize(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE));
+    // Culture 9's yellow shows, and so does its dark outline.
+    bool gelb = false;
+    for (int y = 0; y < bild.height() && !gelb; ++y)
+        for (int x = 0; x < 820 && !gelb; ++x) gelb = bild.pixel(x, y) == 0xFFFFFF00u;
+    EXPECT_TRUE(gelb);
+}
+
+// A world whose cultures die out at known generations, with nobody born
+// (females only): a lone one of culture 3 dies at once, two of culture 1 aged
+// 7 at generation 2, two of culture 2 aged 5 at generation 4. Cultures alive
+// from generation 0: 3, 2, 1, 1, 0.
+std::string aussterbendeWelt() {
+    return mitZellen({{10, 5, "2:7:1:1:5"},
+                      {11, 5, "2:7:1:1:5"},
+                      {30, 10, "2:5:1:2:5"},
+                      {31, 10, "2:5:1:2:5"},
+                      {50, 20, "2:0:1:3:5"}});
+}
+
+struct Stopp {
+    const char* name;
+    const char* bedingung;
+    unsigned hoechstens; // the most cultures alive the condition allows
+    bool geladen;        // from the world above, or a random population
+    std::uint64_t saat, grenze;
+    std::uint64_t letzte; // the run's last generation
+};
+
+class Bedingung : public Lauf, public ::testing::WithParamInterface<Stopp> {};
+
+// The last generation is the first at which the condition holds in the
+// counts of the same run without it (or the limit), and every output of
+// the stopped run is byte for byte that of the run given that generation
+// as its limit.
+TEST_P(Bedingung, ARunEndsAtTheFirstGenerationAtWhichItsConditionHolds) {
+    const Stopp& f = GetParam();
+    std::vector<std::string> anfang{"--seed", std::to_string(f.saat), "--quiet"};
+    if (f.geladen) {
+        schreibe(ordner / "w.txt", aussterbendeWelt());
+        anfang.insert(anfang.end(), {"--load", pfad("w.txt")});
+    }
+    const auto mit = [&](std::vector<std::string> dazu) {
+        dazu.insert(dazu.begin(), anfang.begin(), anfang.end());
+        return dazu;
+    };
+    ASSERT_EQ(starte(mit({"--generations", std::to_string(f.grenze), "--stats", pfad("voll.csv")})),
+              0)
+        << meldung;
+    std::uint64_t erste = f.grenze;
+    const auto voll = zeilen(lies(ordner / "voll.csv"));
+    for (std::size_t g = 1; g < voll.size(); ++g) {
+        std::stringstream zeile(voll[g]);
+        unsigned kulturen = 0, spalte = 0;
+        for (std::string feld; std::getline(zeile, feld, ',');)
+            kulturen += spalte++ >= 6 && feld != "0" ? 1 : 0;
+        if (kulturen <= f.hoechstens) {
+            erste = g - 1;
+            break;
+        }
+    }
+    EXPECT_EQ(erste, f.letzte) << "in the counts without the condition";
+
+    // Every output there is; the animation of the short runs from the world
+    // above, as hundreds of frames take a while.
+    const auto ausgaben = [&](const std::string& name) {
+        std::vector<std::string> a{"--stats",       pfad((name + ".csv").c_str()),
+                                   "--dump",        pfad((name + ".dump").c_str()),
+                                   "--trace-draws", pfad((name + ".draws").c_str()),
+                                   "--summary",     pfad((name + ".sum").c_str()),
+                                   "--plot",        pfad((name + ".png").c_str())};
+        if (f.geladen) a.insert(a.end(), {"--animation", pfad((name + ".gif").c_str())});
+        return a;
+    };
+    auto bis = mit({"--generations", std::to_string(f.grenze), "--until", f.bedingung});
+    for (const std::string& a : ausgaben("bis")) bis.push_back(a);
+    ASSERT_EQ(starte(bis), 0) << meldung;
+    auto kurz = mit({"--generations", std::to_string(f.letzte)});
+    for (const std::string& a : ausgaben("kurz")) kurz.push_back(a);
+    ASSERT_EQ(starte(kurz), 0) << meldung;
+    EXPECT_EQ(zeilen(lies(ordner / "bis.csv")).size(), f.letzte + 2);
+    for (const char* endung : {".csv", ".dump", ".draws", ".sum", ".png", ".gif"})
+        EXPECT_TRUE(lies(pfad("bis") + endung) == lies(pfad("kurz") + endung)) << endung;
+    EXPECT_EQ(fs::exists(ordner / "bis.gif"), f.geladen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bis, Bedingung,
+    ::testing::Values(Stopp{"ThreeAtTheStart", "cultures<=3", 3, true, 1, 6, 0},
+                      Stopp{"EightAtTheStart", "cultures<=8", 8, true, 1, 6, 0},
+                      Stopp{"TwoCultures", "cultures<=2", 2, true, 1, 6, 1},
+                      Stopp{"SingleCulture", "single-culture", 1, true, 1, 6, 2},
+                      Stopp{"OneCulture", "cultures<=1", 1, true, 1, 6, 2},
+                      Stopp{"Empty", "empty", 0, true, 1, 6, 4},
+                      Stopp{"NoCulture", "cultures<=0", 0, true, 1, 6, 4},
+                      Stopp{"EmptyAtTheLimit", "empty", 0, true, 1, 4, 4},
+                      Stopp{"NotWithinTheLimit", "empty", 0, true, 1, 3, 3},
+                      Stopp{"RandomEightCultures", "cultures<=8", 8, false, 12, 3000, 68},
+                      Stopp{"RandomSevenCultures", "cultures<=7", 7, false, 8, 3000, 306},
+                      Stopp{"RandomFiveCultures", "cultures<=5", 5, false, 8, 3000, 449}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // "-" is standard output; an image goes there only when it is no terminal.
 TEST_F(Lauf, AnImageOnStandardOutputButNotOnATerminal) {

@@ -1,6 +1,7 @@
 // Summaries and ensembles: the summary agrees with the counts, an ensemble is
-// its single runs in seed order, whatever the number of workers, and a
-// failing worker fails it.
+// its single runs in seed order, whatever the number of workers and with a
+// stop condition too, what goes to standard output, and a failing worker
+// fails it.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -144,45 +145,6 @@ TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
     }
 }
 
-// A world that empties stops changing; every generation is still a frame.
-TEST_F(Lauf, AnAnimationOfAWorldThatEmptiesHasAFrameForEveryGeneration) {
-    schreibe(ordner / "allein.txt", mitZelle("2:1:1:4:1"));
-    ASSERT_EQ(starte({"--seed", "1", "--generations", "6", "--load", pfad("allein.txt"),
-                      "--animation", pfad("a.gif"), "--stats", "/dev/null"}),
-              0)
-        << meldung;
-    int fehler = 0;
-    GifFileType* gif = DGifOpenFileName(pfad("a.gif").c_str(), &fehler);
-    ASSERT_NE(gif, nullptr);
-    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
-    EXPECT_EQ(gif->ImageCount, 7);
-    DGifCloseFile(gif, &fehler);
-}
-
-// Culture k on k cells, in each of the four stages: every column of the
-// counts against numbers the test knows.
-TEST_F(Lauf, TheCountsHaveEveryCultureAndStageInItsOwnColumn) {
-    std::vector<std::tuple<int, int, std::string>> zellen;
-    const char* arten[] = {"1:0:1", "1:0:2", "2:0:1", "2:0:2"}; // young f, young m, adult f, m
-    unsigned stufen[4] = {};
-    for (int k = 1; k <= 9; ++k)
-        for (int i = 0; i < k; ++i) {
-            const int n = static_cast<int>(zellen.size());
-            ++stufen[n % 4];
-            zellen.emplace_back(2 * i + 1, 2 * k,
-                                std::string(arten[n % 4]) + ":" + std::to_string(k) + ":" +
-                                    std::to_string(k));
-        }
-    schreibe(ordner / "kulturen.txt", mitZellen(zellen));
-    ASSERT_EQ(starte({"--seed", "1", "--generations", "0", "--load", pfad("kulturen.txt")}), 0)
-        << meldung;
-    const auto z = zeilen(ausgabe);
-    ASSERT_EQ(z.size(), 2u);
-    EXPECT_EQ(z[1], "0," + std::to_string(SPALTEN * ZEILEN - 45) + "," + std::to_string(stufen[0]) +
-                        "," + std::to_string(stufen[1]) + "," + std::to_string(stufen[2]) + "," +
-                        std::to_string(stufen[3]) + ",1,2,3,4,5,6,7,8,9");
-}
-
 // A world empty from the start, and one whose last two cultures die in the
 // same generation: no generation ever has exactly one culture.
 TEST_F(Lauf, TheSummaryWhenNoCultureIsEverAlone) {
@@ -212,22 +174,77 @@ TEST_F(Lauf, TheSummaryOfAWorldThatEmpties) {
     EXPECT_EQ(bilanz.substr(bilanz.find('\n') + 1), "1,3,0,0,0,0,0,1,0,0,0,0,0,4,0,1\n");
 }
 
-TEST_F(Lauf, TheChartIsAPngOfTheStatedSize) {
-    ASSERT_EQ(starte({"--seed", "3", "--generations", "200", "--plot", pfad("bild.png"), "--stats",
-                      pfad("s")}),
-              0);
-    const std::string png = lies(pfad("bild.png"));
-    ASSERT_GT(png.size(), 8u);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    QImage bild;
-    ASSERT_TRUE(bild.loadFromData(reinterpret_cast<const uchar*>(png.data()),
-                                  static_cast<int>(png.size()), "PNG"));
-    EXPECT_EQ(bild.size(), QSize(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE));
-    // Culture 9's yellow shows, and so does its dark outline.
-    bool gelb = false;
-    for (int y = 0; y < bild.height() && !gelb; ++y)
-        for (int x = 0; x < 820 && !gelb; ++x) gelb = bild.pixel(x, y) == 0xFFFFFF00u;
-    EXPECT_TRUE(gelb);
+// With a stop condition each run ends where its single run would, and the
+// summary, the counts and the chart are the same whatever the number of
+// workers.
+TEST_F(Lauf, AnEnsembleWithAStopConditionIsItsStoppedSingleRuns) {
+    const std::vector<std::string> bis{"--generations", "3000", "--until", "cultures<=6",
+                                       "--quiet"};
+    std::string statistik = "seed," + std::string(Zaehlung::csvKopf()), bilanz = BILANZ_KOPF;
+    for (int saat = 8; saat < 12; ++saat) {
+        auto args = bis;
+        args.insert(args.end(), {"--seed", std::to_string(saat), "--stats", pfad("allein.csv"),
+                                 "--summary", pfad("allein.sum")});
+        ASSERT_EQ(starte(args), 0) << meldung;
+        const std::string allein = lies(ordner / "allein.csv");
+        for (const std::string& zeile : zeilen(allein.substr(allein.find('\n') + 1)))
+            statistik += std::to_string(saat) + "," + zeile + "\n";
+        const std::string zeile = lies(ordner / "allein.sum");
+        bilanz += zeile.substr(zeile.find('\n') + 1);
+    }
+    std::string chart;
+    for (const char* jobs : {"1", "2", "3"}) {
+        auto args = bis;
+        args.insert(args.end(), {"--seed", "8", "--runs", "4", "--jobs", jobs, "--stats",
+                                 pfad("s.csv"), "--plot", pfad("p.png")});
+        ASSERT_EQ(starte(args), 0) << meldung;
+        EXPECT_EQ(ausgabe, bilanz) << "--jobs " << jobs;
+        EXPECT_TRUE(lies(ordner / "s.csv") == statistik) << "--jobs " << jobs;
+        if (chart.empty()) chart = lies(ordner / "p.png");
+        EXPECT_TRUE(lies(ordner / "p.png") == chart) << "--jobs " << jobs;
+    }
 }
+
+// An ensemble's own result is its summary: on standard output unless
+// --summary names a file; its counts only with --stats.
+struct Ausgang {
+    const char* name;
+    std::vector<std::string> args;
+    const char* aus;                  // what standard output holds: "summary", "counts" or ""
+    std::vector<std::string> dateien; // and the files there are
+};
+
+class ScharAusgang : public Lauf, public ::testing::WithParamInterface<Ausgang> {};
+
+TEST_P(ScharAusgang, StandardOutputHoldsTheSummaryUnlessAnotherFileDoes) {
+    std::vector<std::string> args{"--seed", "4", "--runs", "3", "--generations", "20", "--quiet"};
+    for (std::string a : GetParam().args) {
+        if (a[0] == '@') a = pfad(a.c_str() + 1);
+        args.push_back(a);
+    }
+    ASSERT_EQ(starte(args), 0) << meldung;
+    const std::string aus = GetParam().aus;
+    if (aus.empty()) {
+        EXPECT_EQ(ausgabe, "");
+    } else {
+        EXPECT_EQ(ausgabe.substr(0, ausgabe.find('\n') + 1),
+                  aus == "summary" ? std::string(BILANZ_KOPF)
+                                   : "seed," + std::string(Zaehlung::csvKopf()));
+        EXPECT_EQ(zeilen(ausgabe).size(), aus == "summary" ? 4u : 1u + 3 * 21);
+    }
+    EXPECT_EQ(dateien(), GetParam().dateien);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schar, ScharAusgang,
+    ::testing::Values(Ausgang{"NoOutputOption", {}, "summary", {}},
+                      Ausgang{"SummaryToAFile", {"--summary", "@b.csv"}, "", {"b.csv"}},
+                      Ausgang{"CountsToAFile", {"--stats", "@s.csv"}, "summary", {"s.csv"}},
+                      Ausgang{"CountsToStandardOutput",
+                              {"--stats", "-", "--summary", "@b.csv"},
+                              "counts",
+                              {"b.csv"}},
+                      Ausgang{"ChartOnly", {"--plot", "@p.png"}, "summary", {"p.png"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

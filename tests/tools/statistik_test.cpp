@@ -1,25 +1,17 @@
-// The course of a run and of an ensemble for their charts: points averaged
-// over their generations, percentiles across the runs, the trace a worker
-// sends, and the chart read back.
+// What a run keeps of its generations: the cultures followed from one
+// generation to the next; the course of a run and of an ensemble for their
+// charts: points averaged over their generations, percentiles across the
+// runs, the share of runs still going, the trace a worker sends, and the
+// chart read back.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 
-#include <gif_lib.h>
+#include <string>
+#include <vector>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <tuple>
-
-#include "ausgabe.h"
-#include "ensemble.h"
-#include "optionen.h"
+#include "generation.h"
 #include "prueflauf.h"
 #include "weltdatei.h"
 
@@ -46,6 +38,60 @@ TEST(Verlauf, MoreGenerationsThanPointsAreAveragedEvenly) {
     Verlauf kurz(4, 10); // fewer generations than points: one point each
     for (std::uint64_t g = 0; g <= 4; ++g) kurz.hinzu(g, Zaehlung{});
     EXPECT_EQ(kurz.punkte().size(), 5u);
+}
+
+// A run that may stop: its points span what it reached, and a point takes
+// twice the generations whenever they fill the points.
+TEST(Verlauf, AnOpenCourseDoublesItsPointsAsTheRunGoesOn) {
+    Verlauf v = Verlauf::offen(4);
+    for (std::uint64_t g = 0; g <= 9; ++g) {
+        Zaehlung z;
+        z.kultur[1] = static_cast<std::uint32_t>(g);
+        v.hinzu(g, z);
+    }
+    // Points of one generation up to 3, of two from 4, of four from 8:
+    // 0..3, 4..7, 8..9.
+    const auto punkte = v.punkte();
+    ASSERT_EQ(punkte.size(), 3u);
+    const double mitten[3] = {1.5, 5.5, 8.5};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(punkte[i].generation, mitten[i]);
+        EXPECT_DOUBLE_EQ(punkte[i].kultur[1], mitten[i]);
+    }
+    EXPECT_EQ(v.letzte(), 9u);
+}
+
+// Along runs from random populations and from a world whose cultures die
+// one after another, the cultures followed from the generation before are
+// each generation's own.
+TEST(Kulturfolge, FollowsTheCulturesOfEveryGenerationOfARun) {
+    AUFBAU();
+    std::vector<RAUM> anfaenge(3);
+    for (std::size_t i = 0; i < 2; ++i) {
+        Mt19937Quelle q(3 + 5 * i);
+        ZUFALL(anfaenge[i], q);
+    }
+    // Cultures 1 to 9 in pairs of females, culture k aged 8 - k and 9 aged 8:
+    // culture 9 dies at generation 1, culture k at generation k + 1.
+    std::vector<std::tuple<int, int, std::string>> zellen;
+    for (int k = 1; k <= 9; ++k)
+        for (int x : {5 * k, 5 * k + 1})
+            zellen.emplace_back(x, 2 * k,
+                                "2:" + std::to_string(k == 9 ? 8 : 8 - k) +
+                                    ":1:" + std::to_string(k) + ":1");
+    ASSERT_EQ(weltdatei::lesen(mitZellen(zellen), "w.txt", anfaenge[2]), std::nullopt);
+    for (const RAUM& anfang : anfaenge) {
+        A = anfang;
+        B = {};
+        Kulturfolge folge;
+        Mt19937Quelle q(1);
+        for (int g = 0; g <= 1500; ++g) {
+            ASSERT_EQ(folge.naechste(A), Zaehlung::von(A).lage().kulturen) << "generation " << g;
+            GENERATION(A, B, q);
+            A = B;
+        }
+    }
+    RINGE_ABBAUEN();
 }
 
 // What a worker may send of its run's course: its last generation and
@@ -186,6 +232,78 @@ TEST(Schar, TheChartShowsTheBandAndTheMedianWhereTheyLie) {
         }
         EXPECT_NEAR(dunkelste, hoehe(4.5), 1.0) << "the median at x = " << x;
     }
+}
+
+// Seven runs over generations 0 to 99, one point a generation: stopped at
+// 0, at 10 twice, at 50 and at the limit; two reach it unstopped.
+Schar siebenLaeufe() {
+    Schar schar(99, 1000, true);
+    for (const auto& [letzte, gestoppt] : std::vector<std::pair<std::uint64_t, bool>>{
+             {0, true}, {10, true}, {10, true}, {50, true}, {99, true}, {99, false}, {99, false}}) {
+        Spur spur(schar.einteilung());
+        Lage lage{100, 0b110};
+        for (std::uint64_t g = 0; g <= letzte; ++g) spur.hinzu(g, lage);
+        spur.ende(gestoppt);
+        schar.hinzu(spur);
+    }
+    return schar;
+}
+
+// The share still going at generation g counts the runs whose condition had
+// not held by g; a point's percentiles are over the runs that reached it.
+TEST(Schar, TheShareOfRunsStillGoingIsExact) {
+    const Schar schar = siebenLaeufe();
+    ASSERT_EQ(schar.laeufe(), 7u);
+    const std::pair<std::uint64_t, double> anteile[] = {{0, 6.0 / 7},  {9, 6.0 / 7},  {10, 4.0 / 7},
+                                                        {49, 4.0 / 7}, {50, 3.0 / 7}, {98, 3.0 / 7},
+                                                        {99, 2.0 / 7}};
+    for (const auto& [g, anteil] : anteile) EXPECT_DOUBLE_EQ(schar.laufend(g), anteil) << g;
+    const std::pair<std::size_t, std::uint64_t> erreicht[] = {{0, 7},  {1, 6},  {10, 6}, {11, 4},
+                                                              {50, 4}, {51, 3}, {99, 3}};
+    for (const auto& [punkt, laeufe] : erreicht) EXPECT_EQ(schar.erreicht(punkt), laeufe) << punkt;
+}
+
+// The third panel, 145 pixels high from y = 390 with 0 to 100 %, shows the
+// share still going at each generation.
+TEST(Schar, TheChartShowsTheShareStillGoingWhereItLies) {
+    QImage bild;
+    ASSERT_TRUE(
+        bild.loadFromData(QByteArray::fromStdString(scharDiagrammZeichnen(siebenLaeufe())), "PNG"));
+    const auto x = [](double g) { return static_cast<int>(std::lround(80 + g / 99 * 740)); };
+    const auto y = [](double anteil) { return 535 - anteil * 145; };
+    for (const auto& [g, anteil] :
+         std::vector<std::pair<double, double>>{{5, 6.0 / 7}, {30, 4.0 / 7}, {75, 3.0 / 7}}) {
+        int gefunden = -1;
+        for (int py = 391; py < 535; ++py)
+            if (bild.pixel(x(g), py) == qRgb(0x80, 0, 0)) gefunden = py;
+        EXPECT_NEAR(gefunden, y(anteil), 1.5) << "at generation " << g;
+    }
+}
+
+// Twelve runs with two cultures throughout, three of them stopped at
+// generation 40: past it fewer than ten go on, and only the median is drawn.
+TEST(Schar, TheBandIsHiddenWhereFewerThanTenRunsGoOn) {
+    Schar schar(99, 1000, true);
+    for (int r = 0; r < 12; ++r) {
+        Spur spur(schar.einteilung());
+        const std::uint64_t letzte = r < 3 ? 40 : 99;
+        for (std::uint64_t g = 0; g <= letzte; ++g)
+            spur.hinzu(g, Lage{10, static_cast<std::uint16_t>(r % 2 == 0 ? 0b110 : 0b1110)});
+        spur.ende(r < 3);
+        schar.hinzu(spur);
+    }
+    QImage bild;
+    ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(scharDiagrammZeichnen(schar)), "PNG"));
+    const QRgb band = qRgb(0xB4, 0xBC, 0xE4), linie = qRgb(0x00, 0x00, 0x80);
+    const auto zaehle = [&](int x, QRgb farbe) {
+        int n = 0;
+        for (int py = 51; py < 195; ++py) n += bild.pixel(x, py) == farbe ? 1 : 0;
+        return n;
+    };
+    const int vorher = 80 + 20 * 740 / 99, nachher = 80 + 70 * 740 / 99;
+    EXPECT_GT(zaehle(vorher, band), 5) << "the band before generation 40";
+    EXPECT_EQ(zaehle(nachher, band), 0) << "no band after it";
+    EXPECT_GT(zaehle(nachher, linie), 0) << "the median after it";
 }
 
 } // namespace
