@@ -28,7 +28,7 @@ for datei in usr/bin/dazodizi usr/bin/dazodizi-sim usr/share/applications/org.da
 done
 grep -qx 'Exec=dazodizi' "$wurzel/usr/share/applications/org.dazodizi.Dazodizi.desktop"
 # The manual pages follow the options the programs themselves list.
-for option in --seed --generations --runs --jobs --load --dump --trace-draws --stats --plot --summary --animation --quiet; do
+for option in --seed --generations --runs --jobs --until --load --dump --trace-draws --stats --plot --summary --animation --quiet; do
     zcat "$wurzel/usr/share/man/man1/dazodizi-sim.1.gz" | grep -qF -- "${option//-/\\-}" ||
         { echo "the manual page of dazodizi-sim lacks $option" >&2; exit 1; }
 done
