@@ -142,7 +142,7 @@ BENCHMARK(BM_CountFromThePlanes);
 
 void BM_FollowTheCultures(benchmark::State& state) {
     const RAUM w = welt500();
-    Kulturfolge folge;
+    sim::Kulturfolge folge;
     for (auto _ : state) benchmark::DoNotOptimize(folge.naechste(w));
 }
 BENCHMARK(BM_FollowTheCultures);

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, unterbrechen);
     sim::Umgebung umgebung;
     umgebung.terminal = ::isatty(STDERR_FILENO) != 0;
-    umgebung.zeichnen = diagrammZeichnen;
-    umgebung.scharZeichnen = scharDiagrammZeichnen;
+    umgebung.zeichnen = sim::diagrammZeichnen;
+    umgebung.scharZeichnen = sim::scharDiagrammZeichnen;
     return sim::laufen(std::vector<std::string>(argv + 1, argv + argc), umgebung);
 }

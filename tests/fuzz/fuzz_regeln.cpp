@@ -22,6 +22,7 @@
 namespace {
 
 using namespace dezezorizari;
+using namespace sim;
 
 class BytesQuelle final : public Zufallsquelle {
 public:

@@ -36,7 +36,7 @@ TEST_P(Dauerlauf, InvariantsHoldAfterEveryGeneration) {
                            << zustaende::text(d);
             }
         }
-        const Zaehlung z = Zaehlung::von(A);
+        const sim::Zaehlung z = sim::Zaehlung::von(A);
         std::uint32_t kulturen = 0;
         for (int k = 1; k <= 9; ++k) kulturen += z.kultur[k];
         const std::uint32_t lebend =

@@ -152,7 +152,8 @@ class Zahlgrenzen : public ::testing::TestWithParam<Grenze> {};
 TEST_P(Zahlgrenzen, TheLargestValueIsTakenAndTheNextRefused) {
     const auto gelesen = sim::optionenLesen(GetParam().args);
     EXPECT_EQ(std::holds_alternative<sim::Optionen>(gelesen), GetParam().gilt)
-        << (std::holds_alternative<std::string>(gelesen) ? std::get<std::string>(gelesen) : "");
+        << (std::holds_alternative<sim::Fehler>(gelesen) ? std::get<sim::Fehler>(gelesen).text
+                                                         : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,6 +21,8 @@
 
 namespace simtest {
 
+using namespace sim;
+
 namespace fs = std::filesystem;
 
 inline std::string lies(const fs::path& p) {

@@ -121,11 +121,9 @@ TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
          },
          "the run with seed 12 failed: its worker exited with status 7"}};
     for (const auto& [vorLauf, text] : faelle) {
-        std::string fehler;
         const Ziel ziel = std::get<Ziel>(Ziel::von(pfad("b.csv")));
-        auto bilanz =
-            Ausgabe::oeffnen(ziel, stdout, "the summary", Ausgabe::Inhalt::ZeilenMitKopf, fehler);
-        ASSERT_TRUE(bilanz);
+        auto bilanz = std::get<std::unique_ptr<Ausgabe>>(
+            Ausgabe::oeffnen(ziel, stdout, "the summary", Ausgabe::Inhalt::ZeilenMitKopf));
         sim::ScharAuftrag auftrag;
         auftrag.generationen = 50;
         auftrag.ersteSaat = 10;
@@ -134,12 +132,15 @@ TEST_F(Lauf, AWorkerThatExitsWithAStatusFailsTheEnsemble) {
         auftrag.vorLauf = vorLauf;
         sim::Sammler sammler(nullptr, *bilanz, nullptr);
         std::FILE* leer = std::tmpfile();
+        std::optional<sim::Fehler> fehler;
         {
             sim::Fortschritt fortschritt(leer, false, 5, 50, std::chrono::milliseconds(1000));
-            EXPECT_EQ(sim::scharLaufen(auftrag, sammler, fortschritt, fehler), 1);
+            fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
         }
         std::fclose(leer);
-        EXPECT_EQ(fehler, text);
+        ASSERT_TRUE(fehler);
+        EXPECT_EQ(fehler->status, sim::FEHLSCHLAG);
+        EXPECT_EQ(fehler->text, text);
         bilanz.reset();
         EXPECT_EQ(dateien(), std::vector<std::string>{});
     }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace animation {
+namespace sim::animation {
 
 using namespace dezezorizari;
 
@@ -149,4 +149,4 @@ bool Gif::abschliessen() {
     return ok;
 }
 
-} // namespace animation
+} // namespace sim::animation

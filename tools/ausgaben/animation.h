@@ -13,7 +13,7 @@
 
 #include "dezezorizari.h"
 
-namespace animation {
+namespace sim::animation {
 
 inline constexpr int ZELLE = 10;  // pixels per cell, its grid lines included
 inline constexpr int ABSTAND = 8; // between the two grids
@@ -70,4 +70,4 @@ private:
     std::unique_ptr<Datei> d_;
 };
 
-} // namespace animation
+} // namespace sim::animation

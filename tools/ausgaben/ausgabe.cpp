@@ -14,6 +14,8 @@
 #include <sys/vfs.h>
 #endif
 
+namespace sim {
+
 namespace {
 
 std::string ordnerVon(const std::string& pfad) {
@@ -27,8 +29,8 @@ std::string blattVon(const std::string& pfad) {
     return schnitt == std::string::npos ? pfad : pfad.substr(schnitt + 1);
 }
 
-std::string fehlerText(const std::string& name, int fehler) {
-    return "cannot write " + name + ": " + std::strerror(fehler);
+Fehler fehlerText(const std::string& name, int fehler) {
+    return {FEHLSCHLAG, "cannot write " + name + ": " + std::strerror(fehler)};
 }
 
 // A link in a folder of /proc names an open descriptor, not a path: what it
@@ -56,7 +58,7 @@ std::optional<int> deskriptorLink(const std::string& link) {
 
 } // namespace
 
-std::variant<Ziel, std::string> Ziel::von(const std::string& pfad) {
+std::variant<Ziel, Fehler> Ziel::von(const std::string& pfad) {
     Ziel z;
     z.name = pfad;
     if (pfad == "-") return z;
@@ -101,9 +103,9 @@ std::variant<Ziel, std::string> Ziel::von(const std::string& pfad) {
         }
         z.geraet = info.st_dev;
         z.knoten = info.st_ino;
-        if (S_ISDIR(info.st_mode)) {
-            z.art = Art::Ordner;
-        } else if (S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode))
+            return Fehler{FALSCH, "cannot write " + pfad + ": it is a directory"};
+        if (S_ISREG(info.st_mode)) {
             z.art = Art::Datei;
             z.gibtEs = true;
             z.modus = info.st_mode & 07777;
@@ -128,8 +130,8 @@ bool Ziel::gleich(const Ziel& b) const {
     return geraet == b.geraet && knoten == b.knoten && blatt == b.blatt;
 }
 
-std::unique_ptr<Ausgabe> Ausgabe::oeffnen(const Ziel& ziel, std::FILE* standardAus, std::string was,
-                                          Inhalt inhalt, std::string& fehler) {
+std::variant<std::unique_ptr<Ausgabe>, Fehler>
+Ausgabe::oeffnen(const Ziel& ziel, std::FILE* standardAus, std::string was, Inhalt inhalt) {
     using Art = Ziel::Art;
     const auto neu = [&](std::FILE* datei, std::string name, std::string nach, std::string temp,
                          bool eigen) {
@@ -138,28 +140,21 @@ std::unique_ptr<Ausgabe> Ausgabe::oeffnen(const Ziel& ziel, std::FILE* standardA
                                                     ziel.verschluckt));
     };
     if (ziel.art == Art::StandardAus) return neu(standardAus, "standard output", {}, {}, false);
-    if (ziel.art == Art::Ordner) {
-        fehler = "cannot write " + ziel.name + ": it is a directory";
-        return nullptr;
-    }
     if (ziel.art != Art::Datei) {
         const int fd = ziel.art == Art::Deskriptor
                            ? ::fcntl(ziel.fd, F_DUPFD_CLOEXEC, 3)
                            : ::open(ziel.pfad.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
         std::FILE* datei = fd < 0 ? nullptr : ::fdopen(fd, "wb");
         if (datei == nullptr) {
-            fehler = fehlerText(ziel.name, errno);
+            const int grund = errno;
             if (fd >= 0) ::close(fd);
-            return nullptr;
+            return fehlerText(ziel.name, grund);
         }
         return neu(datei, ziel.name, {}, {}, true);
     }
     std::string temp = ordnerVon(ziel.pfad) + "/." + blattVon(ziel.pfad) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        fehler = fehlerText(ziel.name, errno);
-        return nullptr;
-    }
+    if (fd < 0) return fehlerText(ziel.name, errno);
     // mkstemp makes the file private: a replaced file keeps its mode and, as
     // far as we may, its owner; a new one gets the usual mode.
     if (ziel.gibtEs) {
@@ -175,10 +170,10 @@ std::unique_ptr<Ausgabe> Ausgabe::oeffnen(const Ziel& ziel, std::FILE* standardA
     }
     std::FILE* datei = ::fdopen(fd, "wb");
     if (datei == nullptr) {
-        fehler = fehlerText(ziel.name, errno);
+        const int grund = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return nullptr;
+        return fehlerText(ziel.name, grund);
     }
     std::setvbuf(datei, nullptr, _IOFBF, 1 << 20);
     return neu(datei, ziel.name, ziel.pfad, std::move(temp), true);
@@ -194,7 +189,7 @@ void Ausgabe::zaehlen(std::string_view text) {
     zeilen_ += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-std::optional<std::string> Ausgabe::schliessen() {
+std::optional<Fehler> Ausgabe::schliessen() {
     errno = 0;
     if (std::fflush(datei_) != 0 && fehler_ == 0) fehler_ = errno != 0 ? errno : EIO;
     if (std::ferror(datei_) && fehler_ == 0) fehler_ = EIO;
@@ -206,7 +201,7 @@ std::optional<std::string> Ausgabe::schliessen() {
     return fehlerText(name_, fehler_);
 }
 
-std::optional<std::string> Ausgabe::umbenennen() {
+std::optional<Fehler> Ausgabe::umbenennen() {
     fertig_ = true;
     if (temp_.empty()) return std::nullopt;
     if (std::rename(temp_.c_str(), ziel_.c_str()) == 0) return std::nullopt;
@@ -235,3 +230,5 @@ std::optional<std::string> Ausgabe::unvollstaendig() {
     }
     return name_ + " holds " + menge + was_ + " and is incomplete";
 }
+
+} // namespace sim

@@ -21,13 +21,16 @@
 #include <sys/types.h>
 #include <variant>
 
+#include "status.h"
+
+namespace sim {
+
 struct Ziel {
     enum class Art {
         StandardAus, // the runner's standard output
         Deskriptor,  // another descriptor of this process, written where it stands
         Direkt,      // a device, pipe or socket, opened and written as it is
         Datei,       // a regular file, new or replaced
-        Ordner,      // a directory: nothing can be written there
     };
     Art art = Art::StandardAus;
     std::string name; // as given, for messages
@@ -45,8 +48,10 @@ struct Ziel {
     bool zeichengeraet = false;
     bool verschluckt = false; // the null device, which keeps nothing
 
-    // Examines `pfad` without writing anything; the error otherwise.
-    static std::variant<Ziel, std::string> von(const std::string& pfad);
+    // Examines `pfad` without writing anything. A directory is a bad
+    // argument (FALSCH), a path that cannot be examined an output not
+    // written (FEHLSCHLAG).
+    static std::variant<Ziel, Fehler> von(const std::string& pfad);
     bool strom() const { return art == Art::StandardAus || art == Art::Deskriptor; }
     // Two options naming this and `b` would write into each other. A
     // character device (/dev/null) takes any number of writers.
@@ -59,11 +64,10 @@ public:
     // incomplete: "the summary" as rows under a header, "the chart" as bytes.
     enum class Inhalt { Zeilen, ZeilenMitKopf, Bytes };
 
-    // Opens the output for `ziel` (not a folder): the temporary file beside a
-    // regular file, or the target itself. `standardAus` is the runner's
-    // standard output. The error otherwise.
-    static std::unique_ptr<Ausgabe> oeffnen(const Ziel& ziel, std::FILE* standardAus,
-                                            std::string was, Inhalt inhalt, std::string& fehler);
+    // Opens the output for `ziel`: the temporary file beside a regular file,
+    // or the target itself. `standardAus` is the runner's standard output.
+    static std::variant<std::unique_ptr<Ausgabe>, Fehler>
+    oeffnen(const Ziel& ziel, std::FILE* standardAus, std::string was, Inhalt inhalt);
     ~Ausgabe();
     Ausgabe(const Ausgabe&) = delete;
     Ausgabe& operator=(const Ausgabe&) = delete;
@@ -76,9 +80,9 @@ public:
     const std::string& name() const { return name_; }
     // Writes out what is buffered and closes the file; returns the error,
     // naming the file, if anything failed since it was opened.
-    std::optional<std::string> schliessen();
+    std::optional<Fehler> schliessen();
     // Moves the closed file into place.
-    std::optional<std::string> umbenennen();
+    std::optional<Fehler> umbenennen();
     // For a target written as it goes that already holds something, when the
     // run fails: "standard output holds 12 rows of the summary and is
     // incomplete". Written out first, so that the words hold.
@@ -104,3 +108,5 @@ private:
     bool zu_ = false;
     bool fertig_ = false;
 };
+
+} // namespace sim

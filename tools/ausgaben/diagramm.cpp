@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace sim {
+
 namespace {
 
 // The culture colours of the window's legend.
@@ -326,3 +328,5 @@ std::string scharDiagrammZeichnen(const Schar& schar) {
     p.end();
     return alsPng(bild);
 }
+
+} // namespace sim

@@ -9,11 +9,11 @@
 #include "zaehlung.h"
 
 namespace sim {
+
 // Every chart's size in pixels; a run's course has a point for each column
 // at most.
 inline constexpr int DIAGRAMM_BREITE = 1000;
 inline constexpr int DIAGRAMM_HOEHE = 600;
-} // namespace sim
 
 // PNG bytes of a chart of sim::DIAGRAMM_BREITE by sim::DIAGRAMM_HOEHE
 // pixels; empty if it cannot be made.
@@ -23,3 +23,5 @@ std::string diagrammZeichnen(const Verlauf& verlauf);
 // and the band from the 10th to the 90th percentile; where the runs end at a
 // stop condition, a third with the share of runs still going.
 std::string scharDiagrammZeichnen(const Schar& schar);
+
+} // namespace sim

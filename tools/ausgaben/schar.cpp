@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace sim {
+
 void Spur::hinzu(std::uint64_t generation, const Lage& lage) {
     if (vollstaendig()) return;
     if (generationen_ > 0 && einteilung_->punkt(generation) != kulturen_.size()) punktSchliessen();
@@ -125,3 +127,5 @@ Schar::Band Schar::kulturen(std::size_t punkt) const {
 Schar::Band Schar::lebende(std::size_t punkt) const {
     return band(&lebende_[punkt * LEBENDE], LEBENDE, erreicht_[punkt]);
 }
+
+} // namespace sim

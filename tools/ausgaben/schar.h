@@ -16,6 +16,8 @@
 
 #include "zaehlung.h"
 
+namespace sim {
+
 // One run: at each point its average number of cultures alive, in
 // hundredths, and of living individuals, as the summary counts them. A run
 // that a stop condition ended has the points up to its last generation, the
@@ -89,3 +91,5 @@ private:
     std::vector<std::uint64_t> erreicht_;           // runs per point
     std::map<std::uint64_t, std::uint64_t> stopps_;
 };
+
+} // namespace sim

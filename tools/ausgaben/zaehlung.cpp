@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace sim {
+
 using namespace dezezorizari;
 
 Zaehlung Zaehlung::aus(const BESTAND& b) {
@@ -195,3 +197,5 @@ void Bilanz::csvZeile(std::uint64_t saat, std::string& ziel) const {
     feld(leerSeit_);
     ziel.push_back('\n');
 }
+
+} // namespace sim

@@ -12,6 +12,8 @@
 #include "bestand.h"
 #include "dezezorizari.h"
 
+namespace sim {
+
 // The little that a summary, a stop condition and an ensemble's chart ask of
 // a generation: how many individuals live, and of which cultures.
 struct Lage {
@@ -118,3 +120,5 @@ private:
     std::array<std::int64_t, 10> ausgestorben_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::int64_t alleinKultur_ = -1, alleinSeit_ = -1, leerSeit_ = -1;
 };
+
+} // namespace sim

@@ -217,8 +217,8 @@ bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortsc
     return true;
 }
 
-int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
-             const Einteilung* einteilung, std::string& fehler) {
+std::optional<Fehler> parallel(const ScharAuftrag& auftrag, Sammler& sammler,
+                               Fortschritt& fortschritt, const Einteilung* einteilung) {
     std::vector<Arbeiter> arbeiter(auftrag.jobs);
 #ifdef __linux__
     const pid_t eltern = ::getpid();
@@ -226,9 +226,10 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
     for (unsigned j = 0; j < auftrag.jobs; ++j) {
         int enden[2];
         if (::pipe(enden) != 0) {
-            fehler = std::string("cannot start a worker: ") + std::strerror(errno);
+            Fehler fehler{FEHLSCHLAG,
+                          std::string("cannot start a worker: ") + std::strerror(errno)};
             beenden(arbeiter);
-            return FEHLSCHLAG;
+            return fehler;
         }
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -244,9 +245,10 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
         ::close(enden[1]);
         if (pid < 0) {
             ::close(enden[0]);
-            fehler = std::string("cannot start a worker: ") + std::strerror(errno);
+            Fehler fehler{FEHLSCHLAG,
+                          std::string("cannot start a worker: ") + std::strerror(errno)};
             beenden(arbeiter);
-            return FEHLSCHLAG;
+            return fehler;
         }
         arbeiter[j].pid = pid;
         arbeiter[j].fd = enden[0];
@@ -263,7 +265,7 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
     for (;;) {
         if (abbrechen.load()) {
             beenden(arbeiter);
-            return ABGEBROCHEN;
+            return Fehler{ABGEBROCHEN, {}};
         }
         warten.clear();
         zu.clear();
@@ -275,9 +277,10 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
         if (warten.empty()) break;
         if (::poll(warten.data(), warten.size(), 200) < 0) {
             if (errno == EINTR) continue;
-            fehler = std::string("cannot hear from the workers: ") + std::strerror(errno);
+            Fehler fehler{FEHLSCHLAG,
+                          std::string("cannot hear from the workers: ") + std::strerror(errno)};
             beenden(arbeiter);
-            return FEHLSCHLAG;
+            return fehler;
         }
         for (std::size_t i = 0; i < warten.size(); ++i) {
             if (warten[i].revents == 0) continue;
@@ -300,15 +303,16 @@ int parallel(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortsch
             if (gut) continue;
             beenden(arbeiter);
             if (abbrechen.load() || (WIFEXITED(status) && WEXITSTATUS(status) == ABGEBROCHEN))
-                return ABGEBROCHEN;
+                return Fehler{ABGEBROCHEN, {}};
             const std::uint64_t lauf = std::min(a.lauf, auftrag.laeufe - 1);
-            fehler = "the run with seed " + std::to_string(auftrag.ersteSaat + lauf) +
-                     " failed: its worker " +
-                     (n == 0 ? todesart(status) : std::string("sent what makes no sense"));
-            return FEHLSCHLAG;
+            return Fehler{
+                FEHLSCHLAG,
+                "the run with seed " + std::to_string(auftrag.ersteSaat + lauf) +
+                    " failed: its worker " +
+                    (n == 0 ? todesart(status) : std::string("sent what makes no sense"))};
         }
     }
-    return GUT;
+    return std::nullopt;
 }
 
 } // namespace
@@ -345,18 +349,18 @@ void Sammler::abschliessen(std::string_view bilanzZeile, const Spur* spur) {
     ++naechster_;
 }
 
-int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
-                std::string& fehler) {
+std::optional<Fehler> scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler,
+                                  Fortschritt& fortschritt) {
     const Einteilung* einteilung =
         auftrag.schar != nullptr ? &auftrag.schar->einteilung() : nullptr;
     if (auftrag.jobs > 1 && auftrag.laeufe > 1)
-        return parallel(auftrag, sammler, fortschritt, einteilung, fehler);
+        return parallel(auftrag, sammler, fortschritt, einteilung);
     Direkt direkt(sammler, fortschritt);
     for (std::uint64_t lauf = 0; lauf < auftrag.laeufe; ++lauf) {
         if (auftrag.vorLauf) auftrag.vorLauf(lauf);
-        if (!einLauf(auftrag, lauf, einteilung, direkt)) return ABGEBROCHEN;
+        if (!einLauf(auftrag, lauf, einteilung, direkt)) return Fehler{ABGEBROCHEN, {}};
     }
-    return GUT;
+    return std::nullopt;
 }
 
 } // namespace sim

@@ -14,6 +14,7 @@
 #include "ausgabe.h"
 #include "lauf.h"
 #include "schar.h"
+#include "status.h"
 
 namespace sim {
 
@@ -58,10 +59,9 @@ private:
     std::map<std::uint64_t, Offen> offen_;
 };
 
-// Runs the ensemble into the Sammler. Returns GUT; FEHLSCHLAG with `fehler`
-// naming the seed when a worker died or failed; ABGEBROCHEN when
-// interrupted (status.h).
-int scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
-                std::string& fehler);
+// Runs the ensemble into the Sammler. FEHLSCHLAG naming the seed when a
+// worker died or failed; ABGEBROCHEN when interrupted.
+std::optional<Fehler> scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler,
+                                  Fortschritt& fortschritt);
 
 } // namespace sim

@@ -170,26 +170,28 @@ void erklaeren(CLI::App& app, Optionen& o, std::string& bis) {
     for (CLI::Option* opt : app.get_options()) opt->disable_flag_override();
 }
 
-std::optional<std::string> pruefen(const Optionen& o) {
+// What no single option can tell: the options that describe one run, and a
+// seed range past the largest seed.
+std::optional<Fehler> pruefen(const Optionen& o) {
     const std::pair<const char*, const std::string*> einLauf[] = {
         {"--dump", &o.dump}, {"--trace-draws", &o.protokoll}, {"--animation", &o.animation}};
     if (o.laeufe > 1) {
         for (const auto& [name, pfad] : einLauf)
             if (!pfad->empty())
-                return std::string("option ") + name +
-                       " describes one run and cannot be used with --runs " +
-                       std::to_string(o.laeufe);
+                return Fehler{FALSCH, std::string("option ") + name +
+                                          " describes one run and cannot be used with --runs " +
+                                          std::to_string(o.laeufe)};
         if (o.saat && *o.saat > GROESSTE - (o.laeufe - 1))
-            return "--seed " + std::to_string(*o.saat) + " with --runs " +
-                   std::to_string(o.laeufe) + " goes beyond the largest seed " +
-                   std::to_string(GROESSTE);
+            return Fehler{FALSCH, "--seed " + std::to_string(*o.saat) + " with --runs " +
+                                      std::to_string(o.laeufe) + " goes beyond the largest seed " +
+                                      std::to_string(GROESSTE)};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>& args) {
+std::variant<Optionen, Fehler> optionenLesen(const std::vector<std::string>& args) {
     Optionen o;
     std::string bis;
     CLI::App app;
@@ -199,7 +201,7 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
     try {
         app.parse(rueckwaerts);
     } catch (const CLI::ParseError& e) {
-        return std::string(e.what());
+        return Fehler{FALSCH, e.what()};
     }
     if (o.hilfe || o.version) return o;
     if (!bis.empty()) o.bisKulturen = bedingung(bis);
@@ -207,8 +209,8 @@ std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>
         for (const CLI::Option* opt : app.get_options())
             if (opt->count() > 0 && opt->get_name() != "--join" && opt->get_name() != "--summary" &&
                 opt->get_name() != "--quiet")
-                return "option --join cannot be used with " + opt->get_name();
-    if (const auto fehler = pruefen(o)) return *fehler;
+                return Fehler{FALSCH, "option --join cannot be used with " + opt->get_name()};
+    if (auto fehler = pruefen(o)) return std::move(*fehler);
     return o;
 }
 

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "status.h"
+
 namespace sim {
 
 struct Optionen {
@@ -26,8 +28,8 @@ struct Optionen {
 inline constexpr std::uint64_t MEHR_LAEUFE_NICHT = 1000000;
 inline constexpr unsigned MEHR_JOBS_NICHT = 256;
 
-// The options, or what is wrong with them.
-std::variant<Optionen, std::string> optionenLesen(const std::vector<std::string>& args);
+// The options, or what is wrong with them (FALSCH).
+std::variant<Optionen, Fehler> optionenLesen(const std::vector<std::string>& args);
 
 std::string hilfeText();
 

@@ -54,21 +54,6 @@ private:
     std::FILE* ziel_;
 };
 
-struct Fehler {
-    int status;
-    std::string text;
-};
-
-// The target of an output option, examined without writing; a directory is
-// a bad argument, a path that cannot be examined an output not written.
-std::variant<Ziel, Fehler> zielFuer(const std::string& pfad) {
-    auto gefunden = Ziel::von(pfad);
-    if (auto* fehler = std::get_if<std::string>(&gefunden)) return Fehler{FEHLSCHLAG, *fehler};
-    if (std::get<Ziel>(gefunden).art == Ziel::Art::Ordner)
-        return Fehler{FALSCH, "cannot write " + pfad + ": it is a directory"};
-    return std::get<Ziel>(std::move(gefunden));
-}
-
 // Every output of a run. All are examined and opened before the run, so a
 // bad path costs nothing, and all take their places only when everything
 // went well.
@@ -105,7 +90,7 @@ struct Ausgaben {
             const Eintrag& e = alle[i];
             const std::string& pfad = vorgabe(i) ? standard : e.pfad;
             if (pfad.empty()) continue;
-            auto gefunden = zielFuer(pfad);
+            auto gefunden = Ziel::von(pfad);
             if (auto* fehler = std::get_if<Fehler>(&gefunden)) return *fehler;
             const Ziel& z = ziele[i] = std::move(std::get<Ziel>(gefunden));
             if (e.bild && z.art == Ziel::Art::StandardAus && ::isatty(::fileno(aus)) == 1)
@@ -129,14 +114,14 @@ struct Ausgaben {
             }
         for (std::size_t i = 0; i < std::size(alle); ++i) {
             if (ziele[i].name.empty()) continue;
-            std::string fehler;
-            alle[i].ausgabe = Ausgabe::oeffnen(ziele[i], aus, alle[i].was, alle[i].inhalt, fehler);
-            if (!alle[i].ausgabe) return Fehler{FEHLSCHLAG, fehler};
+            auto geoeffnet = Ausgabe::oeffnen(ziele[i], aus, alle[i].was, alle[i].inhalt);
+            if (auto* fehler = std::get_if<Fehler>(&geoeffnet)) return *fehler;
+            alle[i].ausgabe = std::get<std::unique_ptr<Ausgabe>>(std::move(geoeffnet));
         }
         return std::nullopt;
     }
 
-    std::optional<std::string> abschliessen() {
+    std::optional<Fehler> abschliessen() {
         for (Ausgabe* a : alle())
             if (a != nullptr)
                 if (auto f = a->schliessen()) return f;
@@ -177,18 +162,15 @@ unsigned prozessoren() {
 }
 
 // The chart into its output; no bytes are a chart that could not be drawn.
-int diagrammAblegen(const std::string& png, const Optionen& o, Ausgaben& aus, const Melder& melde) {
-    if (png.empty()) {
-        melde("cannot draw the chart for " + o.diagramm);
-        return FEHLSCHLAG;
-    }
+std::optional<Fehler> diagrammAblegen(const std::string& png, const Optionen& o, Ausgaben& aus) {
+    if (png.empty()) return Fehler{FEHLSCHLAG, "cannot draw the chart for " + o.diagramm};
     aus.diagramm->schreibe(png);
-    return GUT;
+    return std::nullopt;
 }
 
 // One run with every output there is for one run.
-int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben& aus,
-            const Umgebung& u, const Melder& melde) {
+std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
+                              Ausgaben& aus, const Umgebung& u) {
     Mt19937Quelle mt(saat);
     std::optional<ProtokollQuelle> mitProtokoll;
     if (aus.protokoll) mitProtokoll.emplace(mt, *aus.protokoll);
@@ -231,7 +213,7 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
                                  return ende;
                              });
     }
-    if (!fertig) return ABGEBROCHEN;
+    if (!fertig) return Fehler{ABGEBROCHEN, {}};
     if (aus.bilanz) {
         puffer = Bilanz::csvKopf();
         erfassung.bilanz().csvZeile(saat, puffer);
@@ -240,20 +222,16 @@ int einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben
     if (gif) {
         gifOk = gif->abschliessen() && gifOk;
         aus.film->schreibe(gif->nehmen());
-        if (!gifOk) {
-            melde("cannot make the animation " + o.animation);
-            return FEHLSCHLAG;
-        }
+        if (!gifOk) return Fehler{FEHLSCHLAG, "cannot make the animation " + o.animation};
     }
-    if (!aus.diagramm) return GUT;
-    return diagrammAblegen(u.zeichnen ? u.zeichnen(*erfassung.verlauf()) : std::string(), o, aus,
-                           melde);
+    if (!aus.diagramm) return std::nullopt;
+    return diagrammAblegen(u.zeichnen ? u.zeichnen(*erfassung.verlauf()) : std::string(), o, aus);
 }
 
 // Runs with the seeds saat, saat+1, ...: a summary row each, the counts
 // with the seed in front where asked for, and the ensemble's chart.
-int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgaben& aus,
-             const Umgebung& u, const Melder& melde) {
+std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
+                               Ausgaben& aus, const Umgebung& u) {
     ScharAuftrag auftrag;
     auftrag.geladen = geladen;
     auftrag.generationen = o.generationen;
@@ -273,76 +251,42 @@ int ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat, Ausgabe
     }
     aus.bilanz->schreibe(Bilanz::csvKopf());
     Sammler sammler(aus.statistik.get(), *aus.bilanz, auftrag.schar);
-    std::string fehler;
-    int status = 0;
+    std::optional<Fehler> fehler;
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, o.laeufe, o.generationen,
                                 u.fortschrittAb);
-        status = scharLaufen(auftrag, sammler, fortschritt, fehler);
+        fehler = scharLaufen(auftrag, sammler, fortschritt);
     }
-    if (status == ABGEBROCHEN) return ABGEBROCHEN;
-    if (status != GUT) {
-        melde(fehler + "; " + aus.verbleib());
-        return status;
-    }
-    if (!aus.diagramm) return GUT;
-    return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(), o, aus,
-                           melde);
+    if (fehler && fehler->status != ABGEBROCHEN) fehler->text += "; " + aus.verbleib();
+    if (fehler) return fehler;
+    if (!aus.diagramm) return std::nullopt;
+    return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(), o, aus);
 }
 
 // Summaries joined into one, written by the same rule as every output.
-int zusammenfuegen(const Optionen& o, const Umgebung& u, const Melder& melde) {
-    const auto ziel = zielFuer(o.bilanz.empty() ? std::string("-") : o.bilanz);
-    if (const auto* f = std::get_if<Fehler>(&ziel)) {
-        melde(f->text);
-        return f->status;
-    }
-    std::string fehler;
-    auto aus = Ausgabe::oeffnen(std::get<Ziel>(ziel), u.aus, "the summary",
-                                Ausgabe::Inhalt::ZeilenMitKopf, fehler);
-    if (!aus) {
-        melde(fehler);
-        return FEHLSCHLAG;
-    }
-    if (const int status = verbinden(o.verbinden, *aus, fehler); status != GUT) {
-        melde(fehler);
-        return status;
-    }
-    auto f = aus->schliessen();
-    if (!f) f = aus->umbenennen();
-    if (f) melde(*f);
-    return f ? FEHLSCHLAG : GUT;
+std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
+    const auto ziel = Ziel::von(o.bilanz.empty() ? std::string("-") : o.bilanz);
+    if (const auto* f = std::get_if<Fehler>(&ziel)) return *f;
+    auto geoeffnet = Ausgabe::oeffnen(std::get<Ziel>(ziel), u.aus, "the summary",
+                                      Ausgabe::Inhalt::ZeilenMitKopf);
+    if (const auto* f = std::get_if<Fehler>(&geoeffnet)) return *f;
+    Ausgabe& aus = *std::get<std::unique_ptr<Ausgabe>>(geoeffnet);
+    if (auto f = verbinden(o.verbinden, aus)) return f;
+    if (auto f = aus.schliessen()) return f;
+    return aus.umbenennen();
 }
 
-} // namespace
-
-int laufen(const std::vector<std::string>& args, const Umgebung& u) {
-    const Melder melde(u.fehler);
-    const auto gelesen = optionenLesen(args);
-    if (const auto* fehler = std::get_if<std::string>(&gelesen)) {
-        melde(*fehler);
-        std::fputs("Try 'dazodizi-sim --help' for more information.\n", u.fehler);
-        return FALSCH;
-    }
-    const Optionen& o = std::get<Optionen>(gelesen);
-    if (o.hilfe) return std::fputs(hilfeText().c_str(), u.aus) < 0 ? FEHLSCHLAG : GUT;
-    if (o.version)
-        return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? FEHLSCHLAG : GUT;
-
-    if (!o.verbinden.empty()) return zusammenfuegen(o, u, melde);
+// Every step of a run, each returning what went wrong.
+std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
+    if (!o.verbinden.empty()) return zusammenfuegen(o, u);
 
     std::optional<RAUM> geladen;
     if (!o.laden.empty()) {
-        if (const auto fehler = weltdatei::laden(o.laden, geladen.emplace())) {
-            melde(*fehler);
-            return FALSCH;
-        }
+        if (auto fehler = weltdatei::laden(o.laden, geladen.emplace()))
+            return Fehler{FALSCH, std::move(*fehler)};
     }
     Ausgaben aus;
-    if (const auto fehler = aus.oeffnen(o, u.aus)) {
-        melde(fehler->text);
-        return fehler->status;
-    }
+    if (auto fehler = aus.oeffnen(o, u.aus)) return fehler;
 
     std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
     if (o.laeufe == 1) {
@@ -356,15 +300,31 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
                      static_cast<unsigned long long>(letzte));
     }
     const RAUM* start = geladen ? &*geladen : nullptr;
-    const int status = o.laeufe == 1 ? einzeln(o, start, saat, aus, u, melde)
-                                     : ensemble(o, start, saat, aus, u, melde);
-    if (status == ABGEBROCHEN) melde("interrupted; " + aus.verbleib());
-    if (status != GUT) return status;
-    if (const auto fehler = aus.abschliessen()) {
-        melde(*fehler);
-        return FEHLSCHLAG;
+    auto fehler =
+        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u);
+    if (!fehler) return aus.abschliessen();
+    if (fehler->status == ABGEBROCHEN) fehler->text = "interrupted; " + aus.verbleib();
+    return fehler;
+}
+
+} // namespace
+
+int laufen(const std::vector<std::string>& args, const Umgebung& u) {
+    const Melder melde(u.fehler);
+    const auto gelesen = optionenLesen(args);
+    if (const auto* fehler = std::get_if<Fehler>(&gelesen)) {
+        melde(fehler->text);
+        std::fputs("Try 'dazodizi-sim --help' for more information.\n", u.fehler);
+        return fehler->status;
     }
-    return GUT;
+    const Optionen& o = std::get<Optionen>(gelesen);
+    if (o.hilfe) return std::fputs(hilfeText().c_str(), u.aus) < 0 ? FEHLSCHLAG : GUT;
+    if (o.version)
+        return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? FEHLSCHLAG : GUT;
+    const auto fehler = ausfuehren(o, u);
+    if (!fehler) return GUT;
+    melde(fehler->text);
+    return fehler->status;
 }
 
 } // namespace sim

@@ -107,7 +107,8 @@ std::string bereich(std::uint64_t von, std::uint64_t bis) {
 // One pass over all files in seed order: checks every row and hands it to
 // `aus` where there is one. Files are opened when their first seed comes up
 // and closed at their end, so contiguous batches keep one or two open.
-int durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus, std::string& fehler) {
+std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus) {
+    std::string fehler;
     const std::string_view kopf = [] {
         std::string_view k = Bilanz::csvKopf();
         return k.substr(0, k.size() - 1); // without its line end
@@ -120,11 +121,11 @@ int durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus, std::strin
     std::vector<Anfang> anfaenge;
     for (const std::string& name : dateien) {
         auto l = std::make_unique<Leser>(name);
-        if (!l->oeffnen(kopf, fehler)) return FALSCH;
+        if (!l->oeffnen(kopf, fehler)) return Fehler{FALSCH, fehler};
         if (l->weiter(fehler))
             anfaenge.push_back({l->saat(), leser.size()});
         else if (!fehler.empty())
-            return FALSCH;
+            return Fehler{FALSCH, fehler};
         l->schliessen();
         leser.push_back(std::move(l));
     }
@@ -152,7 +153,7 @@ int durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus, std::strin
             Leser& l = *leser[anfaenge[naechster++].nummer];
             if (!l.oeffnen(kopf, fehler) || !l.weiter(fehler)) {
                 if (fehler.empty()) fehler = l.stelle() + ": no longer holds its rows";
-                return FALSCH;
+                return Fehler{FALSCH, fehler};
             }
             offen.push(anfaenge[naechster - 1].nummer);
             continue;
@@ -163,7 +164,7 @@ int durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus, std::strin
         if (begonnen && l.saat() == vorige) {
             fehler = l.stelle() + ": seed " + std::to_string(vorige) + " appears twice, also at " +
                      vorigeStelle;
-            return FALSCH;
+            return Fehler{FALSCH, fehler};
         }
         if (begonnen && l.saat() > vorige + 1) {
             if (fehlend.size() < GENANNT) fehlend.push_back(bereich(vorige + 1, l.saat() - 1));
@@ -179,23 +180,23 @@ int durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus, std::strin
         if (l.weiter(fehler))
             offen.push(nummer);
         else if (!fehler.empty())
-            return FALSCH;
+            return Fehler{FALSCH, fehler};
         else
             l.schliessen();
     }
-    if (fehlend.empty()) return GUT;
+    if (fehlend.empty()) return std::nullopt;
     fehler = "missing seeds ";
     for (std::size_t i = 0; i < fehlend.size(); ++i) fehler += (i ? ", " : "") + fehlend[i];
     if (fehlendeBereiche > fehlend.size())
         fehler += " and " + std::to_string(fehlendeBereiche - fehlend.size()) + " more ranges";
-    return FEHLSCHLAG;
+    return Fehler{FEHLSCHLAG, fehler};
 }
 
 } // namespace
 
-int verbinden(const std::vector<std::string>& dateien, Ausgabe& aus, std::string& fehler) {
-    if (const int status = durchgehen(dateien, nullptr, fehler); status != GUT) return status;
-    return durchgehen(dateien, &aus, fehler);
+std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus) {
+    if (auto fehler = durchgehen(dateien, nullptr)) return fehler;
+    return durchgehen(dateien, &aus);
 }
 
 } // namespace sim

@@ -2,19 +2,22 @@
 // in seed order, checked to be one gapless range of seeds.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-class Ausgabe;
+#include "status.h"
 
 namespace sim {
 
+class Ausgabe;
+
 // Joins the summaries in `dateien` into `aus`. Every file is read through
 // once to check it before anything is written, and once to write, holding
-// one row of each file whose seeds are under way. Returns GUT; FALSCH with
-// `fehler` naming the file and line of a wrong header, a row with the wrong
-// number of fields, a seed out of order or a seed that appears twice;
-// FEHLSCHLAG naming the missing seeds when the seeds have a gap (status.h).
-int verbinden(const std::vector<std::string>& dateien, Ausgabe& aus, std::string& fehler);
+// one row of each file whose seeds are under way. FALSCH naming the file
+// and line of a wrong header, a row with the wrong number of fields, a seed
+// out of order or a seed that appears twice; FEHLSCHLAG naming the missing
+// seeds when the seeds have a gap.
+std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus);
 
 } // namespace sim
