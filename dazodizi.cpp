@@ -1,15 +1,19 @@
-// Program entry: the application and its one window. Nothing on the command
-// line changes what the program does: --help and --version answer as desktop
-// programs do, and any other argument is named once and passed over. Qt's own
-// options (-platform and the like) are taken by QApplication.
+// Program entry: the application and its one window. --load starts the
+// window from a world file and --seed fixes its random draws, both as the
+// runner takes them; --help and --version answer as desktop programs do, and
+// any other argument is named once and passed over. Qt's own options
+// (-platform and the like) are taken by QApplication.
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "umain.h"
+#include "weltdatei.h"
 
 namespace {
 
@@ -17,34 +21,87 @@ const char* const BESCHREIBUNG =
     "Dazodizi zeigt eine Population von Tieren auf einer kleinen Welt von 80 mal 24 Feldern, "
     "deren Ränder verbunden sind, Generation für Generation in einem Fenster.";
 
-// Answers --help and --version, before any display is needed, so that both
-// work where no screen is, as when the manual page is made from them.
-void hilfeOderVersion(int argc, char** argv) {
+// A bad argument, as the runner has it.
+constexpr int FALSCH = 2;
+
+struct Optionen {
+    QCommandLineOption hilfe{{QStringLiteral("h"), QStringLiteral("help")},
+                             QStringLiteral("Zeigt diese Hilfe und endet.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Zeigt die Version und endet.")};
+    QCommandLineOption laden{
+        QStringLiteral("load"),
+        QStringLiteral("Beginnt mit der Welt aus DATEI, einer Weltdatei wie dazodizi-sim sie "
+                       "liest und schreibt, statt mit einer zufälligen Population."),
+        QStringLiteral("DATEI")};
+    QCommandLineOption saat{
+        QStringLiteral("seed"),
+        QStringLiteral("Zieht den Zufall aus der Saat N (0 bis 18446744073709551615) statt von "
+                       "der Uhr: dieselbe Saat gibt Generation für Generation den Lauf von "
+                       "dazodizi-sim --seed N."),
+        QStringLiteral("N")};
+
+    void erklaeren(QCommandLineParser& parser) const {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(QString::fromUtf8(BESCHREIBUNG));
+        parser.addOptions({hilfe, version, laden, saat});
+    }
+};
+
+[[noreturn]] void falsch(const std::string& text) {
+    std::fprintf(stderr, "dazodizi: %s\n", text.c_str());
+    std::exit(FALSCH);
+}
+
+// Digits only, as the runner reads a seed.
+std::uint64_t saatLesen(const QString& wert) {
+    const std::string text = wert.toStdString();
+    std::uint64_t saat = 0;
+    const char* ende = text.data() + text.size();
+    const auto [stopp, fehler] = std::from_chars(text.data(), ende, saat);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || fehler != std::errc() || stopp != ende)
+        falsch("--seed takes a whole number from 0 to 18446744073709551615, not '" + text + "'");
+    return saat;
+}
+
+// Reads the command line before any display is needed, so that --help,
+// --version and a bad argument answer where no screen is, as when the manual
+// page is made from them. A bad seed or world file ends the program here.
+Anfang befehlszeile(int argc, char** argv) {
     QStringList argumente;
     for (int i = 0; i < argc; ++i) argumente << QString::fromLocal8Bit(argv[i]);
+    const Optionen o;
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QString::fromUtf8(BESCHREIBUNG));
-    const QCommandLineOption hilfe({QStringLiteral("h"), QStringLiteral("help")},
-                                   QStringLiteral("Zeigt diese Hilfe und endet."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Zeigt die Version und endet."));
-    parser.addOption(hilfe);
-    parser.addOption(version);
-    parser.parse(argumente); // anything else is the window's business, below
-    if (parser.isSet(hilfe)) {
+    o.erklaeren(parser);
+    parser.parse(argumente); // anything else is named once the application is up
+    if (parser.isSet(o.hilfe)) {
         // Without an application object Qt cannot name the program itself.
         const QString text = parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                        QStringLiteral("dazodizi"));
         std::fputs(text.toLocal8Bit().constData(), stdout);
         std::exit(0);
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(o.version)) {
         std::puts("dazodizi " DAZODIZI_VERSION);
         std::exit(0);
     }
+    for (const QCommandLineOption* option : {&o.laden, &o.saat}) {
+        const QStringList werte = parser.values(*option);
+        const std::string name = "--" + option->names().constLast().toStdString();
+        if (werte.size() > 1) falsch(name + " is given more than once");
+        if (parser.isSet(*option) && (werte.isEmpty() || werte.front().isEmpty()))
+            falsch(name + " needs a value");
+    }
+    Anfang anfang;
+    if (parser.isSet(o.saat)) anfang.saat = saatLesen(parser.value(o.saat));
+    if (parser.isSet(o.laden)) {
+        dezezorizari::RAUM welt{};
+        if (const auto fehler = weltdatei::laden(parser.value(o.laden).toStdString(), welt))
+            falsch(*fehler);
+        anfang.welt = welt;
+    }
+    return anfang;
 }
-
 bool anzeigeBekannt(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "-platform") return true;
@@ -58,7 +115,7 @@ bool anzeigeBekannt(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    hilfeOderVersion(argc, argv);
+    Anfang anfang = befehlszeile(argc, argv);
     if (!anzeigeBekannt(argc, argv)) {
         std::fputs("dazodizi: keine grafische Anzeige gefunden: weder DISPLAY noch "
                    "WAYLAND_DISPLAY ist gesetzt. Das Programm braucht einen Bildschirm.\n",
@@ -67,11 +124,24 @@ int main(int argc, char** argv) {
     }
     QApplication anwendung(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.dazodizi.Dazodizi"));
-    const QStringList uebrig = QApplication::arguments().mid(1);
-    if (!uebrig.isEmpty())
-        std::fprintf(stderr, "dazodizi: das Programm nimmt keine Argumente an und übergeht: %s\n",
-                     qPrintable(uebrig.join(QLatin1Char(' '))));
-    TfrmMain fenster;
+    {
+        // Qt has taken its own options by now; what is left and not ours is
+        // passed over.
+        const Optionen o;
+        QCommandLineParser parser;
+        o.erklaeren(parser);
+        parser.parse(QApplication::arguments());
+        QStringList uebrig = parser.positionalArguments();
+        for (const QString& name : parser.unknownOptionNames()) uebrig.prepend("--" + name);
+        if (!uebrig.isEmpty())
+            std::fprintf(stderr, "dazodizi: das Programm übergeht: %s\n",
+                         qPrintable(uebrig.join(QLatin1Char(' '))));
+    }
+    // The seed is named, as the runner names it, so that a run can be shown
+    // again.
+    if (!anfang.saat) anfang.saat = dezezorizari::saatAusDerUhr();
+    std::fprintf(stderr, "dazodizi: seed %llu\n", static_cast<unsigned long long>(*anfang.saat));
+    TfrmMain fenster(nullptr, anfang);
     fenster.show();
     fenster.raise();
     fenster.activateWindow();

@@ -1,8 +1,19 @@
 #include "umain.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QSaveFile>
+
+#include <cstring>
+#include <string>
 
 #include "generation.h"
+#include "weltdatei.h"
 
 using namespace dezezorizari;
 
@@ -61,9 +72,10 @@ void SPIEL(RAUM& VON, RAUM& NACH) {
                });
 }
 
-TfrmMain::TfrmMain(QWidget* parent)
+TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      saat_(anfang.saat.value_or(saatAusDerUhr())), anfangsWelt_(anfang.welt) {
     frmMain = this;
     kulturText.fill(-1);
     zellHandlerAnbieten<TfrmMain, &TfrmMain::SpielfeldDrawCell>(this, "SpielfeldDrawCell");
@@ -76,6 +88,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     tmrAnimation->setInterval(40);
     connect(tmrAnimation, &Timer::timeout, this, &TfrmMain::Auswerten);
     tmrAnimation->setEnabled(true);
+    aktionenAnlegen();
 
     FormCreate();
 }
@@ -92,13 +105,19 @@ void TfrmMain::setZufallsquelle(std::unique_ptr<Zufallsquelle> quelle) {
     zufall_ = std::move(quelle);
 }
 
+// The same source and the same steps as the runner's, so that a seed gives
+// the runner's run generation for generation.
 void TfrmMain::FormCreate() {
-    zufall_ = std::make_unique<Mt19937Quelle>(saatAusDerUhr());
+    zufall_ = std::make_unique<Mt19937Quelle>(saat_);
     RINGE_ABBAUEN(); // rings left by an earlier window
     AUFBAU();
     A = {};
     B = {};
-    ZUFALL(A, *zufall_);
+    if (anfangsWelt_)
+        A = *anfangsWelt_;
+    else
+        ZUFALL(A, *zufall_);
+    generation_ = 0;
     Spielfeld->repaintCells();
 }
 
@@ -109,6 +128,7 @@ void TfrmMain::Auswerten() {
     if (XA == nullptr) return; // closed: the rings are gone
     SPIEL(A, B);
     A = B;
+    ++generation_;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
 }
@@ -127,6 +147,7 @@ void TfrmMain::btnStoppClick() {
 
 void TfrmMain::btnZufallClick() {
     ZUFALL(A, *zufall_);
+    generation_ = 0;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
 }
@@ -139,6 +160,116 @@ void TfrmMain::FormClose() {
 void TfrmMain::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
+}
+
+void TfrmMain::aktionenAnlegen() {
+    const auto aktion = [this](const char* text, const QKeySequence& taste, Wahl wahl) {
+        auto* a = new QAction(QString::fromUtf8(text), this);
+        a->setShortcut(taste);
+        connect(a, &QAction::triggered, this, [this, wahl] { ausfuehren(wahl); });
+        addAction(a); // the key works anywhere in the window
+        return a;
+    };
+    actWeltSpeichern = aktion("Welt speichern…", QKeySequence::Save, Wahl::WeltSpeichern);
+    actWeltOeffnen = aktion("Welt öffnen…", QKeySequence::Open, Wahl::WeltOeffnen);
+    actBildSpeichern = aktion("Bild speichern…", QKeySequence(), Wahl::BildSpeichern);
+    for (QWidget* gitter :
+         {static_cast<QWidget*>(Spielfeld), static_cast<QWidget*>(Kulturmonitor)}) {
+        gitter->addActions({actWeltSpeichern, actWeltOeffnen, actBildSpeichern});
+        gitter->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    dateiWaehlen = [this](Wahl wahl) {
+        const QString welten = QStringLiteral("Welten (*.txt);;Alle Dateien (*)");
+        switch (wahl) {
+        case Wahl::WeltSpeichern:
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Welt speichern"),
+                                                QStringLiteral("welt.txt"), welten);
+        case Wahl::WeltOeffnen:
+            return QFileDialog::getOpenFileName(this, QStringLiteral("Welt öffnen"), QString(),
+                                                welten);
+        case Wahl::BildSpeichern:
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"),
+                                                QStringLiteral("welt.png"),
+                                                QStringLiteral("PNG-Bilder (*.png)"));
+        }
+        return QString();
+    };
+}
+
+void TfrmMain::ausfuehren(Wahl wahl) {
+    const QString pfad = dateiWaehlen(wahl);
+    if (pfad.isEmpty()) return;
+    const std::optional<QString> fehler = wahl == Wahl::WeltSpeichern ? weltSpeichern(pfad)
+                                          : wahl == Wahl::WeltOeffnen ? weltOeffnen(pfad)
+                                                                      : bildSpeichern(pfad);
+    if (!fehler) return;
+    auto* kasten =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), *fehler, QMessageBox::Ok, this);
+    kasten->setAttribute(Qt::WA_DeleteOnClose);
+    kasten->open();
+}
+
+namespace {
+
+// Written beside the target and renamed into place, so that a failed save
+// leaves neither a half-written file nor a temporary one.
+std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
+    QSaveFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
+        return std::nullopt;
+    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
+}
+
+} // namespace
+
+std::optional<QString> TfrmMain::weltSpeichern(const QString& pfad) const {
+    std::string text = "# Dazodizi, seed " + std::to_string(saat_) + ", generation " +
+                       std::to_string(generation_) + "\n";
+    weltdatei::schreiben(A, text);
+    return ablegen(pfad, QByteArray::fromStdString(text));
+}
+
+namespace {
+
+// The generation a world file names in its first line, as this window or
+// the runner's dump writes it; 0 where it names none.
+std::uint64_t genannteGeneration(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray zeile = datei.readLine(200).trimmed();
+    for (const char* vorn : {"# generation ", ", generation "}) {
+        const qsizetype stelle = zeile.indexOf(vorn);
+        if (stelle < 0 || (vorn[0] == '#' && stelle != 0)) continue;
+        bool ok = false;
+        const qulonglong g = zeile.mid(stelle + qsizetype(std::strlen(vorn))).toULongLong(&ok);
+        if (ok) return g;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<QString> TfrmMain::weltOeffnen(const QString& pfad) {
+    RAUM welt{};
+    if (const auto fehler = weltdatei::laden(pfad.toStdString(), welt))
+        return QString::fromStdString(*fehler);
+    A = welt;
+    generation_ = genannteGeneration(pfad);
+    Spielfeld->repaintCells();
+    Kulturmonitor->repaintCells();
+    return std::nullopt;
+}
+
+// Both grids as the window shows them, with the strip between them.
+std::optional<QString> TfrmMain::bildSpeichern(const QString& pfad) {
+    const QImage bild = grab(Spielfeld->geometry().united(Kulturmonitor->geometry())).toImage();
+    QByteArray png;
+    {
+        QBuffer puffer(&png);
+        if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG"))
+            return QStringLiteral("cannot make the picture for %1").arg(pfad);
+    }
+    return ablegen(pfad, png);
 }
 
 void TfrmMain::SpielfeldDrawCell(QObject*, int aCol, int aRow, const QRect& aRect, int) {

@@ -1,28 +1,63 @@
 // The main window: the world shown twice, by stage and sex and by culture,
-// with the buttons that step, start, stop and reseed the simulation.
+// with the buttons that step, start, stop and reseed the simulation, and the
+// keys and the grids' menu that keep and open worlds.
 //
 // The controls come from the stored layout umain.ui, which also binds their
-// events to the handlers below by name; the timer is made here.
+// events to the handlers below by name; the timer and the actions are made
+// here.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "bausteine.h"
 #include "dezezorizari.h"
 #include "gitter.h"
 #include "ui_umain.h"
 
+class QAction;
+
+// How the window starts: the seed its draws come from (the clock's when not
+// given) and the world of generation 0 (a random population when not given).
+struct Anfang {
+    std::optional<std::uint64_t> saat;
+    std::optional<dezezorizari::RAUM> welt;
+};
+
 class TfrmMain : public QWidget, public Ui::TfrmMain {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(QWidget* parent = nullptr, const Anfang& anfang = {});
     ~TfrmMain() override;
 
     Timer* tmrAnimation = nullptr;
+    // Ctrl+S, Ctrl+O and the picture, on the keys and in both grids' menu.
+    QAction* actWeltSpeichern = nullptr;
+    QAction* actWeltOeffnen = nullptr;
+    QAction* actBildSpeichern = nullptr;
+
+    // What the actions ask for a file with; a file dialog unless a test puts
+    // its own here. An empty name is a dialog cancelled.
+    enum class Wahl { WeltSpeichern, WeltOeffnen, BildSpeichern };
+    std::function<QString(Wahl)> dateiWaehlen;
+
+    std::uint64_t saat() const { return saat_; }
+    // The generation shown: computed since the population was thrown, or
+    // since the generation an opened file names in its first line.
+    std::uint64_t generation() const { return generation_; }
+
+    // The steps behind the actions; the error, as the message box shows it,
+    // where one fails. Nothing changes then, and no file is left behind.
+    std::optional<QString> weltSpeichern(const QString& pfad) const;
+    std::optional<QString> weltOeffnen(const QString& pfad);
+    std::optional<QString> bildSpeichern(const QString& pfad);
     // The culture each monitor cell's text shows, -1 before the first sweep,
     // so that a sweep writes the texts that change and no others.
     std::array<int, dezezorizari::ZELLEN> kulturText{};
@@ -46,7 +81,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void aktionenAnlegen();
+    void ausfuehren(Wahl wahl);
+
     std::unique_ptr<dezezorizari::Zufallsquelle> zufall_;
+    std::uint64_t saat_ = 0;
+    std::uint64_t generation_ = 0;
+    std::optional<dezezorizari::RAUM> anfangsWelt_;
 };
 
 extern TfrmMain* frmMain;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program's answers to its command line: help and version without a
-# display, no display, and an argument it passes over.
+# display, no display, a bad seed or world file refused before any window,
+# and an argument it passes over.
 set -uo pipefail
 programm=$1
 fehler=0
@@ -24,19 +25,50 @@ pruefe 0 "Welt von 80 mal 24 Feldern" "${ohne_anzeige[@]}" "$programm" -h
 pruefe 0 "^dazodizi [0-9]" "${ohne_anzeige[@]}" "$programm" --version
 pruefe 0 "^dazodizi [0-9]" "${ohne_anzeige[@]}" "$programm" -v
 
-# Any other argument is named on one line and the window starts all the same;
-# the window is closed from outside once it is up.
-meldungen=$(mktemp)
-trap 'rm -f "$meldungen"' EXIT
-QT_QPA_PLATFORM=offscreen timeout -s TERM 3 "$programm" --seed 5 2>"$meldungen"
+# A bad seed or world file: the message, status 2 and no window, with or
+# without a display.
+ordner=$(mktemp -d)
+trap 'rm -rf "$ordner"' EXIT
+zeile() { printf '0:0:0:0:0%.0s ' $(seq 79); printf '0:0:0:0:0\n'; }
+for _ in $(seq 24); do zeile; done >"$ordner/gut.txt"
+: >"$ordner/leer.txt"
+printf '0:0:0\0:0:0\n' >"$ordner/binaer.txt"
+head -n 20 "$ordner/gut.txt" >"$ordner/kurz.txt"
+{ sed -n 1,2p "$ordner/gut.txt"; printf '2:0:1:12:3 '; sed -n 3p "$ordner/gut.txt" | cut -d' ' -f2-; sed -n '4,$p' "$ordner/gut.txt"; } >"$ordner/bereich.txt"
+mkdir "$ordner/ordner"
+fall() { # expected text, arguments...
+    local text=$1
+    shift
+    pruefe 2 "$text" "${ohne_anzeige[@]}" "$programm" "$@"
+    pruefe 2 "$text" env QT_QPA_PLATFORM=offscreen timeout 10 "$programm" "$@"
+}
+fall "dazodizi: cannot read $ordner/fehlt.txt: No such file or directory" --load "$ordner/fehlt.txt"
+fall "dazodizi: cannot read $ordner/ordner: it is a directory" --load "$ordner/ordner"
+fall "dazodizi: $ordner/leer.txt:0: the file ends after 0 rows" --load "$ordner/leer.txt"
+fall "dazodizi: $ordner/binaer.txt:1: not a world file" --load "$ordner/binaer.txt"
+fall "dazodizi: $ordner/kurz.txt:20: the file ends after 20 rows" --load "$ordner/kurz.txt"
+fall "dazodizi: $ordner/bereich.txt:3: column 1, cell \"2:0:1:12:3\": KULTUR 12 is outside 1..9" --load "$ordner/bereich.txt"
+fall "dazodizi: --seed takes a whole number from 0 to 18446744073709551615, not 'sieben'" --seed sieben
+fall "dazodizi: --seed takes a whole number from 0 to 18446744073709551615, not '-1'" --seed=-1
+fall "not '18446744073709551616'" --seed 18446744073709551616
+fall "dazodizi: --seed is given more than once" --seed 1 --seed 2
+fall "dazodizi: --seed needs a value" --seed
+fall "dazodizi: --load needs a value" --load=
+
+# The seed used is named; any other argument is named on one line and the
+# window starts all the same; the window is closed from outside once it is up.
+meldungen="$ordner/meldungen"
+QT_QPA_PLATFORM=offscreen timeout -s TERM 3 "$programm" --load "$ordner/gut.txt" --seed 5 --tempo 3 2>"$meldungen"
 status=$?
 if [ "$status" -ne 124 ]; then
     echo "FAIL: with an argument the program ended by itself (status $status)"
     fehler=1
 fi
-if [ "$(grep -c '^dazodizi:' "$meldungen")" -ne 1 ] ||
-    ! grep -q "nimmt keine Argumente an und übergeht: --seed 5" "$meldungen"; then
+if [ "$(grep -c '^dazodizi:' "$meldungen")" -ne 2 ] || ! grep -qx "dazodizi: seed 5" "$meldungen" ||
+    ! grep -qx "dazodizi: das Programm übergeht: --tempo 3" "$meldungen"; then
     echo "FAIL: with an argument the program said: $(cat "$meldungen")"
     fehler=1
 fi
+QT_QPA_PLATFORM=offscreen timeout -s TERM 3 "$programm" 2>"$meldungen"
+grep -qx "dazodizi: seed [0-9]*" "$meldungen" || { echo "FAIL: no seed named: $(cat "$meldungen")"; fehler=1; }
 exit $fehler

@@ -32,6 +32,10 @@ for option in --seed --generations --runs --jobs --until --load --dump --trace-d
     zcat "$wurzel/usr/share/man/man1/dazodizi-sim.1.gz" | grep -qF -- "${option//-/\\-}" ||
         { echo "the manual page of dazodizi-sim lacks $option" >&2; exit 1; }
 done
+for option in --load --seed; do
+    zcat "$wurzel/usr/share/man/man1/dazodizi.1.gz" | grep -qF -- "${option//-/\\-}" ||
+        { echo "the manual page of dazodizi lacks $option" >&2; exit 1; }
+done
 "$wurzel/usr/bin/dazodizi-sim" --seed 1 --generations 3 --quiet >/dev/null 2>&1
 
 bash "$hier/../xvfb.sh" bash "$hier/fenster.sh" "$wurzel/usr/bin/dazodizi" "$fensterfoto" "$ausgabe"

@@ -1,0 +1,358 @@
+// The window and the runner's worlds: started from a world file or a seed it
+// shows what the runner computes, generation for generation; Ctrl+S and
+// Ctrl+O keep and open worlds, and the grids' menu offers both and a picture.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "bildschirm.h"
+#include "simulation.h"
+#include "umain.h"
+#include "weltdatei.h"
+
+using namespace dezezorizari;
+
+namespace {
+
+constexpr QRgb clWhite = 0xFFFFFFFF, clMaroon = 0xFF800000, clGreen = 0xFF008000,
+               clOlive = 0xFF808000, clNavy = 0xFF000080, clPurple = 0xFF800080,
+               clTeal = 0xFF008080, clRed = 0xFFFF0000, clLime = 0xFF00FF00, clYellow = 0xFFFFFF00,
+               clFuchsia = 0xFFFF00FF;
+constexpr QRgb KULTURFARBEN[10] = {clWhite,  clMaroon, clGreen, clOlive, clNavy,
+                                   clPurple, clTeal,   clRed,   clLime,  clYellow};
+
+QRgb spielfeldFarbe(const DAROZA& d) {
+    if (d.STATUS == JUNGTIER) return d.GESCHLECHT == WEIBLICH ? clLime : clFuchsia;
+    if (d.STATUS == ERWACHSEN) return d.GESCHLECHT == WEIBLICH ? clGreen : clRed;
+    return clWhite;
+}
+
+// Both grids on screen show the world w: the pixel inside every cell.
+bool zeigt(TfrmMain& frm, const RAUM& w) {
+    const QImage oben = bildschirm(*frm.Spielfeld), unten = bildschirm(*frm.Kulturmonitor);
+    for (int x = 1; x <= SPALTEN; ++x)
+        for (int y = 1; y <= ZEILEN; ++y) {
+            const int px = 2 + 10 * (x - 1) + 4, py = 2 + 10 * (y - 1) + 4;
+            if (farbe(oben, px, py) != spielfeldFarbe(w(x, y)) ||
+                farbe(unten, px, py) != KULTURFARBEN[w(x, y).KULTUR]) {
+                qWarning("cell [%d, %d] differs", x, y);
+                return false;
+            }
+        }
+    return true;
+}
+
+// A world with every stage, sex and culture somewhere, made by hand.
+RAUM handWelt() {
+    RAUM w{};
+    for (int x = 1; x <= SPALTEN; ++x)
+        for (int y = 1; y <= ZEILEN; ++y) {
+            const int n = x * 7 + y * 13;
+            if (n % 3 == 0) continue;
+            w(x, y) = DAROZA{static_cast<std::uint8_t>(1 + n % 2), static_cast<std::uint8_t>(n % 9),
+                             static_cast<std::uint8_t>(1 + (n / 2) % 2),
+                             static_cast<std::uint8_t>(1 + (n / 4) % 9),
+                             static_cast<std::uint8_t>(1 + (n / 3) % 9)};
+        }
+    return w;
+}
+
+std::string weltText(const RAUM& w) {
+    std::string text;
+    weltdatei::schreiben(w, text);
+    return text;
+}
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibe(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+// The worlds of the runner's dump, generation by generation.
+std::vector<RAUM> laufDesRunners(const std::vector<std::string>& args, const QString& dump) {
+    std::FILE* leer = std::fopen("/dev/null", "w");
+    sim::Umgebung u;
+    u.aus = leer;
+    u.fehler = leer;
+    std::vector<std::string> alle = args;
+    alle.insert(alle.end(), {"--dump", dump.toStdString(), "--quiet"});
+    const int status = sim::laufen(alle, u);
+    std::fclose(leer);
+    std::vector<RAUM> welten;
+    if (status != 0) return welten;
+    const std::string text = lies(dump).toStdString();
+    for (std::size_t anfang = 0; anfang < text.size();) {
+        const std::size_t ende = text.find("\n# generation ", anfang + 1);
+        RAUM w{};
+        if (weltdatei::lesen(text.substr(anfang, ende == std::string::npos ? std::string::npos
+                                                                           : ende - anfang + 1),
+                             "dump", w))
+            return {};
+        welten.push_back(w);
+        anfang = ende == std::string::npos ? text.size() : ende + 1;
+    }
+    return welten;
+}
+
+} // namespace
+
+class WeltdateiFensterTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmMain> fenster;
+    QTemporaryDir ordner;
+    std::vector<TfrmMain::Wahl> gefragt;
+
+    TfrmMain& frm() { return *fenster; }
+    QString pfad(const char* name) const { return ordner.filePath(QString::fromUtf8(name)); }
+
+    // A window as the program makes it from its command line, stopped, with
+    // its file dialog answering `antwort`.
+    void starte(const Anfang& anfang, const QString& antwort = QString()) {
+        fenster = std::make_unique<TfrmMain>(nullptr, anfang);
+        frm().tmrAnimation->setEnabled(false);
+        frm().dateiWaehlen = [this, antwort](TfrmMain::Wahl wahl) {
+            gefragt.push_back(wahl);
+            return antwort;
+        };
+        frm().show();
+        frm().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm()));
+    }
+    void antwort(const QString& pfad) {
+        frm().dateiWaehlen = [this, pfad](TfrmMain::Wahl wahl) {
+            gefragt.push_back(wahl);
+            return pfad;
+        };
+    }
+    // The message box the window shows, closed; its text.
+    QString meldungSchliessen() {
+        auto* kasten = frm().findChild<QMessageBox*>();
+        if (kasten == nullptr || !kasten->isVisible()) return QString();
+        const QString text = kasten->text();
+        kasten->close();
+        QCoreApplication::processEvents();
+        return text;
+    }
+
+private slots:
+    void init() { gefragt.clear(); }
+    void cleanup() {
+        fenster.reset();
+        for (const QString& name : QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(ordner.filePath(name));
+    }
+
+    void startsWithTheLoadedWorld() {
+        const RAUM welt = handWelt();
+        starte({7, welt});
+        QCOMPARE(A, welt);
+        QVERIFY(zeigt(frm(), welt));
+        QCOMPARE(frm().saat(), 7u);
+    }
+
+    // With a seed, the window's world at start and after every press of
+    // "Nächster Zeittakt" is the runner's dump of that seed, from a random
+    // population and from a loaded world.
+    void aSeedGivesTheRunnersRun_data() {
+        QTest::addColumn<quint64>("saat");
+        QTest::addColumn<bool>("geladen");
+        QTest::newRow("random population") << quint64{42} << false;
+        QTest::newRow("another seed") << quint64{20261217} << false;
+        QTest::newRow("loaded world") << quint64{9} << true;
+    }
+    void aSeedGivesTheRunnersRun() {
+        QFETCH(quint64, saat);
+        QFETCH(bool, geladen);
+        constexpr int DRUECKE = 12;
+        std::vector<std::string> args{"--seed",        std::to_string(saat),
+                                      "--generations", std::to_string(DRUECKE),
+                                      "--stats",       "/dev/null"};
+        Anfang anfang{saat, std::nullopt};
+        if (geladen) {
+            schreibe(pfad("start.txt"), QByteArray::fromStdString(weltText(handWelt())));
+            args.insert(args.end(), {"--load", pfad("start.txt").toStdString()});
+            anfang.welt = handWelt();
+        }
+        const std::vector<RAUM> lauf = laufDesRunners(args, pfad("lauf.dump"));
+        QCOMPARE(lauf.size(), std::size_t{DRUECKE + 1});
+        starte(anfang);
+        QCOMPARE(A, lauf[0]);
+        QVERIFY(zeigt(frm(), lauf[0]));
+        for (int k = 1; k <= DRUECKE; ++k) {
+            QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+            QVERIFY2(A == lauf[static_cast<std::size_t>(k)], qPrintable(QString::number(k)));
+        }
+        QVERIFY(zeigt(frm(), lauf.back()));
+        QCOMPARE(frm().generation(), std::uint64_t{DRUECKE});
+    }
+
+    // "Zufall" draws from the same source: the same presses give the same worlds.
+    void theSamePressesGiveTheSameWorlds() {
+        std::vector<RAUM> welten[2];
+        for (auto& w : welten) {
+            starte({5, std::nullopt});
+            for (QWidget* knopf :
+                 std::vector<QWidget*>{frm().btnNext, frm().btnZufall, frm().btnNext, frm().btnNext,
+                                       frm().btnZufall, frm().btnNext}) {
+                QTest::mouseClick(knopf, Qt::LeftButton);
+                w.push_back(A);
+            }
+            fenster.reset();
+        }
+        QVERIFY(welten[0] == welten[1]);
+        QVERIFY(!(welten[0][1] == welten[0][4]));
+    }
+
+    // Ctrl+S keeps the world the grids show, under a comment naming seed and
+    // generation, in a file the runner loads as it stands; Ctrl+O opens it
+    // again, at once on both grids, and keeping it again gives the same bytes.
+    void saveThenOpenGivesTheSameFileAndWorld() {
+        starte({31, std::nullopt}, pfad("welt.txt"));
+        for (int i = 0; i < 6; ++i) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        const RAUM gezeigt = A;
+        QTest::keyClick(&frm(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(gefragt, std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::WeltSpeichern});
+        const QByteArray datei = lies(pfad("welt.txt"));
+        QVERIFY(datei.startsWith("# Dazodizi, seed 31, generation 6\n"));
+        RAUM geladen{};
+        QCOMPARE(weltdatei::laden(pfad("welt.txt").toStdString(), geladen), std::nullopt);
+        QCOMPARE(geladen, gezeigt);
+        QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("welt.txt")});
+
+        frm().tmrAnimation->setEnabled(true);
+        for (int i = 0; i < 3; ++i) frm().Auswerten();
+        QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(gefragt.back(), TfrmMain::Wahl::WeltOeffnen);
+        QCOMPARE(A, gezeigt);
+        QVERIFY(zeigt(frm(), gezeigt));
+        QVERIFY(frm().tmrAnimation->enabled()); // the timer runs on as it did
+        frm().tmrAnimation->setEnabled(false);
+        antwort(pfad("wieder.txt"));
+        frm().actWeltSpeichern->trigger();
+        QCOMPARE(frm().generation(), std::uint64_t{6}); // the generation the file names
+        QCOMPARE(lies(pfad("wieder.txt")), datei);
+        QVERIFY(!QFile::exists(pfad("abgebrochen.txt")));
+        antwort(QString()); // a dialog cancelled does nothing
+        frm().actWeltOeffnen->trigger();
+        QCOMPARE(A, gezeigt);
+        QCOMPARE(meldungSchliessen(), QString());
+    }
+
+    // A file that is no world: the box shows the runner's message for it,
+    // and the world stays as it was.
+    void aBadFileShowsTheRunnersMessageAndKeepsTheWorld_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("inhalt");
+        const QByteArray gut = QByteArray::fromStdString(weltText(handWelt()));
+        QByteArray bereich = gut;
+        bereich.replace(0, bereich.indexOf(' '), "2:0:1:12:3");
+        QTest::newRow("missing") << "fehlt.txt" << QByteArray();
+        QTest::newRow("directory") << "ordner" << QByteArray();
+        QTest::newRow("empty") << "leer.txt" << QByteArray("");
+        QTest::newRow("binary") << "binaer.txt" << QByteArray("0:0:0\0:0:0\n", 11);
+        QTest::newRow("cut short") << "kurz.txt" << gut.left(gut.size() / 2);
+        QTest::newRow("field out of range") << "bereich.txt" << bereich;
+    }
+    void aBadFileShowsTheRunnersMessageAndKeepsTheWorld() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, inhalt);
+        const QString datei = ordner.filePath(name);
+        if (name == QLatin1String("ordner"))
+            QVERIFY(QDir(ordner.path()).mkpath(name));
+        else if (name != QLatin1String("fehlt.txt"))
+            schreibe(datei, inhalt);
+        starte({3, std::nullopt}, datei);
+        QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        const RAUM vorher = A;
+        QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
+        RAUM egal{};
+        const auto erwartet = weltdatei::laden(datei.toStdString(), egal);
+        QVERIFY(erwartet.has_value());
+        QCOMPARE(meldungSchliessen(), QString::fromStdString(*erwartet));
+        QCOMPARE(A, vorher);
+        QVERIFY(zeigt(frm(), vorher));
+        QCOMPARE(frm().generation(), std::uint64_t{1});
+        QDir(ordner.path()).rmdir(name);
+    }
+
+    // Where no file can be made, the box says so and nothing is left behind.
+    void aSaveThatCannotBeWrittenLeavesNothing() {
+        schreibe(pfad("datei"), "kein Ordner\n");
+        starte({3, std::nullopt}, pfad("datei") + QStringLiteral("/welt.txt"));
+        const RAUM vorher = A;
+        frm().actWeltSpeichern->trigger();
+        QVERIFY(meldungSchliessen().startsWith(QStringLiteral("cannot write ") + pfad("datei")));
+        antwort(pfad("datei") + QStringLiteral("/bild.png"));
+        frm().actBildSpeichern->trigger();
+        QVERIFY(meldungSchliessen().startsWith(QStringLiteral("cannot write ")));
+        QCOMPARE(
+            QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("datei")});
+        QCOMPARE(A, vorher);
+    }
+
+    // Both grids' menu holds the three actions, and a right click opens it;
+    // the keys are the platform's Save and Open.
+    void theGridsMenuOffersTheThreeActions() {
+        starte({3, std::nullopt});
+        QCOMPARE(frm().actWeltSpeichern->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(frm().actWeltOeffnen->shortcut(), QKeySequence(QKeySequence::Open));
+        for (QWidget* gitter :
+             {static_cast<QWidget*>(frm().Spielfeld), static_cast<QWidget*>(frm().Kulturmonitor)}) {
+            QCOMPARE(gitter->contextMenuPolicy(), Qt::ActionsContextMenu);
+            QStringList texte;
+            for (QAction* a : gitter->actions()) texte << a->text();
+            QCOMPARE(texte,
+                     (QStringList{QStringLiteral("Welt speichern…"), QStringLiteral("Welt öffnen…"),
+                                  QStringLiteral("Bild speichern…")}));
+            const QRect vorher = frm().geometry();
+            // The menu runs its own loop; it is looked at and closed from there.
+            QStringList gezeigt;
+            QTimer::singleShot(0, this, [&gezeigt] {
+                if (auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    for (QAction* a : menue->actions()) gezeigt << a->text();
+                    menue->close();
+                }
+            });
+            QContextMenuEvent klick(QContextMenuEvent::Mouse, QPoint(40, 40),
+                                    gitter->mapToGlobal(QPoint(40, 40)));
+            QCoreApplication::sendEvent(gitter, &klick);
+            QCOMPARE(gezeigt, texte);
+            QCOMPARE(frm().geometry(), vorher);
+        }
+    }
+
+    // "Bild speichern…" keeps both grids as the window shows them.
+    void thePictureIsBothGridsAsShown() {
+        starte({12, std::nullopt}, pfad("bild.png"));
+        QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        frm().actBildSpeichern->trigger();
+        QCOMPARE(gefragt, std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::BildSpeichern});
+        QImage bild;
+        QVERIFY(bild.load(pfad("bild.png"), "PNG"));
+        bild = bild.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(bild.size(), QSize(808, 504));
+        QCOMPARE(bild.copy(0, 0, 808, 248), bildschirm(*frm().Spielfeld));
+        QCOMPARE(bild.copy(0, 256, 808, 248), bildschirm(*frm().Kulturmonitor));
+    }
+};
+
+QTEST_MAIN(WeltdateiFensterTest)
+#include "weltdatei_fenster_test.moc"
