@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "farben.h"
 #include "generation.h"
 #include "weltdatei.h"
 
@@ -21,29 +22,26 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-// The platform's named colours, as 0xAARRGGBB.
-constexpr QRgb clWhite = 0xFFFFFFFF;
-constexpr QRgb clMaroon = 0xFF800000;
-constexpr QRgb clGreen = 0xFF008000;
-constexpr QRgb clOlive = 0xFF808000;
-constexpr QRgb clNavy = 0xFF000080;
-constexpr QRgb clPurple = 0xFF800080;
-constexpr QRgb clTeal = 0xFF008080;
-constexpr QRgb clRed = 0xFFFF0000;
-constexpr QRgb clLime = 0xFF00FF00;
-constexpr QRgb clYellow = 0xFFFFFF00;
-constexpr QRgb clFuchsia = 0xFFFF00FF;
+// The views' colours, opaque.
+constexpr QRgb deckend(std::uint32_t rgb) {
+    return 0xFF000000U | rgb;
+}
+constexpr QRgb LEERES_FELD = deckend(farben::LEER);
 constexpr QRgb WIE_VORBEREITET = 0; // leave the brush as the grid prepared it
 
 // Playing field, by STATUS (young, adult) and GESCHLECHT of a living cell.
 constexpr QRgb STUFE_UND_GESCHLECHT[2][3] = {
-    {WIE_VORBEREITET, clLime, clFuchsia},
-    {WIE_VORBEREITET, clGreen, clRed},
+    {WIE_VORBEREITET, deckend(farben::SPIELFELD[0][0]), deckend(farben::SPIELFELD[0][1])},
+    {WIE_VORBEREITET, deckend(farben::SPIELFELD[1][0]), deckend(farben::SPIELFELD[1][1])},
 };
 
 // Culture monitor, by KULTUR.
-constexpr QRgb KULTURFARBE[10] = {clWhite,  clMaroon, clGreen, clOlive, clNavy,
-                                  clPurple, clTeal,   clRed,   clLime,  clYellow};
+constexpr std::array<QRgb, 10> kulturfarben() {
+    std::array<QRgb, 10> f{};
+    for (std::size_t k = 0; k < f.size(); ++k) f[k] = deckend(farben::KULTUR[k]);
+    return f;
+}
+constexpr std::array<QRgb, 10> KULTURFARBE = kulturfarben();
 
 // The ten culture texts, shared by every cell that shows one.
 const QString& kulturText(std::uint8_t kultur) {
@@ -278,7 +276,7 @@ void TfrmMain::SpielfeldDrawCell(QObject*, int aCol, int aRow, const QRect& aRec
     // The stage decides first: anything but young or adult is white, whatever
     // the sex field holds.
     const bool lebt = zelle.STATUS == JUNGTIER || zelle.STATUS == ERWACHSEN;
-    const QRgb farbe = !lebt ? clWhite
+    const QRgb farbe = !lebt ? LEERES_FELD
                        : zelle.GESCHLECHT > MAENNLICH
                            ? WIE_VORBEREITET
                            : STUFE_UND_GESCHLECHT[zelle.STATUS - JUNGTIER][zelle.GESCHLECHT];
@@ -289,7 +287,7 @@ void TfrmMain::SpielfeldDrawCell(QObject*, int aCol, int aRow, const QRect& aRec
 void TfrmMain::KulturmonitorDrawCell(QObject*, int aCol, int aRow, const QRect& aRect, int) {
     const std::uint8_t kultur = A(aCol + 1, aRow + 1).KULTUR;
     Canvas& canvas = Kulturmonitor->canvas();
-    if (kultur < 10) canvas.setBrushColor(KULTURFARBE[kultur]);
+    if (kultur < KULTURFARBE.size()) canvas.setBrushColor(KULTURFARBE[kultur]);
     canvas.fillRect(aRect);
 }
 

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "welt.h"
 
@@ -11,6 +12,8 @@
 namespace {
 std::atomic<long> angelegt{0};
 std::atomic<long> freigegeben{0};
+// While set, the number of every ring node given back, in order.
+std::vector<int>* abbauFolge = nullptr;
 } // namespace
 
 [[gnu::noinline]] void* operator new(std::size_t groesse) {
@@ -22,8 +25,10 @@ std::atomic<long> freigegeben{0};
     if (p != nullptr) ++freigegeben;
     std::free(p);
 }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t groesse) noexcept {
     if (p != nullptr) ++freigegeben;
+    if (abbauFolge != nullptr && groesse == sizeof(dezezorizari::INHALT))
+        abbauFolge->push_back(static_cast<const dezezorizari::INHALT*>(p)->I);
     std::free(p);
 }
 
@@ -88,6 +93,20 @@ TEST(RingAbbau, GivesBackEveryNodeTheRingsTook) {
     const long frei = freigegeben - vorherFrei;
     EXPECT_EQ(knoten, SPALTEN + ZEILEN);
     EXPECT_EQ(frei, SPALTEN + ZEILEN);
+}
+
+// Each ring is freed from its far end: 80 down to 2 and the anchor last,
+// then the rows, 24 down to 1.
+TEST(RingAbbau, FreesEachRingDeepestNodeFirstAndItsAnchorLast) {
+    AUFBAU();
+    std::vector<int> folge;
+    abbauFolge = &folge;
+    RINGE_ABBAUEN();
+    abbauFolge = nullptr;
+    std::vector<int> erwartet;
+    for (int i = SPALTEN; i >= 1; --i) erwartet.push_back(i);
+    for (int i = ZEILEN; i >= 1; --i) erwartet.push_back(i);
+    EXPECT_EQ(folge, erwartet);
 }
 
 TEST(RingAufbau, LeavesTheCursorsOnTheLastNodes) {

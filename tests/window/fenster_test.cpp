@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "bildschirm.h"
+#include "farben.h"
 #include "umain.h"
 #include "welten.h"
 
@@ -353,6 +354,25 @@ private slots:
                 zellFarbe(bild, k, 0));
     }
 
+    // The legend's shapes, stored in the layout, are the colours every view
+    // takes from the one palette.
+    void theLegendsAreThePalettes_data() {
+        QTest::addColumn<std::uint32_t>("rgb");
+        QTest::newRow("Shape1") << farben::SPIELFELD[JUNGTIER - 1][WEIBLICH - 1];
+        QTest::newRow("Shape2") << farben::SPIELFELD[ERWACHSEN - 1][MAENNLICH - 1];
+        QTest::newRow("Shape3") << farben::SPIELFELD[JUNGTIER - 1][MAENNLICH - 1];
+        QTest::newRow("Shape4") << farben::SPIELFELD[ERWACHSEN - 1][WEIBLICH - 1];
+        QTest::newRow("Shape5") << farben::LEER;
+        for (int k = 0; k <= 9; ++k)
+            QTest::newRow(qPrintable(QStringLiteral("Shape%1").arg(6 + k))) << farben::KULTUR[k];
+    }
+    void theLegendsAreThePalettes() {
+        QFETCH(std::uint32_t, rgb);
+        const auto* form = frm().findChild<Shape*>(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(form != nullptr);
+        QCOMPARE(form->brushColor().rgb(), 0xFF000000U | rgb);
+    }
+
     void gridLinesAndBorder() {
         A = {};
         A(1, 1) = DAROZA{2, 1, 2, 7, 1};
@@ -420,6 +440,47 @@ private slots:
         A(21, 10) = DAROZA{2, 1, 2, 4, 1};
         frm().Auswerten();
         QCOMPARE(frm().Kulturmonitor->cell(19, 9), QStringLiteral("4"));
+    }
+
+    // At start B is empty, every age is 0, and the timer runs before any
+    // button is pressed: the world changes by itself.
+    void theStartState() {
+        fenster.reset();
+        fenster = std::make_unique<TfrmMain>(nullptr, Anfang{17, std::nullopt});
+        QCOMPARE(B, RAUM{});
+        for (const auto& spalte : A.Z)
+            for (const DAROZA& d : spalte) QCOMPARE(d.ALTER, std::uint8_t{0});
+        QCOMPARE(A, zufallsWelt(17));
+        QVERIFY(frm().tmrAnimation->enabled());
+        QCOMPARE(frm().tmrAnimation->interval(), 40);
+        frm().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm()));
+        const RAUM start = zufallsWelt(17);
+        QTRY_VERIFY_WITH_TIMEOUT(frm().generation() >= 2, 5000);
+        QVERIFY(!(A == start));
+    }
+
+    // "Zufall" leaves the culture texts as the last sweep wrote them; the
+    // next sweep writes the new population's.
+    void cultureTextsStayAfterAReseedUntilTheNextSweep() {
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(2));
+        frm().Auswerten();
+        const RAUM vorher = A;
+        QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        QVERIFY(!(A == vorher));
+        int anders = 0;
+        for (int x = 1; x <= 80; ++x)
+            for (int y = 1; y <= 24; ++y) {
+                QCOMPARE(frm().Kulturmonitor->cell(x - 1, y - 1),
+                         QString::number(vorher(x, y).KULTUR));
+                anders += vorher(x, y).KULTUR != A(x, y).KULTUR ? 1 : 0;
+            }
+        QVERIFY(anders > 100);
+        zeigt(frm(), A); // the colours are the new population's at once
+        frm().Auswerten();
+        for (int x = 1; x <= 80; ++x)
+            for (int y = 1; y <= 24; ++y)
+                QCOMPARE(frm().Kulturmonitor->cell(x - 1, y - 1), QString::number(A(x, y).KULTUR));
     }
 
     void manyTicksKeepScreenAndWorldInStep() {

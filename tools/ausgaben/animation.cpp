@@ -3,24 +3,43 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace sim::animation {
 
 using namespace dezezorizari;
 
-Farbe spielfeldFarbe(const DAROZA& d) {
-    if (d.STATUS == JUNGTIER)
-        return d.GESCHLECHT == MAENNLICH ? FUCHSIA : d.GESCHLECHT == WEIBLICH ? LIMONE : WEISS;
-    if (d.STATUS == ERWACHSEN)
-        return d.GESCHLECHT == MAENNLICH ? ROT : d.GESCHLECHT == WEIBLICH ? GRUEN : WEISS;
+namespace {
+
+// The palette index of a colour of the views.
+constexpr Farbe index(std::uint32_t rgb) {
+    for (int i = WEISS; i < FARBEN; ++i)
+        if (RGB[i] == rgb) return static_cast<Farbe>(i);
     return WEISS;
 }
 
+constexpr Farbe SPIELFELD[2][2] = {
+    {index(farben::SPIELFELD[0][0]), index(farben::SPIELFELD[0][1])},
+    {index(farben::SPIELFELD[1][0]), index(farben::SPIELFELD[1][1])}};
+constexpr std::array<Farbe, 10> kulturen() {
+    std::array<Farbe, 10> k{};
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] = index(farben::KULTUR[i]);
+    return k;
+}
+constexpr std::array<Farbe, 10> KULTUR = kulturen();
+static_assert(index(farben::LEER) == WEISS && index(farben::LINIE) == SILBER);
+
+} // namespace
+
+Farbe spielfeldFarbe(const DAROZA& d) {
+    const bool lebt = (d.STATUS == JUNGTIER || d.STATUS == ERWACHSEN) &&
+                      (d.GESCHLECHT == WEIBLICH || d.GESCHLECHT == MAENNLICH);
+    return lebt ? SPIELFELD[d.STATUS - JUNGTIER][d.GESCHLECHT - WEIBLICH] : WEISS;
+}
+
 Farbe kulturFarbe(const DAROZA& d) {
-    static constexpr Farbe KULTUR[10] = {WEISS,  KASTANIE, GRUEN, OLIV,   MARINE,
-                                         PURPUR, PETROL,   ROT,   LIMONE, GELB};
-    return d.KULTUR < 10 ? KULTUR[d.KULTUR] : WEISS;
+    return d.KULTUR < KULTUR.size() ? KULTUR[d.KULTUR] : WEISS;
 }
 
 std::vector<std::uint8_t> bild(const RAUM& welt) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dezezorizari.h"
+#include "farben.h"
 
 namespace sim::animation {
 
@@ -22,8 +23,8 @@ inline constexpr int GRID_HOEHE = dezezorizari::ZEILEN * ZELLE;
 inline constexpr int HOEHE = 2 * GRID_HOEHE + ABSTAND;
 inline constexpr int VERZOEGERUNG = 4; // hundredths of a second: the 40 ms timer
 
-// The palette: index 0 is transparent, the others are the window's colours
-// under the standard colour scheme, as 0xRRGGBB.
+// The palette: index 0 is transparent, the others are the colours of the
+// views, as 0xRRGGBB.
 enum Farbe : std::uint8_t {
     DURCHSICHTIG,
     WEISS,
@@ -40,9 +41,10 @@ enum Farbe : std::uint8_t {
     GELB,
     FARBEN
 };
-inline constexpr std::uint32_t RGB[FARBEN] = {0x000000, 0xFFFFFF, 0xC0C0C0, 0xFF00FF, 0x00FF00,
-                                              0xFF0000, 0x008000, 0x800000, 0x808000, 0x000080,
-                                              0x800080, 0x008080, 0xFFFF00};
+inline constexpr std::uint32_t RGB[FARBEN] = {
+    0x000000,       farben::WEISS,  farben::SILBER,   farben::FUCHSIA, farben::LIMONE,
+    farben::ROT,    farben::GRUEN,  farben::KASTANIE, farben::OLIV,    farben::MARINE,
+    farben::PURPUR, farben::PETROL, farben::GELB};
 
 // The palette index of a cell in each view, by the window's rules.
 Farbe spielfeldFarbe(const dezezorizari::DAROZA& d);

@@ -1,4 +1,5 @@
 #include "diagramm.h"
+#include "farben.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -16,8 +17,9 @@ namespace sim {
 namespace {
 
 // The culture colours of the window's legend.
-constexpr QRgb KULTURFARBE[10] = {0xFFFFFFFF, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080,
-                                  0xFF800080, 0xFF008080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00};
+constexpr QRgb kulturfarbe(int kultur) {
+    return 0xFF000000U | farben::KULTUR[kultur];
+}
 
 // Text needs a font database, which needs an application; a run without
 // a display uses the offscreen platform.
@@ -159,7 +161,7 @@ std::string diagrammZeichnen(const Verlauf& verlauf) {
         p.strokePath(
             linie, QPen(QColor(0x30, 0x30, 0x30), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.strokePath(linie,
-                     QPen(QColor(KULTURFARBE[k]), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                     QPen(QColor(kulturfarbe(k)), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
 
     titelZeichnen(p, flaeche, QStringLiteral("Individuen je Kultur"));
@@ -173,7 +175,7 @@ std::string diagrammZeichnen(const Verlauf& verlauf) {
     for (int k = 1; k <= 9; ++k) {
         const int y = flaeche.top() + 10 + (k - 1) * 26;
         p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
-        p.setBrush(QColor(KULTURFARBE[k]));
+        p.setBrush(QColor(kulturfarbe(k)));
         p.drawRect(QRect(lx, y, 28, 14));
         p.setPen(Qt::black);
         p.drawText(QPointF(lx + 38, y + 12), QStringLiteral("Kultur %1").arg(k));
