@@ -2,10 +2,17 @@
 // X server itself, a repaint after the window was covered, and what the
 // window tells a window manager. Run under xvfb-run, which has none, so the
 // test activates the window itself.
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "umain.h"
 #include "welten.h"
@@ -36,6 +43,14 @@ QString xprop(const QWidget& w, const QString& eigenschaft) {
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    const auto anfrage = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* antwort = xcb_intern_atom_reply(c, anfrage, nullptr);
+    const xcb_atom_t a = antwort != nullptr ? antwort->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(antwort);
+    return a;
+}
+
 } // namespace
 
 class FensterX11Test : public QObject {
@@ -55,6 +70,46 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&frm()));
     }
     void cleanup() { fenster.reset(); }
+
+    // The close box as a window manager passes it on: WM_DELETE_WINDOW in a
+    // WM_PROTOCOLS message. The window closes, the timer stops and the rings
+    // are freed.
+    void theCloseBoxThroughTheWindowManager() {
+        QVERIFY(xprop(frm(), QStringLiteral("WM_PROTOCOLS")).contains("WM_DELETE_WINDOW"));
+        frm().tmrAnimation->setEnabled(true);
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        QVERIFY(x11 != nullptr);
+        xcb_connection_t* c = x11->connection();
+        xcb_client_message_event_t nachricht{};
+        nachricht.response_type = XCB_CLIENT_MESSAGE;
+        nachricht.format = 32;
+        nachricht.window = static_cast<xcb_window_t>(frm().winId());
+        nachricht.type = atom(c, "WM_PROTOCOLS");
+        nachricht.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+        nachricht.data.data32[1] = XCB_CURRENT_TIME;
+        // With no event mask the server hands it to the window's own client.
+        xcb_send_event(c, 0, nachricht.window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&nachricht));
+        xcb_flush(c);
+        QTRY_VERIFY_WITH_TIMEOUT(!frm().isVisible(), 5000);
+        QVERIFY(!frm().tmrAnimation->enabled());
+        QCOMPARE(XA, nullptr);
+        QCOMPARE(YA, nullptr);
+    }
+
+    // Ctrl+S and Ctrl+O typed through the X server reach the window's actions.
+    void theKeysToKeepAndOpenAWorld() {
+        std::vector<TfrmMain::Wahl> gefragt;
+        frm().dateiWaehlen = [&gefragt](TfrmMain::Wahl wahl) {
+            gefragt.push_back(wahl);
+            return QString();
+        };
+        tippe(QStringLiteral("ctrl+s"));
+        tippe(QStringLiteral("ctrl+o"));
+        QTRY_COMPARE_WITH_TIMEOUT(gefragt.size(), std::size_t{2}, 5000);
+        QCOMPARE(gefragt, (std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::WeltSpeichern,
+                                                       TfrmMain::Wahl::WeltOeffnen}));
+    }
 
     void tabOrder() {
         frm().btnNext->setFocus();
