@@ -144,7 +144,7 @@ class WeltdateiFensterTest : public QObject {
     QString meldungSchliessen() {
         auto* kasten = frm().findChild<QMessageBox*>();
         if (kasten == nullptr || !kasten->isVisible()) return QString();
-        const QString text = kasten->text();
+        QString text = kasten->text();
         kasten->close();
         QCoreApplication::processEvents();
         return text;
