@@ -1,17 +1,18 @@
 #include "erfassung.h"
 
 #include <bit>
+#include <utility>
 
 #include "diagramm.h"
 
 namespace sim {
 
-Erfassung::Erfassung(const Bedarf& bedarf) : bedarf_(bedarf) {
-    if (bedarf.verlauf)
-        verlauf_ = bedarf.bisKulturen ? Verlauf::offen(DIAGRAMM_BREITE)
-                                      : Verlauf(bedarf.generationen, DIAGRAMM_BREITE);
-    if (bedarf.spur != nullptr) spur_.emplace(*bedarf.spur);
-    if (bedarf.zeilen) zeilen_.reserve(1 << 17);
+Erfassung::Erfassung(Bedarf bedarf) : bedarf_(std::move(bedarf)) {
+    if (bedarf_.verlauf)
+        verlauf_ = bedarf_.bisKulturen ? Verlauf::offen(DIAGRAMM_BREITE)
+                                       : Verlauf(bedarf_.generationen, DIAGRAMM_BREITE);
+    if (bedarf_.spur != nullptr) spur_.emplace(*bedarf_.spur);
+    if (bedarf_.zeilen) zeilen_.reserve(1 << 17);
 }
 
 bool Erfassung::hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt,

@@ -26,7 +26,7 @@ struct Bedarf {
 
 class Erfassung {
 public:
-    explicit Erfassung(const Bedarf& bedarf);
+    explicit Erfassung(Bedarf bedarf);
     // Whether each generation comes with its census.
     bool zaehlt() const { return bedarf_.zeilen || verlauf_ || spur_; }
     // Generation g, in order from 0, with its census where zaehlt(); true
@@ -41,7 +41,7 @@ public:
     const std::optional<Spur>& spur() const { return spur_; }
 
 private:
-    const Bedarf& bedarf_;
+    const Bedarf bedarf_;
     std::string zeilen_;
     Bilanz bilanz_;
     Kulturfolge folge_;
