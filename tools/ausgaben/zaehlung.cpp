@@ -52,12 +52,6 @@ std::uint32_t Zaehlung::lebende() const {
     return n;
 }
 
-std::uint32_t Zaehlung::lebendeKulturen() const {
-    std::uint32_t n = 0;
-    for (int k = 1; k <= 9; ++k) n += kultur[k] > 0 ? 1 : 0;
-    return n;
-}
-
 const char* Zaehlung::csvKopf() {
     return "generation,empty,young_female,young_male,adult_female,adult_male,culture_1,culture_2,"
            "culture_3,culture_4,culture_5,culture_6,culture_7,culture_8,culture_9\n";

@@ -21,8 +21,6 @@ struct Lage {
     std::uint16_t kulturen = 0; // bit k: culture k has an individual
 
     unsigned anzahlKulturen() const { return static_cast<unsigned>(std::popcount(kulturen)); }
-    bool lebt(int kultur) const { return (kulturen >> kultur & 1U) != 0; }
-    friend bool operator==(const Lage&, const Lage&) = default;
 };
 
 // Which cultures live, followed along the generations of one run. A culture
@@ -48,8 +46,7 @@ struct Zaehlung {
 
     static Zaehlung aus(const dezezorizari::BESTAND& bestand);
     static Zaehlung von(const dezezorizari::RAUM& welt) { return aus(dezezorizari::ZAEHLEN(welt)); }
-    std::uint32_t lebende() const;         // individuals of all cultures
-    std::uint32_t lebendeKulturen() const; // cultures with an individual
+    std::uint32_t lebende() const; // individuals of all cultures
     Lage lage() const;
     static const char* csvKopf();
     // Appends "generation,..." and a line end.

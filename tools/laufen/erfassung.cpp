@@ -24,13 +24,16 @@ bool Erfassung::hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt,
         z->csvZeile(generation, zeilen_);
     }
     if (verlauf_) verlauf_->hinzu(generation, *z);
-    const std::uint16_t kulturen = z ? z->lage().kulturen : folge_.naechste(welt);
+    // Which cultures live, from the census where there is one.
+    std::optional<Lage> lage;
+    if (z) lage = z->lage();
+    const std::uint16_t kulturen = lage ? lage->kulturen : folge_.naechste(welt);
     bilanz_.hinzu(generation, kulturen);
     const bool gestoppt = bedarf_.bisKulturen &&
                           static_cast<unsigned>(std::popcount(kulturen)) <= *bedarf_.bisKulturen;
     const bool ende = gestoppt || generation == bedarf_.generationen;
     if (spur_) {
-        spur_->hinzu(generation, z->lage());
+        spur_->hinzu(generation, *lage);
         if (ende) spur_->ende(gestoppt);
     }
     // Without a census, the living are counted once, for the summary's last
