@@ -6,23 +6,22 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "status.h"
 #include "umain.h"
 #include "weltdatei.h"
+#include "zahl.h"
 
 namespace {
 
 const char* const BESCHREIBUNG =
     "Dazodizi zeigt eine Population von Tieren auf einer kleinen Welt von 80 mal 24 Feldern, "
     "deren Ränder verbunden sind, Generation für Generation in einem Fenster.";
-
-// A bad argument, as the runner has it.
-constexpr int FALSCH = 2;
 
 struct Optionen {
     QCommandLineOption hilfe{{QStringLiteral("h"), QStringLiteral("help")},
@@ -48,26 +47,21 @@ struct Optionen {
     }
 };
 
-[[noreturn]] void falsch(const std::string& text) {
-    std::fprintf(stderr, "dazodizi: %s\n", text.c_str());
-    std::exit(FALSCH);
-}
+// What the command line asks for before any window: an answer to print and
+// end with (--help, --version).
+struct Antwort {
+    std::string text;
+};
 
-// Digits only, as the runner reads a seed.
-std::uint64_t saatLesen(const QString& wert) {
-    const std::string text = wert.toStdString();
-    std::uint64_t saat = 0;
-    const char* ende = text.data() + text.size();
-    const auto [stopp, fehler] = std::from_chars(text.data(), ende, saat);
-    if (text.empty() || text[0] < '0' || text[0] > '9' || fehler != std::errc() || stopp != ende)
-        falsch("--seed takes a whole number from 0 to 18446744073709551615, not '" + text + "'");
-    return saat;
+aufruf::Fehler falsch(std::string text) {
+    return {aufruf::FALSCH, std::move(text)};
 }
 
 // Reads the command line before any display is needed, so that --help,
 // --version and a bad argument answer where no screen is, as when the manual
-// page is made from them. A bad seed or world file ends the program here.
-Anfang befehlszeile(int argc, char** argv) {
+// page is made from them: how the window starts, or the answer, or what is
+// wrong (a bad seed or world file among it).
+std::variant<Anfang, Antwort, aufruf::Fehler> befehlszeile(int argc, char** argv) {
     QStringList argumente;
     for (int i = 0; i < argc; ++i) argumente << QString::fromLocal8Bit(argv[i]);
     const Optionen o;
@@ -78,27 +72,28 @@ Anfang befehlszeile(int argc, char** argv) {
         // Without an application object Qt cannot name the program itself.
         const QString text = parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                        QStringLiteral("dazodizi"));
-        std::fputs(text.toLocal8Bit().constData(), stdout);
-        std::exit(0);
+        return Antwort{text.toLocal8Bit().toStdString()};
     }
-    if (parser.isSet(o.version)) {
-        std::puts("dazodizi " DAZODIZI_VERSION);
-        std::exit(0);
-    }
+    if (parser.isSet(o.version)) return Antwort{"dazodizi " DAZODIZI_VERSION "\n"};
     for (const QCommandLineOption* option : {&o.laden, &o.saat}) {
         const QStringList werte = parser.values(*option);
         const std::string name = "--" + option->names().constLast().toStdString();
-        if (werte.size() > 1) falsch(name + " is given more than once");
+        if (werte.size() > 1) return falsch(name + " is given more than once");
         if (parser.isSet(*option) && (werte.isEmpty() || werte.front().isEmpty()))
-            falsch(name + " needs a value");
+            return falsch(name + " needs a value");
     }
     Anfang anfang;
-    if (parser.isSet(o.saat)) anfang.saat = saatLesen(parser.value(o.saat));
+    if (parser.isSet(o.saat)) {
+        // Digits only, as the runner reads a seed.
+        const std::string text = parser.value(o.saat).toStdString();
+        anfang.saat = aufruf::ganzeZahl(text);
+        if (!anfang.saat)
+            return falsch("--seed " + aufruf::keineGanzeZahl(text, 0, aufruf::GROESSTE_ZAHL));
+    }
     if (parser.isSet(o.laden)) {
-        dezezorizari::RAUM welt{};
-        if (const auto fehler = weltdatei::laden(parser.value(o.laden).toStdString(), welt))
-            falsch(*fehler);
-        anfang.welt = welt;
+        auto gelesen = weltdatei::laden(parser.value(o.laden).toStdString());
+        if (auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) return std::move(*fehler);
+        anfang.welt = std::get<weltdatei::Inhalt>(gelesen).welt;
     }
     return anfang;
 }
@@ -115,12 +110,19 @@ bool anzeigeBekannt(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Anfang anfang = befehlszeile(argc, argv);
+    auto gelesen = befehlszeile(argc, argv);
+    if (const auto* antwort = std::get_if<Antwort>(&gelesen))
+        return std::fputs(antwort->text.c_str(), stdout) < 0 ? aufruf::FEHLSCHLAG : aufruf::GUT;
+    if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) {
+        std::fprintf(stderr, "dazodizi: %s\n", fehler->text.c_str());
+        return fehler->status;
+    }
+    Anfang& anfang = std::get<Anfang>(gelesen);
     if (!anzeigeBekannt(argc, argv)) {
         std::fputs("dazodizi: keine grafische Anzeige gefunden: weder DISPLAY noch "
                    "WAYLAND_DISPLAY ist gesetzt. Das Programm braucht einen Bildschirm.\n",
                    stderr);
-        return 1;
+        return aufruf::FEHLSCHLAG;
     }
     QApplication anwendung(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.dazodizi.Dazodizi"));

@@ -13,7 +13,7 @@ struct BESTAND {
     // By STATUS and GESCHLECHT, each taken as 0, 1, or 2 for 2 and above.
     std::uint16_t STUFE[3][3];
     // By KULTUR; slot 0 holds the empty cells and any byte that is no culture.
-    std::uint16_t KULTUR[10];
+    std::uint16_t KULTUR[KULTUREN + 1];
 
     friend bool operator==(const BESTAND&, const BESTAND&) = default;
 };

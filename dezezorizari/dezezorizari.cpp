@@ -91,7 +91,7 @@ void ZUFALL(RAUM& VON, Zufallsquelle& Q) {
             }
             zelle.GESCHLECHT = static_cast<std::uint8_t>(1 + Q.ziehe(2));
             zelle.MACHT = static_cast<std::uint8_t>(1 + Q.ziehe(9));
-            zelle.KULTUR = static_cast<std::uint8_t>(1 + Q.ziehe(9));
+            zelle.KULTUR = static_cast<std::uint8_t>(1 + Q.ziehe(KULTUREN));
         }
     }
 }
@@ -140,12 +140,13 @@ void kind(const DAROZA& zelle, const Nachbarn& nachbarn, DAROZA& ERGEBNIS, Zufal
         std::uint8_t MACHT;
     };
     // Slot k for culture k. Slot 0 takes every neighbour that is no parent,
-    // the young, the empty and any culture outside 1..9, and is never read.
-    ELTER ELTERN[10] = {};
+    // the young, the empty and any culture outside 1..KULTUREN, and is never
+    // read.
+    ELTER ELTERN[KULTUREN + 1] = {};
     bool paar = false;
 
     for (const DAROZA* n : nachbarn) {
-        const bool elternteil = n->STATUS == ERWACHSEN && n->KULTUR >= 1 && n->KULTUR <= 9;
+        const bool elternteil = n->STATUS == ERWACHSEN && n->KULTUR >= 1 && n->KULTUR <= KULTUREN;
         ELTER& e = ELTERN[elternteil ? n->KULTUR : 0];
         const bool maennlich = n->GESCHLECHT == MAENNLICH;
         e.W |= n->GESCHLECHT == WEIBLICH;
@@ -156,7 +157,7 @@ void kind(const DAROZA& zelle, const Nachbarn& nachbarn, DAROZA& ERGEBNIS, Zufal
 
     std::int32_t YM = 0;
     std::int32_t K = 0;
-    for (std::int32_t I = 1; paar && I <= 9; ++I) {
+    for (std::int32_t I = 1; paar && I <= KULTUREN; ++I) {
         if (ELTERN[I].M && ELTERN[I].W && ELTERN[I].MACHT > YM) {
             YM = ELTERN[I].MACHT;
             K = I;
@@ -270,7 +271,7 @@ BESTAND ZAEHLEN(const RAUM& R) {
     for (const auto& spalte : R.Z)
         for (const DAROZA& d : spalte) {
             ++b.STUFE[d.STATUS < 2 ? d.STATUS : 2][d.GESCHLECHT < 2 ? d.GESCHLECHT : 2];
-            ++b.KULTUR[d.KULTUR >= 1 && d.KULTUR <= 9 ? d.KULTUR : 0];
+            ++b.KULTUR[d.KULTUR >= 1 && d.KULTUR <= KULTUREN ? d.KULTUR : 0];
         }
     return b;
 }

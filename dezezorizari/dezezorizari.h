@@ -17,6 +17,9 @@ namespace dezezorizari {
 inline constexpr int SPALTEN = 80;
 inline constexpr int ZEILEN = 24;
 inline constexpr int ZELLEN = SPALTEN * ZEILEN;
+// The cultures are numbered from 1 to KULTUREN; an empty cell has KULTUR 0,
+// so a table by KULTUR has KULTUREN + 1 slots.
+inline constexpr int KULTUREN = 9;
 
 // Field values the rules give meaning to.
 enum : std::uint8_t { LEER = 0, JUNGTIER = 1, ERWACHSEN = 2 }; // STATUS

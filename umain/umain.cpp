@@ -3,17 +3,17 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
 #include <QSaveFile>
 
-#include <cstring>
 #include <string>
+#include <variant>
 
 #include "farben.h"
 #include "generation.h"
+#include "ui_umain.h"
 #include "weltdatei.h"
 
 using namespace dezezorizari;
@@ -55,6 +55,15 @@ const QString& kulturText(std::uint8_t kultur) {
     return sonst;
 }
 
+// Written beside the target and renamed into place, so that a failed save
+// leaves neither a half-written file nor a temporary one.
+std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
+    QSaveFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
+        return std::nullopt;
+    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
+}
+
 } // namespace
 
 void SPIEL(RAUM& VON, RAUM& NACH) {
@@ -73,12 +82,26 @@ void SPIEL(RAUM& VON, RAUM& NACH) {
 TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      saat_(anfang.saat.value_or(saatAusDerUhr())), anfangsWelt_(anfang.welt) {
+      ui_(std::make_unique<Ui::TfrmMain>()), saat_(anfang.saat.value_or(saatAusDerUhr())),
+      anfangsWelt_(anfang.welt) {
     frmMain = this;
     kulturText.fill(-1);
     zellHandlerAnbieten<TfrmMain, &TfrmMain::SpielfeldDrawCell>(this, "SpielfeldDrawCell");
     zellHandlerAnbieten<TfrmMain, &TfrmMain::KulturmonitorDrawCell>(this, "KulturmonitorDrawCell");
-    setupUi(this);
+    ui_->setupUi(this);
+    const Ui::TfrmMain& u = *ui_;
+    btnZufall = u.btnZufall, btnNext = u.btnNext, btnStart = u.btnStart, btnStopp = u.btnStopp;
+    Shape1 = u.Shape1, Shape2 = u.Shape2, Shape3 = u.Shape3, Shape4 = u.Shape4, Shape5 = u.Shape5;
+    Shape6 = u.Shape6, Shape7 = u.Shape7, Shape8 = u.Shape8, Shape9 = u.Shape9;
+    Shape10 = u.Shape10, Shape11 = u.Shape11, Shape12 = u.Shape12, Shape13 = u.Shape13;
+    Shape14 = u.Shape14, Shape15 = u.Shape15;
+    Spielfeld = u.Spielfeld, pnlBottom = u.pnlBottom, Kulturmonitor = u.Kulturmonitor;
+    StaticText1 = u.StaticText1, StaticText2 = u.StaticText2, StaticText3 = u.StaticText3;
+    StaticText4 = u.StaticText4, StaticText5 = u.StaticText5, StaticText6 = u.StaticText6;
+    StaticText7 = u.StaticText7, StaticText8 = u.StaticText8, StaticText9 = u.StaticText9;
+    StaticText10 = u.StaticText10, StaticText11 = u.StaticText11, StaticText12 = u.StaticText12;
+    StaticText13 = u.StaticText13, StaticText14 = u.StaticText14, StaticText15 = u.StaticText15;
+    StaticText16 = u.StaticText16;
     setFixedSize(1059, 555);
     move(398, 164);
 
@@ -194,80 +217,87 @@ void TfrmMain::aktionenAnlegen() {
     };
 }
 
+// What is saved is taken when the key is pressed, not when the dialog is
+// confirmed: the timer may run on meanwhile, and the user keeps what was
+// on the screen.
 void TfrmMain::ausfuehren(Wahl wahl) {
+    std::optional<QByteArray> inhalt;
+    if (wahl == Wahl::WeltSpeichern) inhalt = weltText();
+    QImage bild;
+    if (wahl == Wahl::BildSpeichern) bild = gridsBild();
     const QString pfad = dateiWaehlen(wahl);
+    wiederAktivieren();
     if (pfad.isEmpty()) return;
-    const std::optional<QString> fehler = wahl == Wahl::WeltSpeichern ? weltSpeichern(pfad)
-                                          : wahl == Wahl::WeltOeffnen ? weltOeffnen(pfad)
-                                                                      : bildSpeichern(pfad);
-    if (!fehler) return;
+    std::optional<QString> fehler;
+    if (wahl == Wahl::WeltOeffnen) {
+        fehler = weltOeffnen(pfad);
+    } else if (wahl == Wahl::WeltSpeichern) {
+        fehler = ablegen(pfad, *inhalt);
+    } else {
+        const std::optional<QByteArray> png = alsPng(bild);
+        fehler = png ? ablegen(pfad, *png)
+                     : std::optional(QStringLiteral("cannot make the picture for %1").arg(pfad));
+    }
+    if (fehler) fehlerZeigen(*fehler);
+}
+
+void TfrmMain::fehlerZeigen(const QString& text) {
     auto* kasten =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), *fehler, QMessageBox::Ok, this);
+        new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     kasten->setAttribute(Qt::WA_DeleteOnClose);
+    connect(kasten, &QMessageBox::finished, this, &TfrmMain::wiederAktivieren);
     kasten->open();
 }
 
-namespace {
-
-// Written beside the target and renamed into place, so that a failed save
-// leaves neither a half-written file nor a temporary one.
-std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile datei(pfad);
-    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
-        return std::nullopt;
-    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
+// A dialog that closes leaves the keyboard to nobody where no window manager
+// hands it back; the keys belong to the window again.
+void TfrmMain::wiederAktivieren() {
+    if (!isVisible()) return;
+    activateWindow();
+    if (QWidget* fokus = focusWidget()) fokus->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace
+QByteArray TfrmMain::weltText() const {
+    std::string text;
+    weltdatei::kopfSchreiben({saat_, generation_}, text);
+    weltdatei::schreiben(A, text);
+    return QByteArray::fromStdString(text);
+}
 
 std::optional<QString> TfrmMain::weltSpeichern(const QString& pfad) const {
-    std::string text = "# Dazodizi, seed " + std::to_string(saat_) + ", generation " +
-                       std::to_string(generation_) + "\n";
-    weltdatei::schreiben(A, text);
-    return ablegen(pfad, QByteArray::fromStdString(text));
+    return ablegen(pfad, weltText());
 }
 
-namespace {
-
-// The generation a world file names in its first line, as this window or
-// the runner's dump writes it; 0 where it names none.
-std::uint64_t genannteGeneration(const QString& pfad) {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray zeile = datei.readLine(200).trimmed();
-    for (const char* vorn : {"# generation ", ", generation "}) {
-        const qsizetype stelle = zeile.indexOf(vorn);
-        if (stelle < 0 || (vorn[0] == '#' && stelle != 0)) continue;
-        bool ok = false;
-        const qulonglong g = zeile.mid(stelle + qsizetype(std::strlen(vorn))).toULongLong(&ok);
-        if (ok) return g;
-    }
-    return 0;
-}
-
-} // namespace
-
+// The world from a file, at the generation its first line names (0 where
+// it names none).
 std::optional<QString> TfrmMain::weltOeffnen(const QString& pfad) {
-    RAUM welt{};
-    if (const auto fehler = weltdatei::laden(pfad.toStdString(), welt))
-        return QString::fromStdString(*fehler);
-    A = welt;
-    generation_ = genannteGeneration(pfad);
+    auto gelesen = weltdatei::laden(pfad.toStdString());
+    if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen))
+        return QString::fromStdString(fehler->text);
+    const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+    A = inhalt.welt;
+    generation_ = inhalt.kopf.generation.value_or(0);
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
     return std::nullopt;
 }
 
 // Both grids as the window shows them, with the strip between them.
-std::optional<QString> TfrmMain::bildSpeichern(const QString& pfad) {
-    const QImage bild = grab(Spielfeld->geometry().united(Kulturmonitor->geometry())).toImage();
+QImage TfrmMain::gridsBild() {
+    return grab(Spielfeld->geometry().united(Kulturmonitor->geometry())).toImage();
+}
+
+std::optional<QByteArray> TfrmMain::alsPng(const QImage& bild) {
     QByteArray png;
-    {
-        QBuffer puffer(&png);
-        if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG"))
-            return QStringLiteral("cannot make the picture for %1").arg(pfad);
-    }
-    return ablegen(pfad, png);
+    QBuffer puffer(&png);
+    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG")) return std::nullopt;
+    return png;
+}
+
+std::optional<QString> TfrmMain::bildSpeichern(const QString& pfad) {
+    const std::optional<QByteArray> png = alsPng(gridsBild());
+    if (!png) return QStringLiteral("cannot make the picture for %1").arg(pfad);
+    return ablegen(pfad, *png);
 }
 
 void TfrmMain::SpielfeldDrawCell(QObject*, int aCol, int aRow, const QRect& aRect, int) {

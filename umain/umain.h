@@ -7,6 +7,8 @@
 // here.
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -19,9 +21,11 @@
 #include "bausteine.h"
 #include "dezezorizari.h"
 #include "gitter.h"
-#include "ui_umain.h"
 
 class QAction;
+namespace Ui {
+class TfrmMain;
+}
 
 // How the window starts: the seed its draws come from (the clock's when not
 // given) and the world of generation 0 (a random population when not given).
@@ -30,13 +34,23 @@ struct Anfang {
     std::optional<dezezorizari::RAUM> welt;
 };
 
-class TfrmMain : public QWidget, public Ui::TfrmMain {
+class TfrmMain : public QWidget {
     Q_OBJECT
 
 public:
     explicit TfrmMain(QWidget* parent = nullptr, const Anfang& anfang = {});
     ~TfrmMain() override;
 
+    // The controls, made by the stored layout and owned by the window.
+    Button *btnZufall, *btnNext, *btnStart, *btnStopp;
+    Shape *Shape1, *Shape10, *Shape11, *Shape12, *Shape13, *Shape14, *Shape15, *Shape2, *Shape3,
+        *Shape4, *Shape5, *Shape6, *Shape7, *Shape8, *Shape9;
+    DrawGrid* Spielfeld;
+    Panel* pnlBottom;
+    StringGrid* Kulturmonitor;
+    StaticText *StaticText1, *StaticText10, *StaticText11, *StaticText12, *StaticText13,
+        *StaticText14, *StaticText15, *StaticText16, *StaticText2, *StaticText3, *StaticText4,
+        *StaticText5, *StaticText6, *StaticText7, *StaticText8, *StaticText9;
     Timer* tmrAnimation = nullptr;
     // Ctrl+S, Ctrl+O and the picture, on the keys and in both grids' menu.
     QAction* actWeltSpeichern = nullptr;
@@ -58,6 +72,11 @@ public:
     std::optional<QString> weltSpeichern(const QString& pfad) const;
     std::optional<QString> weltOeffnen(const QString& pfad);
     std::optional<QString> bildSpeichern(const QString& pfad);
+    // What a save writes of the world the grids show now.
+    QByteArray weltText() const;
+    // Both grids as the window shows them, and a picture as PNG bytes.
+    QImage gridsBild();
+    static std::optional<QByteArray> alsPng(const QImage& bild);
     // The culture each monitor cell's text shows, -1 before the first sweep,
     // so that a sweep writes the texts that change and no others.
     std::array<int, dezezorizari::ZELLEN> kulturText{};
@@ -83,7 +102,10 @@ protected:
 private:
     void aktionenAnlegen();
     void ausfuehren(Wahl wahl);
+    void fehlerZeigen(const QString& text);
+    void wiederAktivieren();
 
+    std::unique_ptr<Ui::TfrmMain> ui_;
     std::unique_ptr<dezezorizari::Zufallsquelle> zufall_;
     std::uint64_t saat_ = 0;
     std::uint64_t generation_ = 0;

@@ -1,15 +1,23 @@
 #include "weltdatei.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 
+#include "zahl.h"
+
 namespace weltdatei {
 
 using namespace dezezorizari;
+using aufruf::FALSCH;
+using aufruf::Fehler;
 
 namespace {
+
+constexpr std::string_view VON_UNS = "# Dazodizi, seed ";
+constexpr std::string_view GENERATION = "generation ";
 
 struct Feld {
     const char* name;
@@ -50,6 +58,28 @@ std::size_t keinText(std::string_view zeile) {
 
 std::string ort(const std::string& name, std::size_t zeile) {
     return name + ":" + std::to_string(zeile) + ": ";
+}
+
+// The seed and generation a first line names, in either form kopfSchreiben
+// writes; a line of any other form is a comment and names nothing.
+Kopf kopfLesen(std::string_view zeile) {
+    while (!zeile.empty() && (zeile.back() == ' ' || zeile.back() == '\t')) zeile.remove_suffix(1);
+    Kopf kopf;
+    const auto zahl = [](std::string_view text) { return aufruf::ganzeZahl(text); };
+    if (zeile.substr(0, 2) == "# " && zeile.substr(2, GENERATION.size()) == GENERATION) {
+        kopf.generation = zahl(zeile.substr(2 + GENERATION.size()));
+        return kopf;
+    }
+    if (zeile.substr(0, VON_UNS.size()) != VON_UNS) return kopf;
+    zeile.remove_prefix(VON_UNS.size());
+    const std::size_t komma = zeile.find(", " + std::string(GENERATION));
+    kopf.saat = zahl(zeile.substr(0, komma));
+    if (!kopf.saat) return {};
+    if (komma != std::string_view::npos) {
+        kopf.generation = zahl(zeile.substr(komma + 2 + GENERATION.size()));
+        if (!kopf.generation) return {};
+    }
+    return kopf;
 }
 
 // One cell "S:A:G:K:M" into d; the error otherwise.
@@ -100,8 +130,9 @@ std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
 
 } // namespace
 
-std::optional<std::string> lesen(std::string_view text, const std::string& name, RAUM& welt) {
-    RAUM neu{};
+std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& name) {
+    const auto falsch = [](std::string text) { return Fehler{FALSCH, std::move(text)}; };
+    Inhalt neu{};
     int reihe = 0; // rows read so far
     std::size_t zeile = 0, letzteZeile = 0;
     std::size_t anfang = 0;
@@ -115,15 +146,16 @@ std::optional<std::string> lesen(std::string_view text, const std::string& name,
         if (const std::size_t fremd = keinText(inhalt); fremd != std::string_view::npos) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(inhalt[fremd]));
-            return ort(name, zeile) + "not a world file: byte " + byte + " at character " +
-                   std::to_string(fremd + 1) + " (a world file is plain text)";
+            return falsch(ort(name, zeile) + "not a world file: byte " + byte + " at character " +
+                          std::to_string(fremd + 1) + " (a world file is plain text)");
         }
+        if (zeile == 1) neu.kopf = kopfLesen(inhalt);
         std::size_t erstes = 0;
         while (erstes < inhalt.size() && istTrenner(inhalt[erstes])) ++erstes;
         if (erstes == inhalt.size() || inhalt[erstes] == '#') continue;
 
         if (++reihe > ZEILEN)
-            return ort(name, zeile) + "a 25th row; a world has exactly 24 rows of 80 cells";
+            return falsch(ort(name, zeile) + "a 25th row; a world has exactly 24 rows of 80 cells");
         letzteZeile = zeile;
         int spalte = 0;
         std::size_t pos = erstes;
@@ -133,39 +165,51 @@ std::optional<std::string> lesen(std::string_view text, const std::string& name,
             const std::string_view zelle = inhalt.substr(zellAnfang, pos - zellAnfang);
             while (pos < inhalt.size() && istTrenner(inhalt[pos])) ++pos;
             if (++spalte > SPALTEN)
-                return ort(name, zeile) + "column 81: a row has exactly 80 cells";
-            if (auto fehler = zelleLesen(zelle, neu(spalte, reihe)))
-                return ort(name, zeile) + "column " + std::to_string(spalte) + ", cell \"" +
-                       std::string(zelle) + "\": " + *fehler;
+                return falsch(ort(name, zeile) + "column 81: a row has exactly 80 cells");
+            if (auto fehler = zelleLesen(zelle, neu.welt(spalte, reihe)))
+                return falsch(ort(name, zeile) + "column " + std::to_string(spalte) + ", cell \"" +
+                              std::string(zelle) + "\": " + *fehler);
         }
         if (spalte < SPALTEN)
-            return ort(name, zeile) + "row " + std::to_string(reihe) + " has " +
-                   std::to_string(spalte) + " cells; a row has exactly 80";
+            return falsch(ort(name, zeile) + "row " + std::to_string(reihe) + " has " +
+                          std::to_string(spalte) + " cells; a row has exactly 80");
     }
     if (reihe < ZEILEN)
-        return name + ":" + std::to_string(letzteZeile == 0 ? zeile : letzteZeile) +
-               ": the file ends after " + std::to_string(reihe) + " rows; a world has exactly 24";
-    welt = neu;
-    return std::nullopt;
+        return falsch(name + ":" + std::to_string(letzteZeile == 0 ? zeile : letzteZeile) +
+                      ": the file ends after " + std::to_string(reihe) +
+                      " rows; a world has exactly 24");
+    return neu;
 }
 
-std::optional<std::string> laden(const std::string& pfad, RAUM& welt) {
+std::variant<Inhalt, Fehler> laden(const std::string& pfad) {
+    const auto falsch = [&pfad](const std::string& grund) {
+        return Fehler{FALSCH, "cannot read " + pfad + ": " + grund};
+    };
     struct stat info {};
-    if (::stat(pfad.c_str(), &info) != 0)
-        return "cannot read " + pfad + ": " + std::strerror(errno);
-    if (S_ISDIR(info.st_mode))
-        return "cannot read " + pfad + ": it is a directory, not a world file";
+    if (::stat(pfad.c_str(), &info) != 0) return falsch(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return falsch("it is a directory, not a world file");
     std::ifstream datei(pfad, std::ios::binary);
-    if (!datei) return "cannot read " + pfad + ": " + std::strerror(errno);
+    if (!datei) return falsch(std::strerror(errno));
     // A world file is some 20 KB; anything much larger is not one.
     constexpr std::streamsize GRENZE = std::streamsize{16} * 1024 * 1024;
     std::string text(static_cast<std::size_t>(GRENZE) + 1, '\0');
     datei.read(text.data(), GRENZE + 1);
-    if (datei.bad()) return "cannot read " + pfad + ": " + std::strerror(errno);
-    if (datei.gcount() > GRENZE)
-        return "cannot read " + pfad + ": larger than 16 MiB, not a world file";
+    if (datei.bad()) return falsch(std::strerror(errno));
+    if (datei.gcount() > GRENZE) return falsch("larger than 16 MiB, not a world file");
     text.resize(static_cast<std::size_t>(datei.gcount()));
-    return lesen(text, pfad, welt);
+    return lesen(text, pfad);
+}
+
+void kopfSchreiben(const Kopf& kopf, std::string& ziel) {
+    if (kopf.saat) {
+        ziel += VON_UNS;
+        ziel += std::to_string(*kopf.saat);
+        if (kopf.generation)
+            ziel += ", " + std::string(GENERATION) + std::to_string(*kopf.generation);
+        ziel += '\n';
+    } else if (kopf.generation) {
+        ziel += "# " + std::string(GENERATION) + std::to_string(*kopf.generation) + "\n";
+    }
 }
 
 void schreiben(const RAUM& welt, std::string& ziel) {

@@ -5,26 +5,45 @@
 // tabs, column 1 first. A cell is STATUS:ALTER:GESCHLECHT:KULTUR:MACHT in
 // decimal. Loading checks every cell against what the rules can produce, so a
 // loaded world is one the rules can run on.
+//
+// The first line may say where the world comes from: "# Dazodizi, seed N,
+// generation G" as the window keeps a world, "# generation K" as the runner
+// dumps each generation. It is a comment like any other to whoever ignores it.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "dezezorizari.h"
+#include "status.h"
 
 namespace weltdatei {
 
-// Reads a world from the text of a file called `name`. Returns the error, a
-// sentence naming the file, the line and the column where it applies, or
-// nothing when `welt` now holds the world. `welt` is untouched on error.
-std::optional<std::string> lesen(std::string_view text, const std::string& name,
-                                 dezezorizari::RAUM& welt);
+// What the first line names, each where it names it.
+struct Kopf {
+    std::optional<std::uint64_t> saat, generation;
+    friend bool operator==(const Kopf&, const Kopf&) = default;
+};
+
+struct Inhalt {
+    dezezorizari::RAUM welt;
+    Kopf kopf;
+};
+
+// Reads a world from the text of a file called `name`, or says what is
+// wrong (FALSCH), naming the file, the line and the column where it applies.
+std::variant<Inhalt, aufruf::Fehler> lesen(std::string_view text, const std::string& name);
 
 // The same for a file on disk: a missing, unreadable or binary file, or a
 // directory, is an error too.
-std::optional<std::string> laden(const std::string& pfad, dezezorizari::RAUM& welt);
+std::variant<Inhalt, aufruf::Fehler> laden(const std::string& pfad);
+
+// Appends the first line for `kopf` to `ziel`: with a seed the window's
+// form, with a generation alone a dump's; nothing where it names neither.
+void kopfSchreiben(const Kopf& kopf, std::string& ziel);
 
 // Appends the world's 24 rows to `ziel`, in the form `lesen` takes.
 void schreiben(const dezezorizari::RAUM& welt, std::string& ziel);

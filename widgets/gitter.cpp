@@ -13,17 +13,6 @@ namespace {
 constexpr QRgb SILBER = 0xFFC0C0C0u;
 constexpr QRgb ROT = 0xFFFF0000u;
 
-// Fills a rectangle of device pixels, clipped to the picture; row by row
-// through the picture's own memory, which for a cell of a hundred pixels
-// costs a fraction of a painter's fill.
-void fuellen(QImage& bild, const QRect& r, QRgb farbe) {
-    const QRect t = r & bild.rect();
-    for (int y = t.top(); y <= t.bottom(); ++y) {
-        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
-        std::fill(zeile + t.left(), zeile + t.right() + 1, farbe);
-    }
-}
-
 // A cell's grid lines at its right and bottom, and its fill inside them
 // where it has one colour, in one pass over its rows. The picture's memory
 // is taken once per pass: asking the image for each row costs more than the
@@ -47,84 +36,13 @@ void fuellen(QImage& bild, const QRect& r, QRgb farbe) {
 [[gnu::noinline]] void zelleGekapptSchreiben(QImage& bild, const QRect& zelle, const QRgb* farbe,
                                              int linie) {
     if (farbe != nullptr)
-        fuellen(bild, QRect(zelle.topLeft(), zelle.size() - QSize(linie, linie)), *farbe);
-    fuellen(bild, QRect(zelle.right() - linie + 1, zelle.top(), linie, zelle.height()), SILBER);
-    fuellen(bild, QRect(zelle.left(), zelle.bottom() - linie + 1, zelle.width(), linie), SILBER);
+        bildFuellen(bild, QRect(zelle.topLeft(), zelle.size() - QSize(linie, linie)), *farbe);
+    bildFuellen(bild, QRect(zelle.right() - linie + 1, zelle.top(), linie, zelle.height()), SILBER);
+    bildFuellen(bild, QRect(zelle.left(), zelle.bottom() - linie + 1, zelle.width(), linie),
+                SILBER);
 }
 
 } // namespace
-
-Raster Raster::fuer(const QWidget& w, int zellgroesse, int randbreite) {
-    Raster r;
-    r.dpr = w.devicePixelRatioF();
-    r.zelle = zellgroesse;
-    r.rand = randbreite;
-    r.groesse = w.size();
-    if (r.dpr == 1.0) return r;
-    r.zelle = std::max(2, static_cast<int>(std::floor(zellgroesse * r.dpr + 1e-6)));
-    r.linie = std::max(1, static_cast<int>(std::floor(r.dpr + 1e-6)));
-    r.rand = qRound(randbreite * r.dpr);
-    r.groesse = QSize(qRound(w.width() * r.dpr), qRound(w.height() * r.dpr));
-    return r;
-}
-
-QRect Raster::logisch(const QRect& g) const {
-    if (dpr == 1.0) return g;
-    return QRect(QPoint(static_cast<int>(std::floor(g.left() / dpr)),
-                        static_cast<int>(std::floor(g.top() / dpr))),
-                 QPoint(static_cast<int>(std::ceil((g.right() + 1) / dpr)) - 1,
-                        static_cast<int>(std::ceil((g.bottom() + 1) / dpr)) - 1));
-}
-
-QRect Raster::geraet(const QRect& l) const {
-    if (dpr == 1.0) return l;
-    return QRect(QPoint(static_cast<int>(std::floor(l.left() * dpr)),
-                        static_cast<int>(std::floor(l.top() * dpr))),
-                 QPoint(static_cast<int>(std::ceil((l.right() + 1) * dpr)) - 1,
-                        static_cast<int>(std::ceil((l.bottom() + 1) * dpr)) - 1));
-}
-
-void Canvas::teilweiseFuellen(const QRect& r) {
-    const QRect ziel = r & logisch_;
-    if (bild_ == nullptr || ziel.isEmpty()) return;
-    ausstehendesMalen();
-    // The part of the cell, in the cell's device pixels.
-    const auto abbilden = [this](int logisch, int ursprung, int geraetUrsprung) {
-        return geraetUrsprung + (logisch - ursprung) * geraet_.width() / logisch_.width();
-    };
-    const QRect geraet(QPoint(abbilden(ziel.left(), logisch_.left(), geraet_.left()),
-                              abbilden(ziel.top(), logisch_.top(), geraet_.top())),
-                       QPoint(abbilden(ziel.right() + 1, logisch_.left(), geraet_.left()) - 1,
-                              abbilden(ziel.bottom() + 1, logisch_.top(), geraet_.top()) - 1));
-    fuellen(*bild_, geraet, brush_);
-}
-
-bool Canvas::hatText() const {
-    const QString* text = gitter_->cellText(spalte_, zeile_);
-    return text != nullptr && !text->isEmpty();
-}
-
-void Canvas::ausstehendesMalen() {
-    // What lies under the handler's painting goes into the picture first: the
-    // default drawing and any fill of the whole cell.
-    if (gemalt_) return;
-    gemalt_ = true;
-    if (standard_) {
-        fuellen(*bild_, geraet_, vorbereitet_);
-        if (hatText()) {
-            // Text in the widget's own coordinates, at the font's own size.
-            QPainter maler(bild_);
-            const qreal dpr = bild_->devicePixelRatio();
-            const QRectF logisch(geraet_.left() / dpr, geraet_.top() / dpr, geraet_.width() / dpr,
-                                 geraet_.height() / dpr);
-            maler.setPen(*textfarbe_);
-            maler.drawText(logisch.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                           *gitter_->cellText(spalte_, zeile_));
-        }
-    }
-    if (hatFlaeche_) fuellen(*bild_, geraet_, flaeche_);
-    standard_ = hatFlaeche_ = false;
-}
 
 DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -233,12 +151,13 @@ void DrawGrid::rahmenMalen() {
     // Two sunken rings: dark over light outside, shadow over midlight inside.
     const QPalette& p = palette();
     const auto ring = [this](QRect r, int breite, QRgb obenLinks, QRgb untenRechts) {
-        fuellen(bild_, QRect(r.left(), r.top(), r.width() - breite, breite), obenLinks);
-        fuellen(bild_, QRect(r.left(), r.top() + breite, breite, r.height() - 2 * breite),
-                obenLinks);
-        fuellen(bild_, QRect(r.left(), r.bottom() - breite + 1, r.width(), breite), untenRechts);
-        fuellen(bild_, QRect(r.right() - breite + 1, r.top(), breite, r.height() - breite),
-                untenRechts);
+        bildFuellen(bild_, QRect(r.left(), r.top(), r.width() - breite, breite), obenLinks);
+        bildFuellen(bild_, QRect(r.left(), r.top() + breite, breite, r.height() - 2 * breite),
+                    obenLinks);
+        bildFuellen(bild_, QRect(r.left(), r.bottom() - breite + 1, r.width(), breite),
+                    untenRechts);
+        bildFuellen(bild_, QRect(r.right() - breite + 1, r.top(), breite, r.height() - breite),
+                    untenRechts);
     };
     const int aussen = std::max(1, raster_.rand / 2), innen = std::max(1, raster_.rand - aussen);
     const QRect ganz(QPoint(), raster_.groesse);

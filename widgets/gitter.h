@@ -19,125 +19,15 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-class DrawGrid;
-
-// A draw-cell handler as a grid calls it: directly, not through a signal,
-// since it runs for every cell of every repaint, where a signal's dispatch
-// would cost more than the cell.
-struct ZellHandler {
-    QObject* empfaenger = nullptr;
-    void (*aufruf)(QObject* empfaenger, QObject* Sender, int aCol, int aRow, const QRect& aRect,
-                   int aState) = nullptr;
-};
-Q_DECLARE_METATYPE(ZellHandler)
-
-// Offers a form's draw-cell handler, a slot `name(QObject* Sender, int aCol,
-// int aRow, const QRect& aRect, int aState)`, to the grids of its stored
-// layout, which name the handler they use (see DrawGrid::onDrawCell).
-template <class Form, void (Form::*Methode)(QObject*, int, int, const QRect&, int)>
-void zellHandlerAnbieten(Form* form, const char* name) {
-    const ZellHandler h{form, [](QObject* o, QObject* s, int c, int r, const QRect& q, int st) {
-                            (static_cast<Form*>(o)->*Methode)(s, c, r, q, st);
-                        }};
-    form->setProperty((QByteArrayLiteral("onDrawCell:") + name).constData(),
-                      QVariant::fromValue(h));
-}
-
-// Where a grid's cells go in device pixels. On a scaled screen every cell
-// gets the same whole number of pixels and every line the same width; at
-// scale 1 this is the plain layout of the cell size.
-struct Raster {
-    qreal dpr = 1;
-    int zelle = 10, linie = 1, rand = 2;
-    QSize groesse; // the widget, in device pixels
-
-    static Raster fuer(const QWidget& w, int zellgroesse, int randbreite);
-    QRect zellRechteck(int spalte, int zeile) const {
-        return {rand + spalte * zelle, rand + zeile * zelle, zelle, zelle};
-    }
-    QRect logisch(const QRect& geraet) const; // the widget pixels that cover it
-    QRect geraet(const QRect& logisch) const;
-    friend bool operator==(const Raster&, const Raster&) = default;
-};
-
-// The surface a draw-cell handler paints on: the brush colour and filled
-// rectangles, in the cells' coordinates and clipped to the cell being drawn.
-// It paints one cell at a time into the grid's picture. A fill of the whole
-// cell, by far the most common, is only remembered: the grid writes the cell
-// once it knows its final colour, and not at all where it is unchanged. That
-// path runs for every cell of every repaint and is kept inline.
-class Canvas {
-public:
-    QRgb brushColor() const { return brush_; }
-    void setBrushColor(QRgb farbe) { brush_ = farbe | 0xFF000000u; }
-    void fillRect(const QRect& r) {
-        if (r == logisch_ && !gemalt_) {
-            // Covers everything drawn so far in the cell: nothing of it would show.
-            flaeche_ = brush_;
-            hatFlaeche_ = true;
-            standard_ = false;
-        } else {
-            teilweiseFuellen(r);
-        }
-    }
-
-    // Starts a pass over the cells of a grid's picture.
-    void durchgang(const DrawGrid& gitter, QImage& bild, const QColor& textfarbe) {
-        gitter_ = &gitter;
-        bild_ = &bild;
-        textfarbe_ = &textfarbe;
-    }
-    // Starts a cell: its place, its rectangle in the cells' coordinates and
-    // in the picture's device pixels, the brush the grid prepared, and whether
-    // the default drawing (that fill and the cell's text) is due under the
-    // handler.
-    void beginnen(int spalte, int zeile, const QRect& logisch, const QRect& geraet,
-                  QRgb vorbereitet, bool standard) {
-        spalte_ = spalte;
-        zeile_ = zeile;
-        logisch_ = logisch;
-        geraet_ = geraet;
-        brush_ = vorbereitet_ = vorbereitet;
-        standard_ = standard;
-        gemalt_ = hatFlaeche_ = false;
-    }
-    // Ends the cell: the one colour the handler left it, or GEMALT when the
-    // cell is drawn into the picture already.
-    QRgb beenden() {
-        if (gemalt_) return GEMALT;
-        if (hatFlaeche_) return flaeche_;
-        if (standard_ && hatText()) {
-            ausstehendesMalen();
-            return GEMALT;
-        }
-        return vorbereitet_;
-    }
-    static constexpr QRgb GEMALT = 0; // no opaque colour is 0
-
-private:
-    void teilweiseFuellen(const QRect& r);
-    void ausstehendesMalen();
-    bool hatText() const;
-
-    QRgb brush_ = 0xFFFFFFFFu;
-    const DrawGrid* gitter_ = nullptr;
-    QImage* bild_ = nullptr;
-    int spalte_ = 0, zeile_ = 0;
-    QRect logisch_, geraet_;
-    QRgb vorbereitet_ = 0;
-    bool standard_ = false;
-    const QColor* textfarbe_ = nullptr;
-    bool gemalt_ = false; // the cell is in the picture, not one colour
-    bool hatFlaeche_ = false;
-    QRgb flaeche_ = 0; // a fill that covers the whole cell
-};
+#include "canvas.h"
+#include "raster.h"
+#include "zellhandler.h"
 
 class DrawGrid : public QWidget {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include "simulation.h"
 #include "umain.h"
 #include "weltdatei.h"
+#include "weltdateien.h"
 
 using namespace dezezorizari;
 
@@ -98,12 +99,11 @@ std::vector<RAUM> laufDesRunners(const std::vector<std::string>& args, const QSt
     const std::string text = lies(dump).toStdString();
     for (std::size_t anfang = 0; anfang < text.size();) {
         const std::size_t ende = text.find("\n# generation ", anfang + 1);
-        RAUM w{};
-        if (weltdatei::lesen(text.substr(anfang, ende == std::string::npos ? std::string::npos
-                                                                           : ende - anfang + 1),
-                             "dump", w))
-            return {};
-        welten.push_back(w);
+        const auto w = weltdateien::gelesen(
+            text.substr(anfang, ende == std::string::npos ? std::string::npos : ende - anfang + 1),
+            "dump");
+        if (!w) return {};
+        welten.push_back(*w);
         anfang = ende == std::string::npos ? text.size() : ende + 1;
     }
     return welten;
@@ -230,9 +230,9 @@ private slots:
         QCOMPARE(gefragt, std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::WeltSpeichern});
         const QByteArray datei = lies(pfad("welt.txt"));
         QVERIFY(datei.startsWith("# Dazodizi, seed 31, generation 6\n"));
-        RAUM geladen{};
-        QCOMPARE(weltdatei::laden(pfad("welt.txt").toStdString(), geladen), std::nullopt);
-        QCOMPARE(geladen, gezeigt);
+        const auto geladen = weltdateien::geladen(pfad("welt.txt").toStdString());
+        QVERIFY(geladen);
+        QCOMPARE(*geladen, gezeigt);
         QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("welt.txt")});
 
@@ -282,8 +282,7 @@ private slots:
         QTest::mouseClick(frm().btnNext, Qt::LeftButton);
         const RAUM vorher = A;
         QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
-        RAUM egal{};
-        const auto erwartet = weltdatei::laden(datei.toStdString(), egal);
+        const auto erwartet = weltdateien::ladefehler(datei.toStdString());
         QVERIFY(erwartet.has_value());
         QCOMPARE(meldungSchliessen(), QString::fromStdString(*erwartet));
         QCOMPARE(A, vorher);

@@ -1,0 +1,23 @@
+#include "zahl.h"
+
+#include <charconv>
+
+namespace aufruf {
+
+std::optional<std::uint64_t> ganzeZahl(std::string_view text, std::uint64_t von,
+                                       std::uint64_t bis) {
+    // from_chars alone would take a leading minus sign.
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+    std::uint64_t wert = 0;
+    const char* ende = text.data() + text.size();
+    const auto [stopp, fehler] = std::from_chars(text.data(), ende, wert);
+    if (fehler != std::errc() || stopp != ende || wert < von || wert > bis) return std::nullopt;
+    return wert;
+}
+
+std::string keineGanzeZahl(std::string_view text, std::uint64_t von, std::uint64_t bis) {
+    return "takes a whole number from " + std::to_string(von) + " to " + std::to_string(bis) +
+           ", not '" + std::string(text) + "'";
+}
+
+} // namespace aufruf

@@ -1,0 +1,75 @@
+#include "zaehlung.h"
+
+#include <charconv>
+
+namespace sim {
+
+using namespace dezezorizari;
+
+Zaehlung Zaehlung::aus(const BESTAND& b) {
+    Zaehlung z;
+    z.leer = b.STUFE[LEER][0] + b.STUFE[LEER][1] + b.STUFE[LEER][2];
+    z.jungWeiblich = b.STUFE[JUNGTIER][WEIBLICH];
+    z.jungMaennlich = b.STUFE[JUNGTIER][MAENNLICH];
+    z.erwachsenWeiblich = b.STUFE[ERWACHSEN][WEIBLICH];
+    z.erwachsenMaennlich = b.STUFE[ERWACHSEN][MAENNLICH];
+    for (std::size_t k = 1; k <= KULTUREN; ++k) z.kultur[k] = b.KULTUR[k];
+    return z;
+}
+
+std::uint16_t Kulturfolge::naechste(const RAUM& welt) {
+    const DAROZA* zelle = &welt.Z[0][0];
+    for (int k = 1; k <= KULTUREN; ++k) {
+        if ((lebend_ >> k & 1U) == 0) continue;
+        int i = zuletzt_[static_cast<std::size_t>(k)];
+        int gesucht = 0;
+        while (gesucht < ZELLEN && zelle[i].KULTUR != k) {
+            ++gesucht;
+            i = i + 1 == ZELLEN ? 0 : i + 1;
+        }
+        if (gesucht == ZELLEN)
+            lebend_ = static_cast<std::uint16_t>(lebend_ & ~(1U << k));
+        else
+            zuletzt_[static_cast<std::size_t>(k)] = i;
+    }
+    return lebend_;
+}
+
+Lage Zaehlung::lage() const {
+    Lage l;
+    for (int k = 1; k <= KULTUREN; ++k) {
+        l.lebende += kultur[static_cast<std::size_t>(k)];
+        if (kultur[static_cast<std::size_t>(k)] > 0)
+            l.kulturen |= static_cast<std::uint16_t>(1U << k);
+    }
+    return l;
+}
+
+std::uint32_t Zaehlung::lebende() const {
+    std::uint32_t n = 0;
+    for (int k = 1; k <= KULTUREN; ++k) n += kultur[k];
+    return n;
+}
+
+const char* Zaehlung::csvKopf() {
+    static_assert(KULTUREN == 9, "a column for each culture");
+    return "generation,empty,young_female,young_male,adult_female,adult_male,culture_1,culture_2,"
+           "culture_3,culture_4,culture_5,culture_6,culture_7,culture_8,culture_9\n";
+}
+
+void Zaehlung::csvZeile(std::uint64_t generation, std::string& ziel) const {
+    char puffer[200];
+    char* p = std::to_chars(puffer, puffer + sizeof puffer, generation).ptr;
+    const auto feld = [&p, &puffer](std::uint32_t wert) {
+        *p++ = ',';
+        p = std::to_chars(p, puffer + sizeof puffer, wert).ptr;
+    };
+    for (std::uint32_t wert :
+         {leer, jungWeiblich, jungMaennlich, erwachsenWeiblich, erwachsenMaennlich})
+        feld(wert);
+    for (int k = 1; k <= KULTUREN; ++k) feld(kultur[static_cast<std::size_t>(k)]);
+    *p++ = '\n';
+    ziel.append(puffer, p);
+}
+
+} // namespace sim

@@ -1,0 +1,55 @@
+// What a generation holds, counted: the stages and sexes, and the living
+// individuals of each culture; and which cultures live, followed along a run.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "bestand.h"
+#include "dezezorizari.h"
+
+namespace sim {
+
+// The little that a summary, a stop condition and an ensemble's chart ask of
+// a generation: how many individuals live, and of which cultures.
+struct Lage {
+    std::uint32_t lebende = 0;
+    std::uint16_t kulturen = 0; // bit k: culture k has an individual
+
+    unsigned anzahlKulturen() const { return static_cast<unsigned>(std::popcount(kulturen)); }
+};
+
+// Which cultures live, followed along the generations of one run. A culture
+// that has died never comes back (a newborn takes its father's culture), so
+// only the cultures alive the generation before are looked for, each first
+// where it was last found: a generation costs a few cells a culture, and a
+// whole pass only for a culture that has just died.
+class Kulturfolge {
+public:
+    // The cultures of `welt`, as its census gives them, where `welt` follows
+    // the world given before by the rules (or is the first).
+    std::uint16_t naechste(const dezezorizari::RAUM& welt);
+
+private:
+    std::uint16_t lebend_ = (1U << (dezezorizari::KULTUREN + 1)) - 2; // every culture may live
+    std::array<int, dezezorizari::KULTUREN + 1>
+        zuletzt_{}; // the cell, in storage order, where each was last found
+};
+
+struct Zaehlung {
+    std::uint32_t leer = 0, jungWeiblich = 0, jungMaennlich = 0, erwachsenWeiblich = 0,
+                  erwachsenMaennlich = 0;
+    std::array<std::uint32_t, dezezorizari::KULTUREN + 1> kultur{}; // living; slot 0 unused
+
+    static Zaehlung aus(const dezezorizari::BESTAND& bestand);
+    static Zaehlung von(const dezezorizari::RAUM& welt) { return aus(dezezorizari::ZAEHLEN(welt)); }
+    std::uint32_t lebende() const; // individuals of all cultures
+    Lage lage() const;
+    static const char* csvKopf();
+    // Appends "generation,..." and a line end.
+    void csvZeile(std::uint64_t generation, std::string& ziel) const;
+};
+
+} // namespace sim

@@ -1,0 +1,56 @@
+// What the runs of an ensemble give, and where it goes: a run hands its
+// pieces to a Bote, which takes them straight to the Sammler or down a
+// worker's pipe; the Sammler writes them in seed order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ausgabe.h"
+#include "schar.h"
+
+namespace sim {
+
+class Bote {
+public:
+    virtual ~Bote() = default;
+    // Counts of run `lauf` as CSV lines, in pieces as they come.
+    virtual void zeilen(std::uint64_t lauf, std::string_view text) = 0;
+    // Generations done since the last report, for the progress.
+    virtual void generationen(std::uint64_t dazu) = 0;
+    // The run ended: its summary row, and its course where there is a chart.
+    virtual void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur) = 0;
+};
+
+// Takes what the runs give and writes it in seed order: the counts of a run
+// (where they are written) as they come when it is the earliest one still
+// going, held back otherwise.
+class Sammler {
+public:
+    Sammler(Ausgabe* statistik, Ausgabe& bilanz, Schar* schar)
+        : statistik_(statistik), bilanz_(bilanz), schar_(schar) {}
+    void zeilen(std::uint64_t lauf, std::string_view text);
+    // `spur` is the run's course where there is a chart, null otherwise.
+    void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur);
+    // The earliest run not yet written in full.
+    std::uint64_t naechster() const { return naechster_; }
+
+private:
+    struct Offen {
+        std::string zeilen, bilanz;
+        std::optional<Spur> spur;
+        bool fertig = false;
+    };
+    void abschliessen(std::string_view bilanzZeile, const Spur* spur);
+
+    Ausgabe* statistik_;
+    Ausgabe& bilanz_;
+    Schar* schar_;
+    std::uint64_t naechster_ = 0;
+    std::map<std::uint64_t, Offen> offen_;
+};
+
+} // namespace sim

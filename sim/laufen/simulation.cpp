@@ -1,0 +1,239 @@
+#include "simulation.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sched.h>
+#include <variant>
+
+#include "animation.h"
+#include "ausgaben.h"
+#include "ensemble.h"
+#include "erfassung.h"
+#include "lauf.h"
+#include "optionen.h"
+#include "verbinden.h"
+#include "weltdatei.h"
+
+#ifndef DAZODIZI_VERSION
+#define DAZODIZI_VERSION "unknown"
+#endif
+
+namespace sim {
+
+using namespace dezezorizari;
+
+namespace {
+
+// Passes every draw on and writes it down as "n v".
+class ProtokollQuelle final : public Zufallsquelle {
+public:
+    ProtokollQuelle(Zufallsquelle& innen, Ausgabe& aus) : innen_(innen), aus_(aus) {}
+    std::int32_t ziehe(std::int32_t n) override {
+        const std::int32_t v = innen_.ziehe(n);
+        char zeile[32];
+        const int laenge = std::snprintf(zeile, sizeof zeile, "%d %d\n", n, v);
+        aus_.schreibe(std::string_view(zeile, static_cast<std::size_t>(laenge)));
+        return v;
+    }
+
+private:
+    Zufallsquelle& innen_;
+    Ausgabe& aus_;
+};
+
+class Melder {
+public:
+    explicit Melder(std::FILE* ziel) : ziel_(ziel) {}
+    void operator()(const std::string& text) const {
+        std::fprintf(ziel_, "dazodizi-sim: %s\n", text.c_str());
+    }
+
+private:
+    std::FILE* ziel_;
+};
+
+unsigned prozessoren() {
+    cpu_set_t menge;
+    CPU_ZERO(&menge);
+    if (::sched_getaffinity(0, sizeof menge, &menge) != 0) return 1;
+    const int anzahl = CPU_COUNT(&menge);
+    return static_cast<unsigned>(std::clamp(anzahl, 1, static_cast<int>(MEHR_JOBS_NICHT)));
+}
+
+// The chart into its output; no bytes are a chart that could not be drawn.
+std::optional<Fehler> diagrammAblegen(const std::string& png, Ausgabe& diagramm) {
+    if (png.empty()) return Fehler{FEHLSCHLAG, "cannot draw the chart for " + diagramm.name()};
+    diagramm.schreibe(png);
+    return std::nullopt;
+}
+
+// One run with every output there is for one run.
+std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
+                              const Ausgaben& aus, const Umgebung& u) {
+    Ausgabe* const statistik = aus[STATISTIK];
+    Ausgabe* const dump = aus[DUMP];
+    Ausgabe* const film = aus[FILM];
+    Mt19937Quelle mt(saat);
+    std::optional<ProtokollQuelle> mitProtokoll;
+    if (aus[PROTOKOLL] != nullptr) mitProtokoll.emplace(mt, *aus[PROTOKOLL]);
+    Zufallsquelle* quelle = &mt;
+    if (mitProtokoll) quelle = &*mitProtokoll;
+
+    std::optional<animation::Gif> gif;
+    if (film != nullptr) gif.emplace();
+    bool gifOk = true;
+    Bedarf bedarf;
+    bedarf.zeilen = statistik != nullptr;
+    bedarf.verlauf = aus[DIAGRAMM] != nullptr;
+    bedarf.generationen = o.generationen;
+    bedarf.bisKulturen = o.bisKulturen;
+    Erfassung erfassung(bedarf);
+    std::string puffer;
+
+    if (statistik != nullptr) statistik->schreibe(Zaehlung::csvKopf());
+    bool fertig = false;
+    {
+        Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
+                                u.fortschrittAb);
+        fertig = durchlaufen(geladen, o.generationen, *quelle, erfassung.zaehlt(),
+                             [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
+                                 const bool ende = erfassung.hinzu(g, w, bestand);
+                                 if (statistik != nullptr) {
+                                     statistik->schreibe(erfassung.zeilen());
+                                     erfassung.zeilen().clear();
+                                 }
+                                 if (dump != nullptr) {
+                                     puffer.clear();
+                                     weltdatei::kopfSchreiben({std::nullopt, g}, puffer);
+                                     weltdatei::schreiben(w, puffer);
+                                     dump->schreibe(puffer);
+                                 }
+                                 if (gif) {
+                                     gifOk = gifOk && gif->bild(w);
+                                     film->schreibe(gif->nehmen());
+                                 }
+                                 if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
+                                 return ende;
+                             });
+    }
+    if (!fertig) return Fehler{ABGEBROCHEN, {}};
+    if (aus[BILANZ] != nullptr) {
+        puffer = Bilanz::csvKopf();
+        erfassung.bilanz().csvZeile(saat, puffer);
+        aus[BILANZ]->schreibe(puffer);
+    }
+    if (gif) {
+        gifOk = gif->abschliessen() && gifOk;
+        film->schreibe(gif->nehmen());
+        if (!gifOk) return Fehler{FEHLSCHLAG, "cannot make the animation " + film->name()};
+    }
+    if (aus[DIAGRAMM] == nullptr) return std::nullopt;
+    return diagrammAblegen(u.zeichnen ? u.zeichnen(*erfassung.verlauf()) : std::string(),
+                           *aus[DIAGRAMM]);
+}
+
+// Runs with the seeds saat, saat+1, ...: a summary row each, the counts
+// with the seed in front where asked for, and the ensemble's chart.
+std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
+                               Ausgaben& aus, const Umgebung& u) {
+    Ausgabe* const statistik = aus[STATISTIK];
+    ScharAuftrag auftrag;
+    auftrag.geladen = geladen;
+    auftrag.generationen = o.generationen;
+    auftrag.ersteSaat = saat;
+    auftrag.laeufe = o.laeufe;
+    auftrag.jobs = static_cast<unsigned>(
+        std::min<std::uint64_t>(o.jobs != 0 ? o.jobs : prozessoren(), o.laeufe));
+    auftrag.zeilen = statistik != nullptr;
+    auftrag.bisKulturen = o.bisKulturen;
+    std::optional<Schar> schar;
+    if (aus[DIAGRAMM] != nullptr)
+        auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
+
+    if (statistik != nullptr) {
+        statistik->schreibe("seed,");
+        statistik->schreibe(Zaehlung::csvKopf());
+    }
+    aus[BILANZ]->schreibe(Bilanz::csvKopf());
+    Sammler sammler(statistik, *aus[BILANZ], auftrag.schar);
+    std::optional<Fehler> fehler;
+    {
+        Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, o.laeufe, o.generationen,
+                                u.fortschrittAb);
+        fehler = scharLaufen(auftrag, sammler, fortschritt);
+    }
+    if (fehler && fehler->status != ABGEBROCHEN) fehler->text += "; " + aus.verbleib();
+    if (fehler) return fehler;
+    if (aus[DIAGRAMM] == nullptr) return std::nullopt;
+    return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(),
+                           *aus[DIAGRAMM]);
+}
+
+// Summaries joined into one, written by the same rule as every output.
+std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
+    const std::string& bilanz = o.ausgaben[BILANZ];
+    const auto ziel = Ziel::von(bilanz.empty() ? std::string("-") : bilanz);
+    if (const auto* f = std::get_if<Fehler>(&ziel)) return *f;
+    auto geoeffnet =
+        Ausgabe::oeffnen(std::get<Ziel>(ziel), u.aus, AUSGANG[BILANZ].was, AUSGANG[BILANZ].inhalt);
+    if (const auto* f = std::get_if<Fehler>(&geoeffnet)) return *f;
+    Ausgabe& aus = *std::get<std::unique_ptr<Ausgabe>>(geoeffnet);
+    if (auto f = verbinden(o.verbinden, aus)) return f;
+    if (auto f = aus.schliessen()) return f;
+    return aus.umbenennen();
+}
+
+// Every step of a run, each returning what went wrong.
+std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
+    if (!o.verbinden.empty()) return zusammenfuegen(o, u);
+
+    std::optional<RAUM> geladen;
+    if (!o.laden.empty()) {
+        auto gelesen = weltdatei::laden(o.laden);
+        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
+        geladen = std::get<weltdatei::Inhalt>(gelesen).welt;
+    }
+    Ausgaben aus;
+    if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
+
+    std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
+    if (o.laeufe == 1) {
+        std::fprintf(u.fehler, "dazodizi-sim: seed %llu\n", static_cast<unsigned long long>(saat));
+    } else {
+        // A seed from the clock leaves room for the whole range.
+        if (!o.saat) saat = std::min(saat, UINT64_MAX - (o.laeufe - 1));
+        const std::uint64_t letzte = saat + (o.laeufe - 1);
+        std::fprintf(u.fehler, "dazodizi-sim: seeds %llu to %llu\n",
+                     static_cast<unsigned long long>(saat),
+                     static_cast<unsigned long long>(letzte));
+    }
+    const RAUM* start = geladen ? &*geladen : nullptr;
+    auto fehler =
+        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u);
+    if (!fehler) return aus.abschliessen();
+    if (fehler->status == ABGEBROCHEN) fehler->text = "interrupted; " + aus.verbleib();
+    return fehler;
+}
+
+} // namespace
+
+int laufen(const std::vector<std::string>& args, const Umgebung& u) {
+    const Melder melde(u.fehler);
+    const auto gelesen = optionenLesen(args);
+    if (const auto* fehler = std::get_if<Fehler>(&gelesen)) {
+        melde(fehler->text);
+        std::fputs("Try 'dazodizi-sim --help' for more information.\n", u.fehler);
+        return fehler->status;
+    }
+    const Optionen& o = std::get<Optionen>(gelesen);
+    if (o.hilfe) return std::fputs(hilfeText().c_str(), u.aus) < 0 ? FEHLSCHLAG : GUT;
+    if (o.version)
+        return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? FEHLSCHLAG : GUT;
+    const auto fehler = ausfuehren(o, u);
+    if (!fehler) return GUT;
+    melde(fehler->text);
+    return fehler->status;
+}
+
+} // namespace sim

@@ -1,0 +1,37 @@
+// The headless runner: the same rules and the same sweep as the window, in
+// batch, with reproducible seeds, counts per generation, dumps of the world,
+// a trace of every draw, a chart and an animation; and ensembles of runs
+// with consecutive seeds, with a summary row for each and a chart of them.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "schar.h"
+#include "verlauf.h"
+
+namespace sim {
+
+// The charts as PNG bytes; empty when they cannot be made.
+using Zeichner = std::function<std::string(const Verlauf&)>;
+using ScharZeichner = std::function<std::string(const Schar&)>;
+
+struct Umgebung {
+    std::FILE* aus = stdout;
+    std::FILE* fehler = stderr;
+    bool terminal = false; // standard error is a terminal: show progress
+    Zeichner zeichnen;
+    // Progress appears for runs longer than this, and then at most four times a second.
+    std::chrono::milliseconds fortschrittAb{1000};
+    ScharZeichner scharZeichnen;
+};
+
+// Runs the tool; returns the exit status (status.h): GUT, FEHLSCHLAG when an
+// output cannot be written, a worker fails or joined summaries leave a gap,
+// FALSCH for bad arguments or input, ABGEBROCHEN when interrupted.
+int laufen(const std::vector<std::string>& args, const Umgebung& umgebung);
+
+} // namespace sim

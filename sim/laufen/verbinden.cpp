@@ -1,0 +1,183 @@
+#include "verbinden.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <queue>
+#include <string_view>
+#include <variant>
+
+#include "ausgabe.h"
+#include "bilanz.h"
+#include "zahl.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::size_t GENANNT = 10; // missing ranges named in the message
+
+// One summary file, read a row at a time.
+class Leser {
+public:
+    explicit Leser(std::string name) : name_(std::move(name)) {}
+
+    // Opens the file and checks its header.
+    std::optional<Fehler> oeffnen(std::string_view kopf) {
+        datei_.open(name_, std::ios::binary);
+        if (!datei_) return Fehler{FALSCH, "cannot read " + name_ + ": " + std::strerror(errno)};
+        zeile_ = 0;
+        if (!lesen()) return falsch(name_ + ":1: empty, where the header of a summary belongs");
+        if (text_ != kopf) return falsch(stelle() + ": not the header of a summary");
+        felder_ = static_cast<std::size_t>(std::count(kopf.begin(), kopf.end(), ',')) + 1;
+        return std::nullopt;
+    }
+
+    // Moves on to the next row: true, or false at the end; an error when the
+    // row is wrong or comes out of order.
+    std::variant<bool, Fehler> weiter() {
+        const bool erste = zeile_ <= 1;
+        const std::uint64_t vorige = saat_;
+        if (!lesen()) {
+            if (datei_.bad())
+                return Fehler{FALSCH, "cannot read " + name_ + ": " + std::strerror(errno)};
+            return false;
+        }
+        const std::size_t felder =
+            static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) + 1;
+        if (felder != felder_)
+            return falsch(stelle() + ": " + std::to_string(felder) +
+                          " fields where the header has " + std::to_string(felder_));
+        const std::size_t komma = text_.find(',');
+        const auto saat = aufruf::ganzeZahl(std::string_view(text_).substr(0, komma));
+        if (!saat)
+            return falsch(stelle() + ": the seed '" + text_.substr(0, komma) + "' is not a number");
+        saat_ = *saat;
+        if (!erste && saat_ == vorige)
+            return falsch(stelle() + ": seed " + std::to_string(saat_) + " appears twice");
+        if (!erste && saat_ < vorige)
+            return falsch(stelle() + ": seed " + std::to_string(saat_) + " comes after seed " +
+                          std::to_string(vorige) + "; a summary lists its seeds in order");
+        return true;
+    }
+
+    void schliessen() { datei_.close(); }
+    std::uint64_t saat() const { return saat_; }
+    const std::string& text() const { return text_; }
+    std::string stelle() const { return name_ + ":" + std::to_string(zeile_); }
+
+private:
+    static Fehler falsch(std::string text) { return {FALSCH, std::move(text)}; }
+    bool lesen() {
+        if (!std::getline(datei_, text_)) return false;
+        ++zeile_;
+        return true;
+    }
+
+    std::string name_;
+    std::ifstream datei_;
+    std::string text_;
+    std::uint64_t zeile_ = 0, saat_ = 0;
+    std::size_t felder_ = 0;
+};
+
+std::string bereich(std::uint64_t von, std::uint64_t bis) {
+    return von == bis ? std::to_string(von) : std::to_string(von) + "-" + std::to_string(bis);
+}
+
+// One pass over all files in seed order: checks every row and hands it to
+// `aus` where there is one. Files are opened when their first seed comes up
+// and closed at their end, so contiguous batches keep one or two open.
+std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus) {
+    const std::string_view kopf = [] {
+        std::string_view k = Bilanz::csvKopf();
+        return k.substr(0, k.size() - 1); // without its line end
+    }();
+    std::vector<std::unique_ptr<Leser>> leser;
+    struct Anfang {
+        std::uint64_t saat;
+        std::size_t nummer;
+    };
+    std::vector<Anfang> anfaenge;
+    for (const std::string& name : dateien) {
+        auto l = std::make_unique<Leser>(name);
+        if (auto fehler = l->oeffnen(kopf)) return fehler;
+        const auto zeile = l->weiter();
+        if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
+        if (std::get<bool>(zeile)) anfaenge.push_back({l->saat(), leser.size()});
+        l->schliessen();
+        leser.push_back(std::move(l));
+    }
+    std::stable_sort(anfaenge.begin(), anfaenge.end(),
+                     [](const Anfang& a, const Anfang& b) { return a.saat < b.saat; });
+
+    if (aus != nullptr) {
+        aus->schreibe(kopf);
+        aus->schreibe("\n");
+    }
+    const auto spaeter = [&](std::size_t a, std::size_t b) {
+        return leser[a]->saat() > leser[b]->saat();
+    };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(spaeter)> offen(spaeter);
+    std::size_t naechster = 0;
+    bool begonnen = false;
+    std::uint64_t vorige = 0;
+    std::string vorigeStelle;
+    std::vector<std::string> fehlend;
+    std::uint64_t fehlendeBereiche = 0;
+    while (naechster < anfaenge.size() || !offen.empty()) {
+        // A file joins when its first seed is the next to come.
+        if (naechster < anfaenge.size() &&
+            (offen.empty() || anfaenge[naechster].saat <= leser[offen.top()]->saat())) {
+            Leser& l = *leser[anfaenge[naechster++].nummer];
+            if (auto fehler = l.oeffnen(kopf)) return fehler;
+            const auto zeile = l.weiter();
+            if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
+            if (!std::get<bool>(zeile))
+                return Fehler{FALSCH, l.stelle() + ": no longer holds its rows"};
+            offen.push(anfaenge[naechster - 1].nummer);
+            continue;
+        }
+        const std::size_t nummer = offen.top();
+        offen.pop();
+        Leser& l = *leser[nummer];
+        if (begonnen && l.saat() == vorige)
+            return Fehler{FALSCH, l.stelle() + ": seed " + std::to_string(vorige) +
+                                      " appears twice, also at " + vorigeStelle};
+        if (begonnen && l.saat() > vorige + 1) {
+            if (fehlend.size() < GENANNT) fehlend.push_back(bereich(vorige + 1, l.saat() - 1));
+            ++fehlendeBereiche;
+        }
+        if (aus != nullptr) {
+            aus->schreibe(l.text());
+            aus->schreibe("\n");
+        }
+        begonnen = true;
+        vorige = l.saat();
+        vorigeStelle = l.stelle();
+        const auto zeile = l.weiter();
+        if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
+        if (std::get<bool>(zeile))
+            offen.push(nummer);
+        else
+            l.schliessen();
+    }
+    if (fehlend.empty()) return std::nullopt;
+    std::string fehler = "missing seeds ";
+    for (std::size_t i = 0; i < fehlend.size(); ++i) fehler += (i ? ", " : "") + fehlend[i];
+    if (fehlendeBereiche > fehlend.size())
+        fehler += " and " + std::to_string(fehlendeBereiche - fehlend.size()) + " more ranges";
+    return Fehler{FEHLSCHLAG, fehler};
+}
+
+} // namespace
+
+std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus) {
+    if (auto fehler = durchgehen(dateien, nullptr)) return fehler;
+    return durchgehen(dateien, &aus);
+}
+
+} // namespace sim
