@@ -269,6 +269,44 @@ private slots:
         QCOMPARE(zellFarbe(bild, 10, 4), clWhite);
     }
 
+    // The rule over every value a field can hold: each of the 65,536 pairs
+    // of stage and sex in the playing field, each culture in the monitor,
+    // and beside them age and power taking every value, which never change
+    // a colour. A world holds 1,920 of the pairs at a time.
+    void everyFieldValueHasTheColourOfTheRule_data() {
+        QTest::addColumn<int>("erstes");
+        for (int n = 0; n < 256 * 256; n += ZELLEN) QTest::addRow("pairs from %d", n) << n;
+    }
+
+    void everyFieldValueHasTheColourOfTheRule() {
+        QFETCH(int, erstes);
+        const auto zelle = [erstes](int x, int y) {
+            const auto n = static_cast<unsigned>(erstes + (y - 1) * SPALTEN + (x - 1));
+            return DAROZA{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n * 13 + 5),
+                          static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n * 7),
+                          static_cast<std::uint8_t>(n * 31 + 11)};
+        };
+        for (int x = 1; x <= SPALTEN; ++x)
+            for (int y = 1; y <= ZEILEN; ++y) A(x, y) = zelle(x, y);
+        frm().Spielfeld->repaintCells();
+        frm().Kulturmonitor->repaintCells();
+        const QImage oben = bildschirm(*frm().Spielfeld), unten = bildschirm(*frm().Kulturmonitor);
+        for (int x = 1; x <= SPALTEN; ++x)
+            for (int y = 1; y <= ZEILEN; ++y) {
+                const DAROZA d = zelle(x, y);
+                QRgb spielfeld = clWhite;
+                if (d.STATUS == 1)
+                    spielfeld = d.GESCHLECHT == 2   ? clFuchsia
+                                : d.GESCHLECHT == 1 ? clLime
+                                                    : FENSTER;
+                if (d.STATUS == 2)
+                    spielfeld = d.GESCHLECHT == 2 ? clRed : d.GESCHLECHT == 1 ? clGreen : FENSTER;
+                QCOMPARE(zellFarbe(oben, x - 1, y - 1), spielfeld);
+                QCOMPARE(zellFarbe(unten, x - 1, y - 1),
+                         d.KULTUR <= 9 ? KULTURFARBEN[d.KULTUR] : FENSTER);
+            }
+    }
+
     // The digit the sweep writes into a culture monitor cell never shows, on
     // no pixel of any cell, not in a selected range nor in the current cell.
     void noCultureDigitEverShows() {
