@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QTranslator>
 
 #include <string>
 #include <variant>
@@ -301,3 +305,13 @@ void TfrmMain::KulturmonitorDrawCell(QObject*, int aCol, int aRow, const QRect& 
 }
 
 void TfrmMain::StaticText3Click() {}
+
+bool qtAufDeutsch() {
+    static QTranslator qtTexte;
+    static const bool geladen =
+        qtTexte.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(&qtTexte);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    return geladen;
+}

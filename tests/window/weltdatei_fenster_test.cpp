@@ -5,8 +5,11 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -381,6 +384,22 @@ private slots:
         QCOMPARE(frm().generation(), std::uint64_t{5});
         QTest::mouseClick(frm().btnNext, Qt::LeftButton);
         QCOMPARE(frm().generation(), std::uint64_t{6});
+    }
+
+    // Qt's own file dialog speaks the window's language, whatever the
+    // machine's locale.
+    void theFileDialogSpeaksGerman() {
+        QVERIFY(qtAufDeutsch());
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        QStringList texte;
+        for (const auto* l : dialog.findChildren<QLabel*>()) texte << l->text().remove('&');
+        for (const auto* k : dialog.findChildren<QPushButton*>()) texte << k->text().remove('&');
+        for (const char* deutsch : {"Suchen in:", "Dateiname:", "Abbrechen"})
+            QVERIFY2(texte.contains(QString::fromUtf8(deutsch)), qPrintable(texte.join('|')));
+        for (const char* englisch : {"Look in:", "File name:", "Cancel"})
+            QVERIFY2(!texte.contains(QString::fromUtf8(englisch)), qPrintable(texte.join('|')));
     }
 
     // "Bild speichern…" keeps both grids as the window shows them.
