@@ -269,8 +269,7 @@ std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& samml
             const std::uint64_t lauf = std::min(a.lauf, auftrag.laeufe - 1);
             return Fehler{
                 FEHLSCHLAG,
-                "the run with seed " + std::to_string(auftrag.saat(lauf)) +
-                    " failed: its worker " +
+                "the run with seed " + std::to_string(auftrag.saat(lauf)) + " failed: its worker " +
                     (n == 0 ? todesart(status) : std::string("sent what makes no sense"))};
         }
     }

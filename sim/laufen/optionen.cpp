@@ -149,20 +149,9 @@ void erklaeren(CLI::App& app, Optionen& o, std::string& bis) {
     for (CLI::Option* opt : app.get_options()) opt->disable_flag_override();
 }
 
-// What no single option can tell: the options that describe one run, and a
-// seed range past the largest seed.
+// What no single option can tell: what --resume goes with, the options that
+// describe one run, and a seed range past the largest seed.
 std::optional<Fehler> pruefen(const Optionen& o) {
-    if (o.laeufe > 1) {
-        for (std::size_t i = 0; i < AUSGAENGE; ++i)
-            if (AUSGANG[i].einLauf && !o.ausgaben[i].empty())
-                return Fehler{FALSCH, std::string("option ") + AUSGANG[i].option +
-                                          " describes one run and cannot be used with --runs " +
-                                          std::to_string(o.laeufe)};
-        if (o.saat && *o.saat > GROESSTE_ZAHL - (o.laeufe - 1))
-            return Fehler{FALSCH, "--seed " + std::to_string(*o.saat) + " with --runs " +
-                                      std::to_string(o.laeufe) + " goes beyond the largest seed " +
-                                      std::to_string(GROESSTE_ZAHL)};
-    }
     if (o.fortsetzen) {
         for (std::size_t i = 0; i < AUSGAENGE; ++i)
             if (i != BILANZ && !o.ausgaben[i].empty())
@@ -176,6 +165,17 @@ std::optional<Fehler> pruefen(const Optionen& o) {
                           "option --resume completes an ensemble and cannot be used with --runs 1"};
         if (!o.saat)
             return Fehler{FALSCH, "option --resume needs --seed, the first seed of the ensemble"};
+    }
+    if (o.laeufe > 1) {
+        for (std::size_t i = 0; i < AUSGAENGE; ++i)
+            if (AUSGANG[i].einLauf && !o.ausgaben[i].empty())
+                return Fehler{FALSCH, std::string("option ") + AUSGANG[i].option +
+                                          " describes one run and cannot be used with --runs " +
+                                          std::to_string(o.laeufe)};
+        if (o.saat && *o.saat > GROESSTE_ZAHL - (o.laeufe - 1))
+            return Fehler{FALSCH, "--seed " + std::to_string(*o.saat) + " with --runs " +
+                                      std::to_string(o.laeufe) + " goes beyond the largest seed " +
+                                      std::to_string(GROESSTE_ZAHL)};
     }
     return std::nullopt;
 }

@@ -159,7 +159,8 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
         text = fehler->text;
     } else {
         Fehlende fehlend;
-        for (const std::uint64_t lauf : offen) fehlend.hinzu(auftrag.saat(lauf), auftrag.saat(lauf));
+        for (const std::uint64_t lauf : offen)
+            fehlend.hinzu(auftrag.saat(lauf), auftrag.saat(lauf));
         text = bilanz.name() + " holds " + tausender(gehalten) + " of " + tausender(o.laeufe) +
                " runs; " + fehlend.text() + "; the same command ";
         text += o.fortsetzen ? "finishes it" : "with --resume finishes it";
@@ -186,13 +187,14 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
     if (o.fortsetzen) {
         const std::string& datei = o.ausgaben[BILANZ];
         if (!aus[BILANZ]->beiseite())
-            return Fehler{FALSCH, "option --resume completes a regular file, which " + datei +
-                                      " is not"};
+            return Fehler{FALSCH,
+                          "option --resume completes a regular file, which " + datei + " is not"};
         auto gelesen = bestandLesen(datei, saat, o.laeufe);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
         const Bestand& bestand = std::get<Bestand>(gelesen);
         if (bestand.schnitt)
-            std::fprintf(u.fehler, "dazodizi-sim: %s: the last line is cut off; its run is made again\n",
+            std::fprintf(u.fehler,
+                         "dazodizi-sim: %s: the last line is cut off; its run is made again\n",
                          bestand.schnitt->c_str());
         if (!bestand.zeilen.empty()) {
             std::fprintf(u.fehler,

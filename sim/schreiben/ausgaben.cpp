@@ -77,7 +77,8 @@ std::string Ausgaben::verbleib(std::size_t behalten) {
             sonst = true;
     }
     const bool eines = behalten < AUSGAENGE;
-    if (text.empty()) return !eines ? "no output was written" : sonst ? "no other output was written" : "";
+    if (text.empty())
+        return !eines ? "no output was written" : sonst ? "no other output was written" : "";
     return sonst ? text + "; no other output was written" : text;
 }
 

@@ -456,7 +456,7 @@ TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
 TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {
     std::FILE* fehler = std::tmpfile();
     sim::Umgebung u{std::tmpfile(), fehler, true, nullptr, std::chrono::milliseconds(0),
-                    nullptr, {}}; // as if long
+                    nullptr,        {}}; // as if long
     // Of one run the generation, of an ensemble the runs done; the pace and
     // the time left of both.
     for (const auto& [laeufe, zeichen] :
