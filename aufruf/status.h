@@ -12,6 +12,10 @@ inline constexpr int GUT = 0;           // every output written
 inline constexpr int FEHLSCHLAG = 1;    // an output not written, a worker failed, seeds missing
 inline constexpr int FALSCH = 2;        // a bad argument or bad input
 inline constexpr int ABGEBROCHEN = 130; // interrupted (128 + SIGINT)
+// Interrupted by the other signals a runner is stopped with: 128 + the
+// signal, as schedulers and shells read it.
+inline constexpr int AUFGELEGT = 129; // 128 + SIGHUP: the session closed
+inline constexpr int BEENDET = 143;   // 128 + SIGTERM: a scheduler's time limit or preemption
 
 struct Fehler {
     int status;       // the exit status it calls for

@@ -1,18 +1,13 @@
-// The headless runner's entry: the arguments, the terminal, and Ctrl-C.
-#include <csignal>
+// The headless runner's entry: the arguments, the terminal, and the signals
+// that interrupt it.
 #include <unistd.h>
 
 #include "diagramm.h"
 #include "lauf.h"
 #include "simulation.h"
 
-extern "C" void unterbrechen(int) {
-    sim::abbrechen.store(true);
-}
-
 int main(int argc, char** argv) {
-    std::signal(SIGINT, unterbrechen);
-    std::signal(SIGTERM, unterbrechen);
+    sim::signaleAbfangen();
     sim::Umgebung umgebung;
     umgebung.terminal = ::isatty(STDERR_FILENO) != 0;
     umgebung.zeichnen = sim::diagrammZeichnen;

@@ -150,6 +150,33 @@ bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortsc
     return true;
 }
 
+// Stops every worker still running and takes in what their pipes still
+// hold, so that the runs that ended before they were stopped are not lost.
+void stoppen(std::vector<Arbeiter>& arbeiter, const ScharAuftrag& auftrag, Sammler& sammler,
+             Fortschritt& fortschritt, const Einteilung* einteilung) {
+    for (Arbeiter& a : arbeiter)
+        if (a.pid > 0) ::kill(a.pid, SIGKILL);
+    for (Arbeiter& a : arbeiter) {
+        if (a.pid > 0)
+            while (::waitpid(a.pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        a.pid = -1;
+    }
+    char block[1 << 16];
+    for (Arbeiter& a : arbeiter) {
+        if (a.fd < 0) continue;
+        for (bool weiter = true; weiter;) {
+            const ssize_t n = ::read(a.fd, block, sizeof block);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) a.puffer.append(block, static_cast<std::size_t>(n));
+            // A message cut off by the kill stays in the buffer, unread.
+            weiter = n > 0 && auslesen(a, auftrag, sammler, fortschritt, einteilung);
+        }
+        ::close(a.fd);
+        a.fd = -1;
+    }
+}
+
 } // namespace
 
 std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& sammler,
@@ -199,7 +226,7 @@ std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& samml
     char block[1 << 16];
     for (;;) {
         if (abbrechen.load()) {
-            beenden(arbeiter);
+            stoppen(arbeiter, auftrag, sammler, fortschritt, einteilung);
             return Fehler{ABGEBROCHEN, {}};
         }
         warten.clear();
@@ -236,14 +263,13 @@ std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& samml
             const bool gut = n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                              a.lauf >= auftrag.laeufe && a.puffer.empty();
             if (gut) continue;
-            beenden(arbeiter);
+            stoppen(arbeiter, auftrag, sammler, fortschritt, einteilung);
             if (abbrechen.load() || (WIFEXITED(status) && WEXITSTATUS(status) == ABGEBROCHEN))
                 return Fehler{ABGEBROCHEN, {}};
             const std::uint64_t lauf = std::min(a.lauf, auftrag.laeufe - 1);
             return Fehler{
                 FEHLSCHLAG,
-                "the run with seed " + std::to_string(auftrag.ersteSaat + lauf) +
-                    " failed: its worker " +
+                "the run with seed " + std::to_string(auftrag.saat(lauf)) + " failed: its worker " +
                     (n == 0 ? todesart(status) : std::string("sent what makes no sense"))};
         }
     }

@@ -33,7 +33,7 @@ private:
 } // namespace
 
 bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* einteilung, Bote& bote) {
-    const std::uint64_t saat = a.ersteSaat + lauf;
+    const std::uint64_t saat = a.saat(lauf);
     Mt19937Quelle q(saat);
     Bedarf bedarf;
     bedarf.zeilen = a.zeilen;

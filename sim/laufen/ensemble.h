@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ausgabe.h"
 #include "lauf.h"
@@ -18,6 +19,9 @@ namespace sim {
 struct ScharAuftrag {
     const dezezorizari::RAUM* geladen = nullptr;
     std::uint64_t generationen = 0, ersteSaat = 0, laeufe = 1;
+    // The runs' seeds where they are not ersteSaat, ersteSaat+1, ...: the
+    // seeds still missing from a summary that is resumed.
+    std::vector<std::uint64_t> saaten;
     unsigned jobs = 1;
     bool zeilen = false;                 // the counts as CSV
     std::optional<unsigned> bisKulturen; // the stop condition
@@ -26,6 +30,10 @@ struct ScharAuftrag {
     // exception ends the worker with status 1. Tests make workers fail
     // through it.
     std::function<void(std::uint64_t lauf)> vorLauf;
+
+    std::uint64_t saat(std::uint64_t lauf) const {
+        return saaten.empty() ? ersteSaat + lauf : saaten[lauf];
+    }
 };
 
 // Run number `lauf` of the ensemble, from 0, its pieces handed to `bote`;

@@ -1,9 +1,11 @@
 #include "lauf.h"
 
 #include <cmath>
+#include <csignal>
 #include <string>
 
 #include "generation.h"
+#include "status.h"
 
 namespace sim {
 
@@ -12,6 +14,14 @@ using namespace dezezorizari;
 std::atomic<bool> abbrechen{false};
 
 namespace {
+
+std::atomic<int> abbruchSignal{0};
+
+extern "C" void unterbrechen(int signal) {
+    int keines = 0;
+    abbruchSignal.compare_exchange_strong(keines, signal);
+    abbrechen.store(true);
+}
 
 struct Ringe {
     Ringe() { AUFBAU(); }
@@ -31,6 +41,26 @@ std::string dauer(double sekunden) {
 }
 
 } // namespace
+
+void signaleAbfangen() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, unterbrechen);
+}
+
+int abbruchStatus() {
+    switch (abbruchSignal.load()) {
+    case SIGHUP:
+        return aufruf::AUFGELEGT;
+    case SIGTERM:
+        return aufruf::BEENDET;
+    default:
+        return aufruf::ABGEBROCHEN;
+    }
+}
+
+void abbruchVergessen() {
+    abbruchSignal.store(0);
+    abbrechen.store(false);
+}
 
 bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle& q, bool zaehlen,
                  const JedeGeneration& jede) {

@@ -17,6 +17,15 @@ namespace sim {
 // leave no output behind.
 extern std::atomic<bool> abbrechen;
 
+// Catches SIGINT, SIGTERM and SIGHUP: each sets `abbrechen`, and the first
+// is kept for the exit status.
+void signaleAbfangen();
+// The exit status of an interruption: 128 + the signal that came, ABGEBROCHEN
+// when none did (a test sets `abbrechen` itself).
+int abbruchStatus();
+// Forgets an interruption, for tests that run the runner again.
+void abbruchVergessen();
+
 // What a run hands on of each generation: its number, its world, and its
 // census where the run counts (null otherwise). True ends the run there.
 using JedeGeneration =

@@ -54,9 +54,13 @@ const char* const FUSS =
     "ends well, keeping its mode; a link is followed and kept; a device, pipe\n"
     "or /dev/stdout is written as it is.\n"
     "\n"
+    "An ensemble that is interrupted or fails keeps the rows of the runs that\n"
+    "ended in its --summary FILE; the same command with --resume finishes it.\n"
+    "\n"
     "Exit status: 0 on success, 1 when an output cannot be written, a run's\n"
     "worker fails or joined summaries leave a gap, 2 for bad arguments or\n"
-    "input, 130 when interrupted.";
+    "input, 128 + the signal when interrupted: 130 (SIGINT), 143 (SIGTERM),\n"
+    "129 (SIGHUP).";
 
 // Plain headings and no type names: the help reads like the manual page
 // made from it.
@@ -134,15 +138,34 @@ void erklaeren(CLI::App& app, Optionen& o, std::string& bis) {
                    "a gap")
         ->type_name("FILE...")
         ->check(dateiName());
+    app.add_flag("--resume", o.fortsetzen,
+                 "complete the summary in --summary FILE of an ensemble\n"
+                 "that was interrupted: keep the rows FILE holds (its\n"
+                 "last one run again as a check) and run only the\n"
+                 "missing seeds; FILE need not exist yet");
     app.add_flag("--quiet", o.leise, "no progress on standard error");
     app.add_flag("--help", o.hilfe, "show this help and exit");
     app.add_flag("--version", o.version, "show the version and exit");
     for (CLI::Option* opt : app.get_options()) opt->disable_flag_override();
 }
 
-// What no single option can tell: the options that describe one run, and a
-// seed range past the largest seed.
+// What no single option can tell: what --resume goes with, the options that
+// describe one run, and a seed range past the largest seed.
 std::optional<Fehler> pruefen(const Optionen& o) {
+    if (o.fortsetzen) {
+        for (std::size_t i = 0; i < AUSGAENGE; ++i)
+            if (i != BILANZ && !o.ausgaben[i].empty())
+                return Fehler{FALSCH, std::string("option ") + AUSGANG[i].option +
+                                          " cannot be used with --resume: --resume completes a "
+                                          "summary only"};
+        if (o.ausgaben[BILANZ].empty() || o.ausgaben[BILANZ] == "-")
+            return Fehler{FALSCH, "option --resume needs --summary FILE, the summary it completes"};
+        if (o.laeufe == 1)
+            return Fehler{FALSCH,
+                          "option --resume completes an ensemble and cannot be used with --runs 1"};
+        if (!o.saat)
+            return Fehler{FALSCH, "option --resume needs --seed, the first seed of the ensemble"};
+    }
     if (o.laeufe > 1) {
         for (std::size_t i = 0; i < AUSGAENGE; ++i)
             if (AUSGANG[i].einLauf && !o.ausgaben[i].empty())

@@ -24,6 +24,7 @@ struct Optionen {
     Pfade ausgaben;                     // the output options, by their place in AUSGANG
     std::vector<std::string> verbinden; // summaries to join
     bool leise = false, hilfe = false, version = false;
+    bool fortsetzen = false; // --resume: complete the summary in --summary FILE
 };
 
 inline constexpr std::uint64_t MEHR_LAEUFE_NICHT = 1000000;

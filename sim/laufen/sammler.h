@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ausgabe.h"
 #include "schar.h"
@@ -30,13 +31,20 @@ public:
 // going, held back otherwise.
 class Sammler {
 public:
-    Sammler(Ausgabe* statistik, Ausgabe& bilanz, Schar* schar)
-        : statistik_(statistik), bilanz_(bilanz), schar_(schar) {}
+    // `frueher`, for a summary that is resumed: the rows it held, by the run
+    // they come before (the last entry after every run); empty otherwise.
+    Sammler(Ausgabe* statistik, Ausgabe& bilanz, Schar* schar,
+            std::vector<std::string> frueher = {})
+        : statistik_(statistik), bilanz_(bilanz), schar_(schar), frueher_(std::move(frueher)) {}
     void zeilen(std::uint64_t lauf, std::string_view text);
     // `spur` is the run's course where there is a chart, null otherwise.
     void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur);
     // The earliest run not yet written in full.
     std::uint64_t naechster() const { return naechster_; }
+    // Writes the summary rows still held back, once the `laeufe` runs have
+    // ended or stopped: of the runs that ended behind one that did not, and
+    // the earlier rows of a resumed summary. Returns the runs that did not end.
+    std::vector<std::uint64_t> nachtragen(std::uint64_t laeufe);
 
 private:
     struct Offen {
@@ -49,6 +57,7 @@ private:
     Ausgabe* statistik_;
     Ausgabe& bilanz_;
     Schar* schar_;
+    std::vector<std::string> frueher_;
     std::uint64_t naechster_ = 0;
     std::map<std::uint64_t, Offen> offen_;
 };

@@ -10,6 +10,7 @@
 #include "ausgaben.h"
 #include "ensemble.h"
 #include "erfassung.h"
+#include "fortsetzen.h"
 #include "lauf.h"
 #include "optionen.h"
 #include "verbinden.h"
@@ -133,8 +134,44 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
                            *aus[DIAGRAMM]);
 }
 
+// 1234567 as "1,234,567", for counts of runs.
+std::string tausender(std::uint64_t n) {
+    const std::string ziffern = std::to_string(n);
+    std::string text;
+    for (std::size_t i = 0; i < ziffern.size(); ++i) {
+        if (i > 0 && (ziffern.size() - i) % 3 == 0) text += ',';
+        text += ziffern[i];
+    }
+    return text;
+}
+
+// What a failed or interrupted ensemble leaves: a summary file keeps the rows
+// of the runs that ended, and the message says which are missing; every
+// other output stays as it was.
+std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sammler,
+                     Ausgaben& aus) {
+    const std::vector<std::uint64_t> offen = sammler.nachtragen(auftrag.laeufe);
+    const std::uint64_t gehalten = o.laeufe - offen.size();
+    Ausgabe& bilanz = *aus[BILANZ];
+    if (!bilanz.beiseite() || gehalten == 0) return aus.verbleib();
+    std::string text;
+    if (auto fehler = offen.size() < auftrag.laeufe ? aus.behalten(BILANZ) : std::nullopt) {
+        text = fehler->text;
+    } else {
+        Fehlende fehlend;
+        for (const std::uint64_t lauf : offen)
+            fehlend.hinzu(auftrag.saat(lauf), auftrag.saat(lauf));
+        text = bilanz.name() + " holds " + tausender(gehalten) + " of " + tausender(o.laeufe) +
+               " runs; " + fehlend.text() + "; the same command ";
+        text += o.fortsetzen ? "finishes it" : "with --resume finishes it";
+    }
+    const std::string sonst = aus.verbleib(BILANZ);
+    return sonst.empty() ? text : text + "; " + sonst;
+}
+
 // Runs with the seeds saat, saat+1, ...: a summary row each, the counts
-// with the seed in front where asked for, and the ensemble's chart.
+// with the seed in front where asked for, and the ensemble's chart. With
+// --resume, only the runs the summary lacks.
 std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
                                Ausgaben& aus, const Umgebung& u) {
     Ausgabe* const statistik = aus[STATISTIK];
@@ -143,10 +180,35 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
     auftrag.generationen = o.generationen;
     auftrag.ersteSaat = saat;
     auftrag.laeufe = o.laeufe;
-    auftrag.jobs = static_cast<unsigned>(
-        std::min<std::uint64_t>(o.jobs != 0 ? o.jobs : prozessoren(), o.laeufe));
     auftrag.zeilen = statistik != nullptr;
     auftrag.bisKulturen = o.bisKulturen;
+    auftrag.vorLauf = u.vorLauf;
+    std::vector<std::string> frueher;
+    if (o.fortsetzen) {
+        const std::string& datei = o.ausgaben[BILANZ];
+        if (!aus[BILANZ]->beiseite())
+            return Fehler{FALSCH,
+                          "option --resume completes a regular file, which " + datei + " is not"};
+        auto gelesen = bestandLesen(datei, saat, o.laeufe);
+        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
+        const Bestand& bestand = std::get<Bestand>(gelesen);
+        if (bestand.schnitt)
+            std::fprintf(u.fehler,
+                         "dazodizi-sim: %s: the last line is cut off; its run is made again\n",
+                         bestand.schnitt->c_str());
+        if (!bestand.zeilen.empty()) {
+            std::fprintf(u.fehler,
+                         "dazodizi-sim: %s holds %s of %s runs; the row of seed %llu is made "
+                         "again to check them\n",
+                         datei.c_str(), tausender(bestand.zeilen.size()).c_str(),
+                         tausender(o.laeufe).c_str(),
+                         static_cast<unsigned long long>(bestand.zeilen.back().first));
+            if (auto fehler = nachrechnen(auftrag, bestand, datei)) return fehler;
+        }
+        frueher = aufteilen(bestand, auftrag);
+    }
+    auftrag.jobs = static_cast<unsigned>(
+        std::min<std::uint64_t>(o.jobs != 0 ? o.jobs : prozessoren(), auftrag.laeufe));
     std::optional<Schar> schar;
     if (aus[DIAGRAMM] != nullptr)
         auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
@@ -156,15 +218,20 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
         statistik->schreibe(Zaehlung::csvKopf());
     }
     aus[BILANZ]->schreibe(Bilanz::csvKopf());
-    Sammler sammler(statistik, *aus[BILANZ], auftrag.schar);
+    Sammler sammler(statistik, *aus[BILANZ], auftrag.schar, std::move(frueher));
     std::optional<Fehler> fehler;
     {
-        Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, o.laeufe, o.generationen,
+        Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, auftrag.laeufe, o.generationen,
                                 u.fortschrittAb);
         fehler = scharLaufen(auftrag, sammler, fortschritt);
     }
-    if (fehler && fehler->status != ABGEBROCHEN) fehler->text += "; " + aus.verbleib();
-    if (fehler) return fehler;
+    if (fehler) {
+        const std::string bleibt = verbleib(o, auftrag, sammler, aus);
+        fehler->text =
+            fehler->status == ABGEBROCHEN ? "interrupted; " + bleibt : fehler->text + "; " + bleibt;
+        return fehler;
+    }
+    sammler.nachtragen(auftrag.laeufe);
     if (aus[DIAGRAMM] == nullptr) return std::nullopt;
     return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(),
                            *aus[DIAGRAMM]);
@@ -212,7 +279,8 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     auto fehler =
         o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u);
     if (!fehler) return aus.abschliessen();
-    if (fehler->status == ABGEBROCHEN) fehler->text = "interrupted; " + aus.verbleib();
+    if (fehler->status == ABGEBROCHEN && fehler->text.empty())
+        fehler->text = "interrupted; " + aus.verbleib();
     return fehler;
 }
 
@@ -233,7 +301,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     const auto fehler = ausfuehren(o, u);
     if (!fehler) return GUT;
     melde(fehler->text);
-    return fehler->status;
+    return fehler->status == ABGEBROCHEN ? abbruchStatus() : fehler->status;
 }
 
 } // namespace sim

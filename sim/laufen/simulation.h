@@ -27,11 +27,14 @@ struct Umgebung {
     // Progress appears for runs longer than this, and then at most four times a second.
     std::chrono::milliseconds fortschrittAb{1000};
     ScharZeichner scharZeichnen;
+    // Called before each run of an ensemble, where it runs (ScharAuftrag::vorLauf).
+    std::function<void(std::uint64_t lauf)> vorLauf;
 };
 
 // Runs the tool; returns the exit status (status.h): GUT, FEHLSCHLAG when an
 // output cannot be written, a worker fails or joined summaries leave a gap,
-// FALSCH for bad arguments or input, ABGEBROCHEN when interrupted.
+// FALSCH for bad arguments or input, 128 + the signal when interrupted
+// (abbruchStatus).
 int laufen(const std::vector<std::string>& args, const Umgebung& umgebung);
 
 } // namespace sim

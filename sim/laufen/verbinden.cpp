@@ -18,84 +18,11 @@ namespace sim {
 
 namespace {
 
-constexpr std::size_t GENANNT = 10; // missing ranges named in the message
-
-// One summary file, read a row at a time.
-class Leser {
-public:
-    explicit Leser(std::string name) : name_(std::move(name)) {}
-
-    // Opens the file and checks its header.
-    std::optional<Fehler> oeffnen(std::string_view kopf) {
-        datei_.open(name_, std::ios::binary);
-        if (!datei_) return Fehler{FALSCH, "cannot read " + name_ + ": " + std::strerror(errno)};
-        zeile_ = 0;
-        if (!lesen()) return falsch(name_ + ":1: empty, where the header of a summary belongs");
-        if (text_ != kopf) return falsch(stelle() + ": not the header of a summary");
-        felder_ = static_cast<std::size_t>(std::count(kopf.begin(), kopf.end(), ',')) + 1;
-        return std::nullopt;
-    }
-
-    // Moves on to the next row: true, or false at the end; an error when the
-    // row is wrong or comes out of order.
-    std::variant<bool, Fehler> weiter() {
-        const bool erste = zeile_ <= 1;
-        const std::uint64_t vorige = saat_;
-        if (!lesen()) {
-            if (datei_.bad())
-                return Fehler{FALSCH, "cannot read " + name_ + ": " + std::strerror(errno)};
-            return false;
-        }
-        const std::size_t felder =
-            static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) + 1;
-        if (felder != felder_)
-            return falsch(stelle() + ": " + std::to_string(felder) +
-                          " fields where the header has " + std::to_string(felder_));
-        const std::size_t komma = text_.find(',');
-        const auto saat = aufruf::ganzeZahl(std::string_view(text_).substr(0, komma));
-        if (!saat)
-            return falsch(stelle() + ": the seed '" + text_.substr(0, komma) + "' is not a number");
-        saat_ = *saat;
-        if (!erste && saat_ == vorige)
-            return falsch(stelle() + ": seed " + std::to_string(saat_) + " appears twice");
-        if (!erste && saat_ < vorige)
-            return falsch(stelle() + ": seed " + std::to_string(saat_) + " comes after seed " +
-                          std::to_string(vorige) + "; a summary lists its seeds in order");
-        return true;
-    }
-
-    void schliessen() { datei_.close(); }
-    std::uint64_t saat() const { return saat_; }
-    const std::string& text() const { return text_; }
-    std::string stelle() const { return name_ + ":" + std::to_string(zeile_); }
-
-private:
-    static Fehler falsch(std::string text) { return {FALSCH, std::move(text)}; }
-    bool lesen() {
-        if (!std::getline(datei_, text_)) return false;
-        ++zeile_;
-        return true;
-    }
-
-    std::string name_;
-    std::ifstream datei_;
-    std::string text_;
-    std::uint64_t zeile_ = 0, saat_ = 0;
-    std::size_t felder_ = 0;
-};
-
-std::string bereich(std::uint64_t von, std::uint64_t bis) {
-    return von == bis ? std::to_string(von) : std::to_string(von) + "-" + std::to_string(bis);
-}
-
 // One pass over all files in seed order: checks every row and hands it to
 // `aus` where there is one. Files are opened when their first seed comes up
 // and closed at their end, so contiguous batches keep one or two open.
 std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus) {
-    const std::string_view kopf = [] {
-        std::string_view k = Bilanz::csvKopf();
-        return k.substr(0, k.size() - 1); // without its line end
-    }();
+    const std::string_view kopf = summenKopf();
     std::vector<std::unique_ptr<Leser>> leser;
     struct Anfang {
         std::uint64_t saat;
@@ -126,8 +53,7 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
     bool begonnen = false;
     std::uint64_t vorige = 0;
     std::string vorigeStelle;
-    std::vector<std::string> fehlend;
-    std::uint64_t fehlendeBereiche = 0;
+    Fehlende fehlend;
     while (naechster < anfaenge.size() || !offen.empty()) {
         // A file joins when its first seed is the next to come.
         if (naechster < anfaenge.size() &&
@@ -147,10 +73,7 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
         if (begonnen && l.saat() == vorige)
             return Fehler{FALSCH, l.stelle() + ": seed " + std::to_string(vorige) +
                                       " appears twice, also at " + vorigeStelle};
-        if (begonnen && l.saat() > vorige + 1) {
-            if (fehlend.size() < GENANNT) fehlend.push_back(bereich(vorige + 1, l.saat() - 1));
-            ++fehlendeBereiche;
-        }
+        if (begonnen && l.saat() > vorige + 1) fehlend.hinzu(vorige + 1, l.saat() - 1);
         if (aus != nullptr) {
             aus->schreibe(l.text());
             aus->schreibe("\n");
@@ -165,15 +88,87 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
         else
             l.schliessen();
     }
-    if (fehlend.empty()) return std::nullopt;
-    std::string fehler = "missing seeds ";
-    for (std::size_t i = 0; i < fehlend.size(); ++i) fehler += (i ? ", " : "") + fehlend[i];
-    if (fehlendeBereiche > fehlend.size())
-        fehler += " and " + std::to_string(fehlendeBereiche - fehlend.size()) + " more ranges";
-    return Fehler{FEHLSCHLAG, fehler};
+    if (fehlend.leer()) return std::nullopt;
+    return Fehler{FEHLSCHLAG, fehlend.text()};
 }
 
 } // namespace
+
+std::optional<Fehler> Leser::oeffnen(std::string_view kopf) {
+    datei_.open(name_, std::ios::binary);
+    if (!datei_) return Fehler{FALSCH, "cannot read " + name_ + ": " + std::strerror(errno)};
+    zeile_ = 0;
+    if (!lesen()) return falsch(name_ + ":1: empty, where the header of a summary belongs");
+    if (text_ != kopf) return falsch(stelle() + ": not the header of a summary");
+    felder_ = static_cast<std::size_t>(std::count(kopf.begin(), kopf.end(), ',')) + 1;
+    return std::nullopt;
+}
+
+std::variant<bool, Fehler> Leser::weiter() {
+    const bool erste = zeile_ <= 1;
+    const std::uint64_t vorige = saat_;
+    if (!lesen()) {
+        if (datei_.bad())
+            return Fehler{FALSCH, "cannot read " + name_ + ": " + std::strerror(errno)};
+        return false;
+    }
+    // getline met the end of the file before a line end.
+    if (datei_.eof() && schnittUebergehen_) {
+        abgeschnitten_ = true;
+        return false;
+    }
+    const std::size_t felder =
+        static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) + 1;
+    if (felder != felder_)
+        return falsch(stelle() + ": " + std::to_string(felder) + " fields where the header has " +
+                      std::to_string(felder_));
+    const std::size_t komma = text_.find(',');
+    const auto saat = aufruf::ganzeZahl(std::string_view(text_).substr(0, komma));
+    if (!saat)
+        return falsch(stelle() + ": the seed '" + text_.substr(0, komma) + "' is not a number");
+    saat_ = *saat;
+    if (!erste && saat_ == vorige)
+        return falsch(stelle() + ": seed " + std::to_string(saat_) + " appears twice");
+    if (!erste && saat_ < vorige)
+        return falsch(stelle() + ": seed " + std::to_string(saat_) + " comes after seed " +
+                      std::to_string(vorige) + "; a summary lists its seeds in order");
+    return true;
+}
+
+bool Leser::lesen() {
+    if (!std::getline(datei_, text_)) return false;
+    ++zeile_;
+    return true;
+}
+
+void Fehlende::hinzu(std::uint64_t von, std::uint64_t bis) {
+    if (bereiche_ > 0 && von == letzte_ + 1) {
+        letzte_ = bis;
+        if (bereiche_ <= GENANNT) genannt_.back().second = bis;
+        return;
+    }
+    ++bereiche_;
+    letzte_ = bis;
+    if (bereiche_ <= GENANNT) genannt_.emplace_back(von, bis);
+}
+
+std::string Fehlende::text() const {
+    std::string text = "missing seeds ";
+    for (std::size_t i = 0; i < genannt_.size(); ++i) {
+        const auto [von, bis] = genannt_[i];
+        if (i > 0) text += ", ";
+        text += std::to_string(von);
+        if (bis != von) text.append("-").append(std::to_string(bis));
+    }
+    if (bereiche_ > genannt_.size())
+        text += " and " + std::to_string(bereiche_ - genannt_.size()) + " more ranges";
+    return text;
+}
+
+std::string_view summenKopf() {
+    const std::string_view k = Bilanz::csvKopf();
+    return k.substr(0, k.size() - 1); // without its line end
+}
 
 std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus) {
     if (auto fehler = durchgehen(dateien, nullptr)) return fehler;

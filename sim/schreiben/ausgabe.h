@@ -85,6 +85,8 @@ public:
             fehler_ = errno != 0 ? errno : EIO;
     }
     const std::string& name() const { return name_; }
+    // A regular file, written beside itself and renamed into place.
+    bool beiseite() const { return !temp_.empty(); }
     // Writes out what is buffered and closes the file; returns the error,
     // naming the file, if anything failed since it was opened.
     std::optional<Fehler> schliessen();

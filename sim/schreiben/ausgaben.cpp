@@ -61,17 +61,24 @@ std::optional<Fehler> Ausgaben::abschliessen() {
     return std::nullopt;
 }
 
-std::string Ausgaben::verbleib() {
+std::optional<Fehler> Ausgaben::behalten(std::size_t nummer) {
+    if (auto f = alle_[nummer]->schliessen()) return f;
+    return alle_[nummer]->umbenennen();
+}
+
+std::string Ausgaben::verbleib(std::size_t behalten) {
     std::string text;
     bool sonst = false;
-    for (const auto& a : alle_) {
-        if (a == nullptr) continue;
-        if (auto teil = a->unvollstaendig())
+    for (std::size_t i = 0; i < AUSGAENGE; ++i) {
+        if (alle_[i] == nullptr || i == behalten) continue;
+        if (auto teil = alle_[i]->unvollstaendig())
             text += (text.empty() ? "" : "; ") + *teil;
         else
             sonst = true;
     }
-    if (text.empty()) return "no output was written";
+    const bool eines = behalten < AUSGAENGE;
+    if (text.empty())
+        return !eines ? "no output was written" : sonst ? "no other output was written" : "";
     return sonst ? text + "; no other output was written" : text;
 }
 

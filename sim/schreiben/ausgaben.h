@@ -82,8 +82,13 @@ public:
     // The output in place `nummer`; null where there is none.
     Ausgabe* operator[](std::size_t nummer) const { return alle_[nummer].get(); }
     std::optional<Fehler> abschliessen();
-    // What a failed run leaves: nothing, or streams that hold part of it.
-    std::string verbleib();
+    // Puts the output in place `nummer` alone in its place, when a run fails
+    // but what it holds is worth keeping.
+    std::optional<Fehler> behalten(std::size_t nummer);
+    // What a failed run leaves: nothing, or streams that hold part of it;
+    // besides the output in place `behalten`, which speaks for itself (empty
+    // when there is no other).
+    std::string verbleib(std::size_t behalten = AUSGAENGE);
 
 private:
     std::array<std::unique_ptr<Ausgabe>, AUSGAENGE> alle_;

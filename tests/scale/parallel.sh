@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's GNU parallel recipe, scaled down, on this machine (-S :, where
 # every job's standard output is a file): the joined summary equals one
-# ensemble's over the same seeds, and a failing batch fails the recipe.
+# ensemble's over the same seeds, a failing batch fails the recipe, and the
+# recipe run again finishes only what failed or never ran.
 set -uo pipefail
 sim=$(realpath "$1")
 rezept=$(realpath "$2")
@@ -15,6 +16,31 @@ mkdir "$ordner/gut" && cd "$ordner/gut" || exit 1
 GENERATIONS=300 bash "$rezept" 2>"$ordner/err" || scheitern "the recipe failed: $(cat "$ordner/err")"
 dazodizi-sim --seed 1 --runs 40 --generations 300 --summary "$ordner/alle.csv" --quiet
 cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the joined summary is not the ensemble's"
+
+# The batch from seed 11 stops the first time after two of its runs, as an
+# interrupted one does (143). Run again, the recipe makes only what is
+# missing: that batch goes on from its two runs, a batch done is not redone.
+mkdir "$ordner/wieder" "$ordner/bin" && cd "$ordner/wieder" || exit 1
+cat >"$ordner/bin/dazodizi-sim" <<HUELLE
+#!/bin/bash
+echo "\$*" >>"$ordner/aufrufe"
+if [ "\$2" = 11 ] && [ ! -e "$ordner/einmal" ]; then
+    touch "$ordner/einmal"
+    "$sim" "\${@/#5/2}"
+    exit 143
+fi
+exec "$sim" "\$@"
+HUELLE
+chmod +x "$ordner/bin/dazodizi-sim"
+PATH=$ordner/bin:$PATH GENERATIONS=300 bash "$rezept" 2>"$ordner/err"
+[ $? -ne 0 ] || scheitern "a batch that stopped left the recipe with status 0"
+[ "$(wc -l <laeufe-11.csv)" -eq 3 ] || scheitern "the stopped batch did not keep its two runs"
+PATH=$ordner/bin:$PATH GENERATIONS=300 bash "$rezept" 2>"$ordner/err" ||
+    scheitern "the recipe run again failed: $(cat "$ordner/err")"
+cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the finished summary is not the ensemble's"
+[ "$(grep -c -- '--seed 1 ' "$ordner/aufrufe")" -eq 1 ] || scheitern "a batch done was made again"
+grep -q "laeufe-11.csv holds 2 of 5 runs; the row of seed 12 is made again" "$ordner/err" ||
+    scheitern "the stopped batch did not go on from its runs: $(cat "$ordner/err")"
 
 mkdir "$ordner/schlecht" && cd "$ordner/schlecht" || exit 1
 GENERATIONS=-3 bash "$rezept" 2>"$ordner/err"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's Slurm recipe, scaled down, on a one-node cluster of its own:
-# the joined summary equals one ensemble's over the same seeds, and a task's
-# missing file is named by the join.
+# the joined summary equals one ensemble's over the same seeds, a task's
+# missing file is named by the join, and a task requeued while it runs (it
+# gets SIGTERM) goes on from the runs it kept.
 set -uo pipefail
 sim=$(realpath "$1")
 rezept=$(realpath "$2")
@@ -28,6 +29,30 @@ cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the joined summary is not the
 rm -f laeufe-2.csv
 dazodizi-sim --join laeufe-*.csv >/dev/null 2>"$ordner/err"
 [ $? -eq 1 ] && grep -q 'missing seeds 21-30' "$ordner/err" || scheitern "a missing task: $(cat "$ordner/err")"
+
+# Requeued while it runs, task 1 stops with the runs it has done kept, and
+# its second start makes only the missing ones.
+mkdir "$ordner/neu" && cd "$ordner/neu" || exit 1
+GENERATIONS=20000 timeout 200 bash "$rezept" >/dev/null 2>"$ordner/err" &
+rezept_pid=$!
+for _ in $(seq 600); do squeue -h -t R -o %i | grep -q '_1$' && break; sleep 0.1; done
+sleep 2
+aufgabe=$(squeue -h -t R -o %i | grep '_1$')
+if [ -n "$aufgabe" ] && scontrol requeue "$aufgabe"; then
+    # A requeued job waits a while before it may start again; not here.
+    warten_auf 300 bash -c '[ "$(squeue -h -j "$0" -o %r)" = BeginTime ]' "$aufgabe"
+    scontrol update JobId="$aufgabe" StartTime=now
+else
+    scheitern "task 1 could not be requeued while it ran"
+fi
+wait "$rezept_pid" || scheitern "the requeued recipe failed: $(cat "$ordner/err" slurm-*.out)"
+dazodizi-sim --seed 1 --runs 40 --generations 20000 --jobs 2 --summary "$ordner/alle.csv" --quiet
+cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the requeued recipe's summary is not the ensemble's"
+aus=$(cat slurm-*_1.out)
+gehalten=$(sed -n 's/.*interrupted; laeufe-1.csv holds \([0-9]*\) of 10 runs; missing seeds.*/\1/p' <<<"$aus")
+[ -n "$gehalten" ] && [ "$gehalten" -gt 0 ] || scheitern "task 1 kept no runs: $aus"
+grep -q "laeufe-1.csv holds $gehalten of 10 runs; the row of seed" <<<"$aus" ||
+    scheitern "task 1 did not go on from its $gehalten runs: $aus"
 
 mkdir "$ordner/schlecht" && cd "$ordner/schlecht" || exit 1
 GENERATIONS=-3 timeout 120 bash "$rezept" >/dev/null 2>&1

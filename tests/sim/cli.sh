@@ -7,7 +7,9 @@ trap 'rm -rf "$ordner"' EXIT
 fehler=0
 scheitern() { echo "FAIL: $*"; fehler=1; }
 
-"$sim" --help | grep -q -- '--plot FILE.png' || scheitern "--help"
+# Through a file: grep -q leaves a pipe once it has its line, before the
+# help, longer than a pipe's write, has all gone down it.
+"$sim" --help >"$ordner/out" && grep -q -- '--plot FILE.png' "$ordner/out" || scheitern "--help"
 "$sim" --version | grep -q '^dazodizi-sim ' || scheitern "--version"
 "$sim" --bogus 2>"$ordner/err"; [ $? -eq 2 ] && grep -q 'not expected: --bogus' "$ordner/err" || scheitern "--bogus"
 "$sim" --seed 3 --generations 2 --quiet 2>"$ordner/err" >"$ordner/out" || scheitern "a short run"
@@ -84,4 +86,30 @@ zeilen=$(($(wc -l <"$ordner/rohr/bilanz.out") - 1))
 grep -q "failed: its worker was killed by signal 9 (Killed); $ordner/rohr/bilanz holds $zeilen rows of the summary and is incomplete; no other output was written" "$ordner/err" ||
     scheitern "the killed worker on a pipe, $zeilen rows: $(cat "$ordner/err")"
 [ "$zeilen" -ge 3 ] || scheitern "the pipe got only $zeilen rows"
+
+# SIGTERM (a scheduler's time limit) and SIGHUP (a closed session) interrupt
+# an ensemble as Ctrl-C does, each with 128 + the signal; the summary keeps
+# the runs that ended, and --resume completes it to the ensemble's own.
+mkdir "$ordner/fort" || exit 1
+schar=(--seed 1 --runs 60 --jobs 2 --generations 6000 --quiet)
+for fall in "TERM 143 1" "HUP 129 0.5"; do
+    read -r signal erwartet warte <<<"$fall"
+    weiter=()
+    [ "$signal" = HUP ] && weiter=(--resume)
+    "$sim" "${schar[@]}" --summary "$ordner/fort/b.csv" "${weiter[@]}" 2>"$ordner/err" &
+    pid=$!
+    sleep "$warte"
+    kill -"$signal" "$pid"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq "$erwartet" ] || scheitern "SIG$signal ended the ensemble with $status"
+    zeilen=$(($(wc -l <"$ordner/fort/b.csv") - 1))
+    grep -q "interrupted; $ordner/fort/b.csv holds $zeilen of 60 runs; missing seeds " "$ordner/err" ||
+        scheitern "SIG$signal, $zeilen rows: $(cat "$ordner/err")"
+    [ "$(ls -A "$ordner/fort")" = b.csv ] || scheitern "SIG$signal left behind: $(ls -A "$ordner/fort")"
+    [ -z "$(pgrep -P "$pid")" ] || scheitern "SIG$signal left workers running"
+done
+"$sim" "${schar[@]}" --summary "$ordner/fort/b.csv" --resume 2>"$ordner/err" || scheitern "--resume: $(cat "$ordner/err")"
+"$sim" "${schar[@]}" --summary "$ordner/fort/ganz.csv" 2>/dev/null
+cmp -s "$ordner/fort/b.csv" "$ordner/fort/ganz.csv" || scheitern "the resumed summary is not the ensemble's"
 exit $fehler

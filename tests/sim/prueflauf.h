@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -82,7 +83,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(ordner);
         fs::create_directories(ordner);
-        sim::abbrechen = false;
+        sim::abbruchVergessen(); // and the signal that came
     }
     void TearDown() override { fs::remove_all(ordner); }
 
@@ -94,7 +95,8 @@ protected:
                         false,
                         diagrammZeichnen,
                         std::chrono::milliseconds(1000),
-                        scharDiagrammZeichnen};
+                        scharDiagrammZeichnen,
+                        vorLauf};
         const int status = sim::laufen(args, u);
         const auto einlesen = [](std::FILE* f) {
             std::string text;
@@ -119,6 +121,8 @@ protected:
 
     fs::path ordner;
     std::string ausgabe, meldung;
+    // Called before each run of an ensemble: tests interrupt or fail it there.
+    std::function<void(std::uint64_t lauf)> vorLauf;
 };
 
 } // namespace simtest
