@@ -79,7 +79,9 @@ sim::Optionen optionen(py::handle seed, py::handle generations, py::handle runs,
     std::vector<std::string> args;
     const std::array<py::handle, 6> werte = {seed, generations, runs, jobs, until, load};
     for (std::size_t i = 0; i < werte.size(); ++i) {
-        if (!werte[i] || werte[i].is_none()) continue;
+        // Only generations and runs have no None; the runner's defaults stand
+        // for the others.
+        if (!werte[i] || (werte[i].is_none() && i != 1 && i != 2)) continue;
         std::string text;
         if (i == 4) {
             if (!py::isinstance<py::str>(werte[i]))
