@@ -173,7 +173,8 @@ std::vector<std::string> spalten(const char* kopf) {
     return namen;
 }
 
-py::object run(py::object seed, py::object generations, py::object until, py::object load) {
+py::object run(const py::object& seed, const py::object& generations, const py::object& until,
+               const py::object& load) {
     const sim::Optionen o = optionen(seed, generations, {}, {}, until, load);
     const std::optional<RAUM> welt = geladen(o);
     const std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
@@ -207,8 +208,9 @@ py::object run(py::object seed, py::object generations, py::object until, py::ob
     return df;
 }
 
-py::object ensemble(py::object seed, py::object runs, py::object generations, py::object until,
-                    py::object load, py::object jobs, bool progress) {
+py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
+                    const py::object& until, const py::object& load, const py::object& jobs,
+                    bool progress) {
     const sim::Optionen o = optionen(seed, generations, runs, jobs, until, load);
     const std::optional<RAUM> welt = geladen(o);
     std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
@@ -277,14 +279,14 @@ constexpr std::array<Feld, 5> FELDER = {{
 
 // A field of the world as a (24, 80) uint8 view into its cells, the top
 // row first: the cells are stored column by column, five bytes each.
-py::array feldAnsicht(py::object selbst, const Feld& feld) {
+py::array feldAnsicht(const py::object& selbst, const Feld& feld) {
     auto& w = selbst.cast<modul::Welt&>();
     auto* anfang = reinterpret_cast<std::uint8_t*>(&w.raum.Z[0][0]) + feld.versatz;
     constexpr auto ZELLE = static_cast<py::ssize_t>(sizeof(DAROZA));
     return py::array_t<std::uint8_t>({ZEILEN, SPALTEN}, {ZELLE, ZELLE * ZEILEN}, anfang, selbst);
 }
 
-void feldSetzen(modul::Welt& w, const Feld& feld, py::object wert) {
+void feldSetzen(modul::Welt& w, const Feld& feld, const py::object& wert) {
     const std::string name = std::string("World.") + feld.name;
     if (!py::isinstance<py::array>(wert))
         throw py::type_error(
@@ -364,19 +366,20 @@ cannot run on (ValueError naming row and column).
 
 Worlds are independent of one another; steps of worlds in several threads
 take turns.)");
-    welt.def(py::init([](py::object seed) { return modul::Welt(saatOder(seed), 0, RAUM{}); }),
-             py::arg("seed") = py::none(),
-             "World(seed=None): an empty world at generation 0 whose draws come from the "
-             "seed (from the clock when None).");
+    welt.def(
+        py::init([](const py::object& seed) { return modul::Welt(saatOder(seed), 0, RAUM{}); }),
+        py::arg("seed") = py::none(),
+        "World(seed=None): an empty world at generation 0 whose draws come from the "
+        "seed (from the clock when None).");
     welt.def_static(
-        "random", [](py::object seed) { return modul::Welt::zufall(saatOder(seed)); },
+        "random", [](const py::object& seed) { return modul::Welt::zufall(saatOder(seed)); },
         py::arg("seed") = py::none(),
         "World.random(seed=None) -> World\n\nA random population drawn from the seed (from the "
         "clock when None), at generation 0: the world dazodizi-sim --seed SEED --dump writes "
         "first.");
     welt.def_static(
         "load",
-        [](py::object path, py::object seed) {
+        [](const py::object& path, const py::object& seed) {
             const std::string name = pfad(path, "path");
             auto gelesen = modul::Welt::laden(name, saatOder(seed));
             if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
@@ -389,7 +392,7 @@ take turns.)");
         "naming the file, line and column.");
     welt.def(
         "save",
-        [](const modul::Welt& w, py::object path) {
+        [](const modul::Welt& w, const py::object& path) {
             if (auto f = w.speichern(pfad(path, "path"))) werfen(*f, true);
         },
         py::arg("path"),
@@ -399,7 +402,7 @@ take turns.)");
         "\"-\" is standard output.");
     welt.def(
         "step",
-        [](modul::Welt& w, py::object n) {
+        [](modul::Welt& w, const py::object& n) {
             const std::string text = ganz(n, "n");
             const auto zahl = aufruf::ganzeZahl(text);
             if (!zahl)
@@ -432,7 +435,8 @@ take turns.)");
         "copy", [](const modul::Welt& w) { return modul::Welt(w); },
         "copy() -> World\n\nAn independent copy, random source and all: both step alike.");
     welt.def("__copy__", [](const modul::Welt& w) { return modul::Welt(w); });
-    welt.def("__deepcopy__", [](const modul::Welt& w, py::object) { return modul::Welt(w); });
+    welt.def("__deepcopy__",
+             [](const modul::Welt& w, const py::object&) { return modul::Welt(w); });
     welt.def(
         "counts",
         [](const modul::Welt& w) {
@@ -455,6 +459,7 @@ take turns.)");
     });
     for (const Feld& feld : FELDER)
         welt.def_property(
-            feld.name, [&feld](py::object selbst) { return feldAnsicht(selbst, feld); },
-            [&feld](modul::Welt& w, py::object wert) { feldSetzen(w, feld, wert); }, feld.doc);
+            feld.name, [&feld](const py::object& selbst) { return feldAnsicht(selbst, feld); },
+            [&feld](modul::Welt& w, const py::object& wert) { feldSetzen(w, feld, wert); },
+            feld.doc);
 }
