@@ -434,7 +434,8 @@ take turns.)");
     welt.def(
         "copy", [](const modul::Welt& w) { return modul::Welt(w); },
         "copy() -> World\n\nAn independent copy, random source and all: both step alike.");
-    welt.def("__copy__", [](const modul::Welt& w) { return modul::Welt(w); });
+    welt.def(
+        "__copy__", [](const modul::Welt& w) { return modul::Welt(w); }, "The same as copy().");
     welt.def("__deepcopy__",
              [](const modul::Welt& w, const py::object&) { return modul::Welt(w); });
     welt.def(
@@ -453,10 +454,13 @@ take turns.)");
         },
         "counts() -> dict\n\nThe world's counts under the column names of dazodizi-sim --stats, "
         "generation first.");
-    welt.def("__repr__", [](const modul::Welt& w) {
-        return "<dazodizi.World seed " + std::to_string(w.saat) + ", generation " +
-               std::to_string(w.generation) + ">";
-    });
+    welt.def(
+        "__repr__",
+        [](const modul::Welt& w) {
+            return "<dazodizi.World seed " + std::to_string(w.saat) + ", generation " +
+                   std::to_string(w.generation) + ">";
+        },
+        "The world's seed and generation.");
     for (const Feld& feld : FELDER)
         welt.def_property(
             feld.name, [&feld](const py::object& selbst) { return feldAnsicht(selbst, feld); },

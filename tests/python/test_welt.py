@@ -147,3 +147,12 @@ def test_gespeichert_und_geladen_ist_dieselbe_welt(tmp_path):
     assert v.generation == 33
     for feld in FELDER:
         np.testing.assert_array_equal(getattr(w, feld), getattr(v, feld))
+
+
+def test_alles_hat_seine_beschreibung():
+    namen = [getattr(dazodizi, n) for n in dir(dazodizi) if not n.startswith("_")]
+    namen += [getattr(dazodizi.World, n) for n in dir(dazodizi.World)
+              if not n.startswith("_") or n in ("__init__", "__copy__", "__deepcopy__", "__repr__")]
+    ohne = [getattr(n, "__name__", n) for n in namen if not (n.__doc__ or "").strip()]
+    assert ohne == []
+    assert "until" in dazodizi.run.__doc__ and "jobs" in dazodizi.ensemble.__doc__
