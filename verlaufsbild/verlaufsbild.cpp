@@ -114,8 +114,8 @@ void senkrechtBeschriften(QPainter& p, double mitteY, const QString& text) {
 }
 
 Achsen achsen(const sim::Verlauf& verlauf) {
-    return achsenVon(FLAECHE, static_cast<double>(verlauf.letzte()),
-                     hoechsteZahl(verlauf.punkte()), Y_TICKS);
+    return achsenVon(FLAECHE, static_cast<double>(verlauf.letzte()), hoechsteZahl(verlauf.punkte()),
+                     Y_TICKS);
 }
 
 void zeichnen(QPainter& p, const QRect& ziel, const sim::Verlauf& verlauf) {
