@@ -1,0 +1,337 @@
+#include "verlaufsfenster.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "farben.h"
+#include "umain.h"
+#include "verlaufsbild.h"
+
+using dezezorizari::KULTUREN;
+
+namespace {
+
+// Written beside the target and renamed into place, so that a failed save
+// leaves neither a half-written file nor a temporary one.
+std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
+    QSaveFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
+        return std::nullopt;
+    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
+}
+
+// The chart is painted at most this often, whatever the pace.
+constexpr int NACHZEICHNEN_MS = 50;
+
+constexpr int ZEILE = 18, FARBFELD = 14, RAND = 6;
+
+} // namespace
+
+void Mitschrift::beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
+    zeilen_.clear();
+    verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
+    erste_ = generation;
+    generation_ = generation;
+    zaehlung_ = zaehlung;
+    zaehlung.csvZeile(generation, zeilen_);
+    verlauf_.hinzu(0, zaehlung);
+}
+
+void Mitschrift::hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
+    generation_ = generation;
+    zaehlung_ = zaehlung;
+    zaehlung.csvZeile(generation, zeilen_);
+    verlauf_.hinzu(generation - erste_, zaehlung);
+}
+
+QByteArray Mitschrift::csv() const {
+    QByteArray text(sim::Zaehlung::csvKopf());
+    text.append(zeilen_.data(), static_cast<qsizetype>(zeilen_.size()));
+    return text;
+}
+
+QString tempoText(std::size_t stufe) {
+    const int ms = TEMPI.at(stufe);
+    if (ms == 0) return QStringLiteral("so schnell wie möglich");
+    if (ms == 1000) return QStringLiteral("1 Generation/s");
+    return QStringLiteral("%1 Generationen/s").arg(1000 / ms);
+}
+
+Zahlentafel::Zahlentafel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Zahlentafel::setzen(std::uint64_t generation, std::uint64_t saat,
+                         const sim::Zaehlung& zaehlung) {
+    generation_ = generation;
+    saat_ = saat;
+    zaehlung_ = zaehlung;
+}
+
+std::vector<Zahlentafel::Zeile> Zahlentafel::zeilen() const {
+    const auto zahl = [](std::uint64_t n) { return QString::number(static_cast<qulonglong>(n)); };
+    const auto deckend = [](std::uint32_t rgb) { return std::optional<QRgb>(0xFF000000U | rgb); };
+    const auto& sf = farben::SPIELFELD;
+    std::vector<Zeile> z = {
+        {QStringLiteral("Generation"), zahl(generation_), std::nullopt},
+        {QStringLiteral("Saat"), zahl(saat_), std::nullopt},
+        {QStringLiteral("leere Felder"), zahl(zaehlung_.leer), deckend(farben::LEER)},
+        {QStringLiteral("Jungtier, weiblich"), zahl(zaehlung_.jungWeiblich), deckend(sf[0][0])},
+        {QStringLiteral("Jungtier, männlich"), zahl(zaehlung_.jungMaennlich), deckend(sf[0][1])},
+        {QStringLiteral("Silberrücken, weiblich"), zahl(zaehlung_.erwachsenWeiblich),
+         deckend(sf[1][0])},
+        {QStringLiteral("Silberrücken, männlich"), zahl(zaehlung_.erwachsenMaennlich),
+         deckend(sf[1][1])},
+    };
+    for (int k = 1; k <= KULTUREN; ++k)
+        z.push_back({QStringLiteral("Kultur %1").arg(k), zahl(zaehlung_.kultur[k]),
+                     deckend(farben::KULTUR[k])});
+    return z;
+}
+
+QSize Zahlentafel::sizeHint() const {
+    const QFontMetrics fm(font());
+    return {RAND * 3 + FARBFELD + fm.horizontalAdvance(QStringLiteral("Silberrücken, männlich")) +
+                fm.horizontalAdvance(QStringLiteral("00000000000000000000")),
+            RAND * 2 + ZEILE * (7 + KULTUREN) + ZEILE / 2};
+}
+
+void Zahlentafel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    int y = RAND;
+    int nummer = 0;
+    for (const Zeile& z : zeilen()) {
+        if (nummer++ == 2) y += ZEILE / 2; // the counts below the generation and the seed
+        const QRect zeile(RAND, y, width() - 2 * RAND, ZEILE);
+        if (z.farbe) {
+            const QRect feld(RAND, y + (ZEILE - FARBFELD) / 2, FARBFELD, FARBFELD);
+            p.fillRect(feld, QColor(*z.farbe));
+            p.setPen(Qt::black);
+            p.drawRect(feld.adjusted(0, 0, -1, -1));
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(zeile.adjusted(FARBFELD + RAND, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   z.name);
+        p.drawText(zeile, Qt::AlignRight | Qt::AlignVCenter, z.wert);
+        y += ZEILE;
+    }
+}
+
+Verlaufsdiagramm::Verlaufsdiagramm(const Mitschrift& mitschrift, QWidget* parent)
+    : QWidget(parent), mitschrift_(mitschrift) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(verlaufsbild::BREITE / 2, verlaufsbild::HOEHE / 2);
+}
+
+QSize Verlaufsdiagramm::sizeHint() const {
+    return {verlaufsbild::BREITE * 7 / 10, verlaufsbild::HOEHE * 7 / 10};
+}
+
+void Verlaufsdiagramm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    verlaufsbild::vorbereiten(p);
+    verlaufsbild::zeichnen(p, rect(), mitschrift_.verlauf());
+}
+
+Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window), haupt_(haupt) {
+    setWindowTitle(QStringLiteral("Dazodizi – Verlauf"));
+    tafel = new Zahlentafel(this);
+    diagramm = new Verlaufsdiagramm(haupt.mitschrift, this);
+    auto* daten = new QPushButton(QStringLiteral("Daten speichern…"), this);
+    auto* bildKnopf = new QPushButton(QStringLiteral("Bild speichern…"), this);
+    tempo = new QSlider(Qt::Horizontal, this);
+    tempo->setRange(0, static_cast<int>(TEMPI.size()) - 1);
+    tempo->setPageStep(1);
+    tempo->setTickPosition(QSlider::TicksBelow);
+    tempoAnzeige = new QLabel(this);
+    tempoAnzeige->setMinimumWidth(
+        QFontMetrics(font()).horizontalAdvance(tempoText(TEMPI.size() - 1)) + RAND);
+    auto* tempoName = new QLabel(QStringLiteral("&Tempo"), this);
+    tempoName->setBuddy(tempo);
+
+    auto* links = new QVBoxLayout;
+    links->addWidget(tafel);
+    links->addStretch();
+    links->addWidget(daten);
+    links->addWidget(bildKnopf);
+    auto* oben = new QHBoxLayout;
+    oben->addLayout(links);
+    oben->addWidget(diagramm, 1);
+    auto* unten = new QHBoxLayout;
+    unten->addWidget(tempoName);
+    unten->addWidget(tempo, 1);
+    unten->addWidget(tempoAnzeige);
+    auto* alles = new QVBoxLayout(this);
+    alles->addLayout(oben, 1);
+    alles->addLayout(unten);
+
+    connect(daten, &QPushButton::clicked, this, [this] { speichern(Wahl::Daten); });
+    connect(bildKnopf, &QPushButton::clicked, this, [this] { speichern(Wahl::Bild); });
+    connect(tempo, &QSlider::valueChanged, this,
+            [this](int stufe) { haupt_.tempoSetzen(static_cast<std::size_t>(stufe)); });
+    dateiWaehlen = [this](Wahl wahl) {
+        if (wahl == Wahl::Daten)
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Daten speichern"),
+                                                QStringLiteral("verlauf.csv"),
+                                                QStringLiteral("CSV-Dateien (*.csv)"));
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"),
+                                            QStringLiteral("verlauf.png"),
+                                            QStringLiteral("PNG-Bilder (*.png)"));
+    };
+    nachzeichnen_.setSingleShot(true);
+    connect(&nachzeichnen_, &QTimer::timeout, this, &Verlaufsfenster::zeichnen);
+    tempoZeigen(haupt.tempo());
+    zeigen();
+}
+
+void Verlaufsfenster::zeigen() {
+    const Mitschrift& m = haupt_.mitschrift;
+    tafel->setzen(m.generation(), haupt_.saat(), m.zaehlung());
+    if (!isVisible() || nachzeichnen_.isActive()) return;
+    if (gezeichnet_.isValid() && gezeichnet_.elapsed() < NACHZEICHNEN_MS)
+        nachzeichnen_.start(static_cast<int>(NACHZEICHNEN_MS - gezeichnet_.elapsed()));
+    else
+        zeichnen();
+}
+
+void Verlaufsfenster::zeichnen() {
+    gezeichnet_.start();
+    tafel->update();
+    diagramm->update();
+}
+
+void Verlaufsfenster::tempoZeigen(std::size_t stufe) {
+    const QSignalBlocker still(tempo);
+    tempo->setValue(static_cast<int>(stufe));
+    tempoAnzeige->setText(tempoText(stufe));
+}
+
+QImage Verlaufsfenster::bild() const {
+    QImage b(verlaufsbild::BREITE, verlaufsbild::HOEHE, QImage::Format_RGB32);
+    b.fill(Qt::white);
+    QPainter p(&b);
+    verlaufsbild::vorbereiten(p);
+    verlaufsbild::zeichnen(p, b.rect(), haupt_.mitschrift.verlauf());
+    return b;
+}
+
+std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad) const {
+    return ablegen(pfad, haupt_.mitschrift.csv());
+}
+
+std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const {
+    const std::optional<QByteArray> png = TfrmMain::alsPng(bild());
+    if (!png) return QStringLiteral("cannot make the picture for %1").arg(pfad);
+    return ablegen(pfad, *png);
+}
+
+// What is saved is taken when the button is pressed, as the main window's
+// saves do.
+void Verlaufsfenster::speichern(Wahl wahl) {
+    const QByteArray inhalt = wahl == Wahl::Daten ? haupt_.mitschrift.csv() : QByteArray();
+    const QImage b = wahl == Wahl::Bild ? bild() : QImage();
+    const QString pfad = dateiWaehlen(wahl);
+    if (pfad.isEmpty()) return;
+    std::optional<QString> fehler;
+    if (wahl == Wahl::Daten) {
+        fehler = ablegen(pfad, inhalt);
+    } else {
+        const std::optional<QByteArray> png = TfrmMain::alsPng(b);
+        fehler = png ? ablegen(pfad, *png)
+                     : std::optional(QStringLiteral("cannot make the picture for %1").arg(pfad));
+    }
+    if (!fehler) return;
+    auto* kasten =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), *fehler, QMessageBox::Ok, this);
+    kasten->setAttribute(Qt::WA_DeleteOnClose);
+    kasten->open();
+}
+
+void Verlaufsfenster::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit geschlossen();
+}
+
+// The window's additions on the main window's side: the course recorded from
+// the first generation, the Verlauf window and the pace.
+
+void TfrmMain::verlaufAnlegen() {
+    actVerlauf = new QAction(QStringLiteral("Verlauf…"), this);
+    actVerlauf->setCheckable(true);
+    actVerlauf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(actVerlauf, &QAction::toggled, this, &TfrmMain::verlaufUmschalten);
+    addAction(actVerlauf);
+    for (QWidget* gitter : {static_cast<QWidget*>(Spielfeld), static_cast<QWidget*>(Kulturmonitor)})
+        gitter->addAction(actVerlauf);
+
+    const auto tempoAktion = [this](const QList<QKeySequence>& tasten, auto stufe) {
+        auto* a = new QAction(this);
+        a->setShortcuts(tasten);
+        connect(a, &QAction::triggered, this, [this, stufe] { tempoSetzen(stufe(tempo_)); });
+        addAction(a);
+        return a;
+    };
+    actSchneller =
+        tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                    [](std::size_t s) { return s + 1 < TEMPI.size() ? s + 1 : s; });
+    actLangsamer = tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                               [](std::size_t s) { return s > 0 ? s - 1 : s; });
+    actTempoAnfang =
+        tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_0)}, [](std::size_t) { return TEMPO_ANFANG; });
+}
+
+Verlaufsfenster& TfrmMain::verlaufsfenster() {
+    if (verlauf_ == nullptr) {
+        verlauf_ = new Verlaufsfenster(*this);
+        connect(verlauf_, &Verlaufsfenster::geschlossen, this,
+                [this] { actVerlauf->setChecked(false); });
+        verlauf_->addActions({actVerlauf, actSchneller, actLangsamer, actTempoAnfang});
+    }
+    return *verlauf_;
+}
+
+void TfrmMain::verlaufUmschalten(bool an) {
+    if (!an) {
+        if (verlauf_ != nullptr) verlauf_->hide();
+        return;
+    }
+    Verlaufsfenster& v = verlaufsfenster();
+    if (!v.isVisible()) {
+        v.move(frameGeometry().right() + 8, geometry().top());
+        v.show();
+    }
+    v.zeigen();
+    v.raise();
+}
+
+// The timer keeps its state: QTimer takes the new interval at once where it
+// runs, and stays stopped where it does not.
+void TfrmMain::tempoSetzen(std::size_t stufe) {
+    if (stufe >= TEMPI.size() || stufe == tempo_) return;
+    tempo_ = stufe;
+    tmrAnimation->setInterval(TEMPI[stufe]);
+    if (verlauf_ != nullptr) verlauf_->tempoZeigen(stufe);
+}
+
+void TfrmMain::mitschriftBeginnen() {
+    mitschrift.beginnen(generation_, sim::Zaehlung::von(dezezorizari::A));
+    if (verlauf_ != nullptr) verlauf_->zeigen();
+}
+
+void TfrmMain::mitschreiben() {
+    mitschrift.hinzu(generation_, sim::Zaehlung::aus(gezaehlt));
+    if (verlauf_ != nullptr) verlauf_->zeigen();
+}
