@@ -31,7 +31,7 @@ std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
     return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
 }
 
-// The chart is painted at most this often, whatever the pace.
+// The table and the chart are painted at most this often, whatever the pace.
 constexpr int NACHZEICHNEN_MS = 50;
 
 constexpr int ZEILE = 18, FARBFELD = 14, RAND = 6;
@@ -133,17 +133,71 @@ Verlaufsdiagramm::Verlaufsdiagramm(const Mitschrift& mitschrift, QWidget* parent
     : QWidget(parent), mitschrift_(mitschrift) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(verlaufsbild::BREITE / 2, verlaufsbild::HOEHE / 2);
+    pause_.setSingleShot(true);
+    pause_.setInterval(NACHZEICHNEN_MS);
+    connect(&pause_, &QTimer::timeout, this, [this] {
+        if (veraltet_) anstossen();
+    });
 }
 
 QSize Verlaufsdiagramm::sizeHint() const {
     return {verlaufsbild::BREITE * 7 / 10, verlaufsbild::HOEHE * 7 / 10};
 }
 
+Verlaufsdiagramm::~Verlaufsdiagramm() {
+    if (arbeit_.valid()) arbeit_.wait(); // it paints nothing of ours, but posts to us
+}
+
+QImage Verlaufsdiagramm::malen(const sim::Verlauf& verlauf, QSize groesse) {
+    QImage bild(verlaufsbild::BREITE, verlaufsbild::HOEHE, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    verlaufsbild::vorbereiten(p);
+    verlaufsbild::zeichnen(p, bild.rect(), verlauf);
+    p.end();
+    if (groesse == bild.size() || groesse.isEmpty()) return bild;
+    return bild.scaled(groesse, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void Verlaufsdiagramm::anstossen() {
+    if (arbeit_.valid() || pause_.isActive()) {
+        veraltet_ = true;
+        return;
+    }
+    veraltet_ = false;
+    arbeit_ =
+        std::async(std::launch::async, [this, verlauf = mitschrift_.verlauf(), groesse = size()] {
+            QImage bild = malen(verlauf, groesse);
+            QMetaObject::invokeMethod(this, &Verlaufsdiagramm::fertig, Qt::QueuedConnection);
+            return bild;
+        });
+}
+
+void Verlaufsdiagramm::fertig() {
+    if (!arbeit_.valid()) return;
+    bild_ = arbeit_.get();
+    update();
+    pause_.start();
+}
+
+bool Verlaufsdiagramm::aktuell() const {
+    return !arbeit_.valid() && !veraltet_ && !bild_.isNull();
+}
+
 void Verlaufsdiagramm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    verlaufsbild::vorbereiten(p);
-    verlaufsbild::zeichnen(p, rect(), mitschrift_.verlauf());
+    if (bild_.isNull()) return;
+    QRect ziel(QPoint(), bild_.size().scaled(size(), Qt::KeepAspectRatio));
+    ziel.moveCenter(rect().center());
+    if (ziel.size() == bild_.size())
+        p.drawImage(ziel.topLeft(), bild_);
+    else
+        p.drawImage(ziel, bild_); // until the picture of the new size is ready
+}
+
+void Verlaufsdiagramm::resizeEvent(QResizeEvent*) {
+    if (isVisible()) anstossen();
 }
 
 Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window), haupt_(haupt) {
@@ -192,7 +246,8 @@ Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window),
                                             QStringLiteral("PNG-Bilder (*.png)"));
     };
     nachzeichnen_.setSingleShot(true);
-    connect(&nachzeichnen_, &QTimer::timeout, this, &Verlaufsfenster::zeichnen);
+    nachzeichnen_.setInterval(NACHZEICHNEN_MS);
+    connect(&nachzeichnen_, &QTimer::timeout, tafel, qOverload<>(&QWidget::update));
     tempoZeigen(haupt.tempo());
     zeigen();
 }
@@ -200,17 +255,16 @@ Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window),
 void Verlaufsfenster::zeigen() {
     const Mitschrift& m = haupt_.mitschrift;
     tafel->setzen(m.generation(), haupt_.saat(), m.zaehlung());
-    if (!isVisible() || nachzeichnen_.isActive()) return;
-    if (gezeichnet_.isValid() && gezeichnet_.elapsed() < NACHZEICHNEN_MS)
-        nachzeichnen_.start(static_cast<int>(NACHZEICHNEN_MS - gezeichnet_.elapsed()));
-    else
-        zeichnen();
+    if (!isVisible()) return;
+    diagramm->anstossen();
+    if (nachzeichnen_.isActive()) return;
+    tafel->update();
+    nachzeichnen_.start(); // the table again once the pause is over
 }
 
-void Verlaufsfenster::zeichnen() {
-    gezeichnet_.start();
-    tafel->update();
-    diagramm->update();
+void Verlaufsfenster::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    diagramm->anstossen();
 }
 
 void Verlaufsfenster::tempoZeigen(std::size_t stufe) {
@@ -220,12 +274,8 @@ void Verlaufsfenster::tempoZeigen(std::size_t stufe) {
 }
 
 QImage Verlaufsfenster::bild() const {
-    QImage b(verlaufsbild::BREITE, verlaufsbild::HOEHE, QImage::Format_RGB32);
-    b.fill(Qt::white);
-    QPainter p(&b);
-    verlaufsbild::vorbereiten(p);
-    verlaufsbild::zeichnen(p, b.rect(), haupt_.mitschrift.verlauf());
-    return b;
+    return Verlaufsdiagramm::malen(haupt_.mitschrift.verlauf(),
+                                   QSize(verlaufsbild::BREITE, verlaufsbild::HOEHE));
 }
 
 std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad) const {
@@ -314,7 +364,6 @@ void TfrmMain::verlaufUmschalten(bool an) {
         v.show();
     }
     v.zeigen();
-    v.raise();
 }
 
 // The timer keeps its state: QTimer takes the new interval at once where it

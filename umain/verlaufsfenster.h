@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,19 +82,35 @@ private:
     sim::Zaehlung zaehlung_;
 };
 
-// The chart of a course, as the runner paints it, scaled to the widget.
+// The chart of a course, the runner's picture scaled to the widget. It is
+// painted beside the event loop, one picture at a time and a few frames
+// apart, so that no pace waits for it.
 class Verlaufsdiagramm : public QWidget {
     Q_OBJECT
 
 public:
     explicit Verlaufsdiagramm(const Mitschrift& mitschrift, QWidget* parent = nullptr);
+    ~Verlaufsdiagramm() override;
     QSize sizeHint() const override;
+    // Asks for the chart of the course as it is now.
+    void anstossen();
+    // Whether the chart shown is of the course as it was last asked for.
+    bool aktuell() const;
+    // The chart of `verlauf` as the runner paints it, scaled into `groesse`.
+    static QImage malen(const sim::Verlauf& verlauf, QSize groesse);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fertig();
+
     const Mitschrift& mitschrift_;
+    QImage bild_;
+    std::future<QImage> arbeit_;
+    bool veraltet_ = false;
+    QTimer pause_;
 };
 
 class Verlaufsfenster : public QWidget {
@@ -113,7 +129,7 @@ public:
     enum class Wahl { Daten, Bild };
     std::function<QString(Wahl)> dateiWaehlen;
 
-    // The generation the main window shows now; the chart follows within a
+    // The generation the main window shows now; the screen follows within a
     // few frames, so that a fast pace is not held up by its painting.
     void zeigen();
     void tempoZeigen(std::size_t stufe);
@@ -130,12 +146,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void speichern(Wahl wahl);
-    void zeichnen();
 
     TfrmMain& haupt_;
     QTimer nachzeichnen_;
-    QElapsedTimer gezeichnet_;
 };
