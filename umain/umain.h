@@ -123,6 +123,7 @@ private:
     void aktionenAnlegen();
     void verlaufAnlegen();
     void verlaufUmschalten(bool an);
+    QPoint daneben(QSize groesse) const;
     void mitschriftBeginnen();
     void mitschreiben();
     void ausfuehren(Wahl wahl);

@@ -11,8 +11,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "farben.h"
 #include "umain.h"
@@ -358,12 +361,28 @@ void TfrmMain::verlaufUmschalten(bool an) {
         if (verlauf_ != nullptr) verlauf_->hide();
         return;
     }
+    const bool neu = verlauf_ == nullptr;
     Verlaufsfenster& v = verlaufsfenster();
-    if (!v.isVisible()) {
-        v.move(frameGeometry().right() + 8, geometry().top());
-        v.show();
-    }
+    if (neu) v.move(daneben(v.sizeHint()));
+    v.show();
     v.zeigen();
+}
+
+// Where the Verlauf window first opens: right of the main window where the
+// screen has room for it, else left of it, else as far right as it fits.
+QPoint TfrmMain::daneben(QSize groesse) const {
+    const QRect rahmen = frameGeometry();
+    const QRect schirm = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    constexpr int ABSTAND = 8;
+    int x = rahmen.right() + ABSTAND;
+    if (!schirm.isEmpty() && x + groesse.width() > schirm.right()) {
+        x = rahmen.left() - ABSTAND - groesse.width();
+        if (x < schirm.left()) x = std::max(schirm.left(), schirm.right() - groesse.width());
+    }
+    int y = geometry().top();
+    if (!schirm.isEmpty())
+        y = std::clamp(y, schirm.top(), std::max(schirm.top(), schirm.bottom() - groesse.height()));
+    return {x, y};
 }
 
 // The timer keeps its state: QTimer takes the new interval at once where it

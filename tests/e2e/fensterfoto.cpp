@@ -1,26 +1,72 @@
 // Looks at a running window as the user sees it: grabs an X window twice,
 // half a second apart, saves both shots as PNG, and checks that the window
-// has the expected size and that its grids changed between the shots.
+// has the expected size and that its grids changed between the shots. With
+// --verlauf, the Verlauf window: its shots a second apart, and its chart
+// grown between them. With --schliessen, presses a window's close box as a
+// window manager passes it on (WM_DELETE_WINDOW).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    const auto anfrage = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* antwort = xcb_intern_atom_reply(c, anfrage, nullptr);
+    const xcb_atom_t a = antwort != nullptr ? antwort->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(antwort);
+    return a;
+}
+
+int schliessen(WId id) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) {
+        std::fputs("fensterfoto: not on X11\n", stderr);
+        return 1;
+    }
+    xcb_connection_t* c = x11->connection();
+    xcb_client_message_event_t nachricht{};
+    nachricht.response_type = XCB_CLIENT_MESSAGE;
+    nachricht.format = 32;
+    nachricht.window = static_cast<xcb_window_t>(id);
+    nachricht.type = atom(c, "WM_PROTOCOLS");
+    nachricht.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+    nachricht.data.data32[1] = XCB_CURRENT_TIME;
+    // With no event mask the server hands it to the window's own client.
+    xcb_send_event(c, 0, nachricht.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&nachricht));
+    xcb_flush(c);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication anwendung(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
+    QStringList args = QGuiApplication::arguments();
+    const bool verlauf = args.size() > 1 && args[1] == QLatin1String("--verlauf");
+    const bool zu = args.size() > 1 && args[1] == QLatin1String("--schliessen");
+    if (verlauf || zu) args.removeAt(1);
     bool ok = false;
-    const WId id = args.size() == 4 ? args[1].toULongLong(&ok, 0) : 0;
+    const WId id = args.size() == (zu ? 2 : 4) ? args[1].toULongLong(&ok, 0) : 0;
     if (!ok) {
-        std::fputs("usage: fensterfoto WINDOW-ID FIRST.png SECOND.png\n", stderr);
+        std::fputs("usage: fensterfoto [--verlauf] WINDOW-ID FIRST.png SECOND.png\n"
+                   "       fensterfoto --schliessen WINDOW-ID\n",
+                   stderr);
         return 2;
     }
+    if (zu) return schliessen(id);
     QScreen* schirm = QGuiApplication::primaryScreen();
     const QImage erstes = schirm->grabWindow(id).toImage();
-    QThread::msleep(500);
+    QThread::msleep(verlauf ? 1000 : 500);
     const QImage zweites = schirm->grabWindow(id).toImage();
     if (erstes.isNull() || zweites.isNull() || !erstes.save(args[2], "PNG") ||
         !zweites.save(args[3], "PNG")) {
@@ -28,6 +74,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("window %dx%d\n", erstes.width(), erstes.height());
+    if (verlauf) {
+        if (erstes == zweites) {
+            std::fputs("fensterfoto: the Verlauf window did not change between the shots\n",
+                       stderr);
+            return 1;
+        }
+        std::puts("the Verlauf window changed");
+        return 0;
+    }
     if (erstes.size() != QSize(1059, 555)) {
         std::fputs("fensterfoto: the window is not 1059 by 555\n", stderr);
         return 1;
