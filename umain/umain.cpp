@@ -115,6 +115,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
 }
 
 TfrmMain::~TfrmMain() {
+    delete verlauf_; // before the course it shows
     tmrAnimation->setEnabled(false);
     if (frmMain == this) {
         RINGE_ABBAUEN(); // a window destroyed without being closed

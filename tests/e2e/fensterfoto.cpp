@@ -2,7 +2,8 @@
 // half a second apart, saves both shots as PNG, and checks that the window
 // has the expected size and that its grids changed between the shots. With
 // --verlauf, the Verlauf window: its shots a second apart, and its chart
-// grown between them. With --schliessen, presses a window's close box as a
+// grown between them; with --still, any window unchanged between its shots
+// a second apart. With --schliessen, presses a window's close box as a
 // window manager passes it on (WM_DELETE_WINDOW).
 #include <QGuiApplication>
 #include <QImage>
@@ -53,12 +54,13 @@ int main(int argc, char** argv) {
     QGuiApplication anwendung(argc, argv);
     QStringList args = QGuiApplication::arguments();
     const bool verlauf = args.size() > 1 && args[1] == QLatin1String("--verlauf");
+    const bool still = args.size() > 1 && args[1] == QLatin1String("--still");
     const bool zu = args.size() > 1 && args[1] == QLatin1String("--schliessen");
-    if (verlauf || zu) args.removeAt(1);
+    if (verlauf || still || zu) args.removeAt(1);
     bool ok = false;
     const WId id = args.size() == (zu ? 2 : 4) ? args[1].toULongLong(&ok, 0) : 0;
     if (!ok) {
-        std::fputs("usage: fensterfoto [--verlauf] WINDOW-ID FIRST.png SECOND.png\n"
+        std::fputs("usage: fensterfoto [--verlauf|--still] WINDOW-ID FIRST.png SECOND.png\n"
                    "       fensterfoto --schliessen WINDOW-ID\n",
                    stderr);
         return 2;
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
     if (zu) return schliessen(id);
     QScreen* schirm = QGuiApplication::primaryScreen();
     const QImage erstes = schirm->grabWindow(id).toImage();
-    QThread::msleep(verlauf ? 1000 : 500);
+    QThread::msleep(verlauf || still ? 1000 : 500);
     const QImage zweites = schirm->grabWindow(id).toImage();
     if (erstes.isNull() || zweites.isNull() || !erstes.save(args[2], "PNG") ||
         !zweites.save(args[3], "PNG")) {
@@ -74,6 +76,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("window %dx%d\n", erstes.width(), erstes.height());
+    if (still) {
+        if (erstes != zweites) {
+            std::fputs("fensterfoto: the window changed between the shots\n", stderr);
+            return 1;
+        }
+        std::puts("the window stayed as it was");
+        return 0;
+    }
     if (verlauf) {
         if (erstes == zweites) {
             std::fputs("fensterfoto: the Verlauf window did not change between the shots\n",

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on an X server of its own (run under xvfb-run):
-# Ctrl+G opens the Verlauf window, whose chart grows between two shots, and
-# the main window's close box ends the program with both windows open.
+# Ctrl+G opens the Verlauf window, whose chart grows between two shots; at
+# the fastest pace Alt+P still reaches the Stopp button, and the windows
+# stand still; the main window's close box ends the program with both open.
 set -euo pipefail
 programm=$1 fensterfoto=$2 ausgabe=$3
 mkdir -p "$ausgabe"
@@ -27,6 +28,22 @@ xdotool key --clearmodifiers ctrl+g
 verlauf=$(warten 'Dazodizi – Verlauf')
 sleep 1 # let it paint and the course grow
 "$fensterfoto" --verlauf "$verlauf" "$ausgabe/verlauf-erstes.png" "$ausgabe/verlauf-zweites.png"
+xdotool windowfocus --sync "$haupt"
+for _ in $(seq 6); do xdotool key --clearmodifiers ctrl+plus; done # one more than the range
+sleep 0.5
+xdotool key --clearmodifiers alt+p
+# The Verlauf window lies over the main window on this screen, and shows the
+# generation: it stands still once the timer has stopped and the chart of
+# the last generation, painted beside the event loop, has come.
+still=
+for _ in $(seq 8); do
+    if "$fensterfoto" --still "$verlauf" "$ausgabe/gestoppt-erstes.png" \
+        "$ausgabe/gestoppt-zweites.png" 2>/dev/null; then
+        still=ja
+        break
+    fi
+done
+[ -n "$still" ] || { echo "Alt+P did not stop the timer at the fastest pace" >&2; exit 1; }
 "$fensterfoto" --schliessen "$haupt"
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
