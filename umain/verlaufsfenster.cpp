@@ -1,7 +1,6 @@
 #include "verlaufsfenster.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -41,27 +40,48 @@ constexpr int ZEILE = 18, FARBFELD = 14, RAND = 6;
 
 } // namespace
 
+Mitschrift::Zeile Mitschrift::zeile(const sim::Zaehlung& z) {
+    Zeile zeile{};
+    std::size_t i = 0;
+    for (std::uint32_t wert :
+         {z.leer, z.jungWeiblich, z.jungMaennlich, z.erwachsenWeiblich, z.erwachsenMaennlich})
+        zeile[i++] = static_cast<std::uint16_t>(wert);
+    for (int k = 1; k <= KULTUREN; ++k)
+        zeile[i++] = static_cast<std::uint16_t>(z.kultur[static_cast<std::size_t>(k)]);
+    return zeile;
+}
+
 void Mitschrift::beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
     zeilen_.clear();
     verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
     erste_ = generation;
     generation_ = generation;
     zaehlung_ = zaehlung;
-    zaehlung.csvZeile(generation, zeilen_);
+    zeilen_.push_back(zeile(zaehlung));
     verlauf_.hinzu(0, zaehlung);
 }
 
 void Mitschrift::hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
     generation_ = generation;
     zaehlung_ = zaehlung;
-    zaehlung.csvZeile(generation, zeilen_);
+    zeilen_.push_back(zeile(zaehlung));
     verlauf_.hinzu(generation - erste_, zaehlung);
 }
 
+// The lines are made by the runner's own code, from the counts kept.
 QByteArray Mitschrift::csv() const {
-    QByteArray text(sim::Zaehlung::csvKopf());
-    text.append(zeilen_.data(), static_cast<qsizetype>(zeilen_.size()));
-    return text;
+    std::string text = sim::Zaehlung::csvKopf();
+    sim::Zaehlung z;
+    for (std::size_t g = 0; g < zeilen_.size(); ++g) {
+        const Zeile& zeile = zeilen_[g];
+        std::size_t i = 0;
+        for (std::uint32_t* wert : {&z.leer, &z.jungWeiblich, &z.jungMaennlich,
+                                    &z.erwachsenWeiblich, &z.erwachsenMaennlich})
+            *wert = zeile[i++];
+        for (int k = 1; k <= KULTUREN; ++k) z.kultur[static_cast<std::size_t>(k)] = zeile[i++];
+        z.csvZeile(erste_ + g, text);
+    }
+    return QByteArray::fromStdString(text);
 }
 
 QString tempoText(std::size_t stufe) {

@@ -45,7 +45,13 @@ public:
     QByteArray csv() const;
 
 private:
-    std::string zeilen_;
+    // A generation's counts as the CSV has them, each in the 16 bits a
+    // count of the world's cells needs: 28 bytes a generation.
+    using Zeile = std::array<std::uint16_t, 5 + dezezorizari::KULTUREN>;
+    static_assert(dezezorizari::ZELLEN <= UINT16_MAX);
+    static Zeile zeile(const sim::Zaehlung& z);
+
+    std::vector<Zeile> zeilen_;
     sim::Verlauf verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
     sim::Zaehlung zaehlung_;
     std::uint64_t generation_ = 0, erste_ = 0;

@@ -296,7 +296,8 @@ private slots:
     }
 
     // A million generations keep at most one point for each column of the
-    // chart, each the mean of its generations, over the whole run.
+    // chart, each the mean of its generations, over the whole run; the data
+    // keep every generation.
     void aLongRunKeepsABoundedCourse() {
         Mitschrift m;
         m.beginnen(0, nur(3, 100));
@@ -308,6 +309,9 @@ private slots:
         QCOMPARE(m.verlauf().letzte(), LETZTE);
         // Odd and even generations averaged, as the runner's chart has them.
         for (std::size_t i = 0; i + 1 < punkte.size(); ++i) QCOMPARE(punkte[i].kultur[3], 200.0);
+        const QByteArray csv = m.csv();
+        QCOMPARE(csv.count('\n'), static_cast<qsizetype>(LETZTE + 2));
+        QVERIFY(csv.endsWith("\n1000000,0,0,0,0,0,0,0,100,0,0,0,0,0,0\n"));
     }
 
     // A change of pace keeps the timer running or stopped; at either end of
