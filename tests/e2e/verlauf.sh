@@ -6,7 +6,7 @@
 set -euo pipefail
 programm=$1 fensterfoto=$2 ausgabe=$3
 mkdir -p "$ausgabe"
-"$programm" --seed 7 2>/dev/null &
+"$programm" --seed 7 2>"$ausgabe/verlauf-stderr.txt" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 fenster() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
@@ -53,6 +53,10 @@ if kill -0 "$pid" 2>/dev/null; then
     echo "the program runs on after its main window's close box" >&2
     exit 1
 fi
-wait "$pid" || { echo "the program ended with status $?" >&2; exit 1; }
+wait "$pid" || {
+    echo "the program ended with status $?, saying:" >&2
+    cat "$ausgabe/verlauf-stderr.txt" >&2
+    exit 1
+}
 trap - EXIT
 echo "the close box ended the program"

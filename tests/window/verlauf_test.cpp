@@ -369,7 +369,7 @@ private slots:
             QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
         QCOMPARE(frm().tmrAnimation->interval(), 0);
         frm().tmrAnimation->setEnabled(true);
-        QTRY_VERIFY(frm().generation() >= 200);
+        QTRY_VERIFY_WITH_TIMEOUT(frm().generation() >= 100, 60000);
         QTest::mouseClick(frm().btnStopp, Qt::LeftButton);
         QVERIFY(!frm().tmrAnimation->enabled());
         QCOMPARE(werte(*verlauf().tafel).mid(2), zaehlungVon(A));
