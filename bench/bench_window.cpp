@@ -1,6 +1,7 @@
-// One whole tick as the timer runs it: the sweep with the culture texts, the
-// copy, and both synchronous repaints, on a shown window under the offscreen
-// platform, from a world that has settled in.
+// One whole tick as the timer runs it: the sweep with the culture texts and
+// the census, the copy, both synchronous repaints and the course recorded,
+// on a shown window under the offscreen platform, from a world that has
+// settled in; and the same with the Verlauf window open, and the fastest pace.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,6 +32,47 @@ void BM_Tick(benchmark::State& state) {
     for (auto _ : state) g.fenster.Auswerten();
 }
 BENCHMARK(BM_Tick);
+
+// A tick as the event loop runs it, with what it posts (the Verlauf window's
+// table and its chart, at most every few frames) handled before the next:
+// with the Verlauf window closed (0) and open, its chart growing (1).
+void BM_TickMitVerlauf(benchmark::State& state) {
+    GezeigtesFenster g(state);
+    g.fenster.setZufallsquelle(std::make_unique<dezezorizari::Mt19937Quelle>(1));
+    g.fenster.btnZufallClick();
+    if (state.range(0) != 0) {
+        g.fenster.actVerlauf->trigger();
+        if (!QTest::qWaitForWindowExposed(&g.fenster.verlaufsfenster()))
+            state.SkipWithError("Verlauf window not exposed");
+    }
+    for (int i = 0; i < 100; ++i) g.fenster.Auswerten();
+    for (auto _ : state) {
+        g.fenster.Auswerten();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TickMitVerlauf)->Arg(0)->Arg(1);
+
+// Generations a second at the fastest pace, the timer ticking whenever the
+// event loop is free, with both windows shown.
+void BM_SchnellstesTempo(benchmark::State& state) {
+    GezeigtesFenster g(state);
+    g.fenster.actVerlauf->trigger();
+    if (!QTest::qWaitForWindowExposed(&g.fenster.verlaufsfenster()))
+        state.SkipWithError("Verlauf window not exposed");
+    g.fenster.tempoSetzen(TEMPI.size() - 1);
+    std::uint64_t generationen = 0;
+    for (auto _ : state) {
+        const std::uint64_t vorher = g.fenster.generation();
+        g.fenster.tmrAnimation->setEnabled(true);
+        QTest::qWait(500);
+        g.fenster.tmrAnimation->setEnabled(false);
+        generationen += g.fenster.generation() - vorher;
+    }
+    state.counters["generationen"] =
+        benchmark::Counter(static_cast<double>(generationen), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SchnellstesTempo)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both synchronous repaints alone, with nothing changed since the last one.
 void BM_RepaintUnchanged(benchmark::State& state) {

@@ -253,17 +253,7 @@ void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
 }
 
 void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH) {
-    if (!schnell::PLANEN(VON)) {
-        GENERATION_REFERENZ(VON, NACH, Q);
-        BESTAND_NACH = ZAEHLEN(NACH);
-        return;
-    }
-    schnell::KEIN_HAKEN kein;
-    if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
-        schnell::AUSFUEHREN(VON, NACH, *mt, kein);
-    else
-        schnell::AUSFUEHREN(VON, NACH, Q, kein);
-    BESTAND_NACH = schnell::GEZAEHLT();
+    GENERATION_GEZAEHLT(VON, NACH, Q, BESTAND_NACH, schnell::KEIN_HAKEN{});
 }
 
 BESTAND ZAEHLEN(const RAUM& R) {

@@ -27,4 +27,21 @@ void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q);
 // planes where it ran, cell by cell where NEU did.
 void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH);
 
+// The same with a hook for every cell, for a front end that shows the cells
+// and counts them too.
+template <class Hook>
+void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH,
+                         Hook&& nachZelle) {
+    if (!schnell::PLANEN(VON)) {
+        GENERATION_REFERENZ(VON, NACH, Q, nachZelle);
+        BESTAND_NACH = ZAEHLEN(NACH);
+        return;
+    }
+    if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
+        schnell::AUSFUEHREN(VON, NACH, *mt, nachZelle);
+    else
+        schnell::AUSFUEHREN(VON, NACH, Q, nachZelle);
+    BESTAND_NACH = schnell::GEZAEHLT();
+}
+
 } // namespace dezezorizari

@@ -58,14 +58,14 @@ std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
 void SPIEL(RAUM& VON, RAUM& NACH) {
     StringGrid& monitor = *frmMain->Kulturmonitor;
     auto& gezeigt = frmMain->kulturText;
-    GENERATION(VON, NACH, frmMain->zufallsquelle(),
-               [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
-                   int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
-                                       static_cast<std::size_t>(x - 1)];
-                   if (text == zelle.KULTUR) return;
-                   text = zelle.KULTUR;
-                   monitor.setCell(x - 1, y - 1, kulturText(zelle.KULTUR));
-               });
+    GENERATION_GEZAEHLT(VON, NACH, frmMain->zufallsquelle(), frmMain->gezaehlt,
+                        [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
+                            int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
+                                                static_cast<std::size_t>(x - 1)];
+                            if (text == zelle.KULTUR) return;
+                            text = zelle.KULTUR;
+                            monitor.setCell(x - 1, y - 1, kulturText(zelle.KULTUR));
+                        });
 }
 
 TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
@@ -104,6 +104,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
 }
 
 TfrmMain::~TfrmMain() {
+    delete verlauf_; // before the course it shows
     tmrAnimation->setEnabled(false);
     if (frmMain == this) {
         RINGE_ABBAUEN(); // a window destroyed without being closed
@@ -129,6 +130,7 @@ void TfrmMain::FormCreate() {
         ZUFALL(A, *zufall_);
     generation_ = 0;
     Spielfeld->repaintCells();
+    mitschriftBeginnen();
 }
 
 // The new generation is copied into A before the repaints, so that the screen
@@ -141,6 +143,7 @@ void TfrmMain::Auswerten() {
     ++generation_;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
+    mitschreiben();
 }
 
 void TfrmMain::btnStartClick() {
@@ -160,11 +163,13 @@ void TfrmMain::btnZufallClick() {
     generation_ = 0;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
+    mitschriftBeginnen();
 }
 
 void TfrmMain::FormClose() {
     tmrAnimation->setEnabled(false); // no tick may run on freed rings
     RINGE_ABBAUEN();
+    if (verlauf_ != nullptr) verlauf_->close(); // the program ends with the main window
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -188,6 +193,7 @@ void TfrmMain::aktionenAnlegen() {
         gitter->addActions({actWeltSpeichern, actWeltOeffnen, actBildSpeichern});
         gitter->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
+    verlaufAnlegen();
     dateiWaehlen = [this](Wahl wahl) {
         const QString welten = QStringLiteral("Welten (*.txt);;Alle Dateien (*)");
         switch (wahl) {
@@ -268,6 +274,7 @@ std::optional<QString> TfrmMain::weltOeffnen(const QString& pfad) {
     generation_ = inhalt.kopf.generation.value_or(0);
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
+    mitschriftBeginnen();
     return std::nullopt;
 }
 

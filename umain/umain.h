@@ -13,14 +13,17 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "bausteine.h"
+#include "bestand.h"
 #include "dezezorizari.h"
 #include "gitter.h"
+#include "verlaufsfenster.h"
 
 class QAction;
 namespace Ui {
@@ -81,6 +84,23 @@ public:
     // so that a sweep writes the texts that change and no others.
     std::array<int, dezezorizari::ZELLEN> kulturText{};
 
+    // The course of the generations shown, recorded from the first whether
+    // the Verlauf window is open or not; the census of the world the last
+    // sweep made, which it is recorded from.
+    Mitschrift mitschrift;
+    dezezorizari::BESTAND gezaehlt{};
+    // The Verlauf window on Ctrl+G and in both grids' menu; the pace on
+    // Ctrl++, Ctrl+- and Ctrl+0.
+    QAction* actVerlauf = nullptr;
+    QAction* actSchneller = nullptr;
+    QAction* actLangsamer = nullptr;
+    QAction* actTempoAnfang = nullptr;
+    // Made when first shown.
+    Verlaufsfenster& verlaufsfenster();
+    // The pace, as an index into TEMPI.
+    std::size_t tempo() const { return tempo_; }
+    void tempoSetzen(std::size_t stufe);
+
     // The one random source the rules draw from; tests put a scripted one here.
     dezezorizari::Zufallsquelle& zufallsquelle() { return *zufall_; }
     void setZufallsquelle(std::unique_ptr<dezezorizari::Zufallsquelle> quelle);
@@ -101,6 +121,11 @@ protected:
 
 private:
     void aktionenAnlegen();
+    void verlaufAnlegen();
+    void verlaufUmschalten(bool an);
+    QPoint daneben(QSize groesse) const;
+    void mitschriftBeginnen();
+    void mitschreiben();
     void ausfuehren(Wahl wahl);
     void fehlerZeigen(const QString& text);
     void wiederAktivieren();
@@ -110,6 +135,8 @@ private:
     std::uint64_t saat_ = 0;
     std::uint64_t generation_ = 0;
     std::optional<dezezorizari::RAUM> anfangsWelt_;
+    Verlaufsfenster* verlauf_ = nullptr; // a child window of ours
+    std::size_t tempo_ = TEMPO_ANFANG;
 };
 
 extern TfrmMain* frmMain;

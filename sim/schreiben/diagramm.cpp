@@ -1,5 +1,4 @@
 #include "diagramm.h"
-#include "farben.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -12,16 +11,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "verlaufsbild.h"
+
 namespace sim {
 
 using dezezorizari::KULTUREN;
+using verlaufsbild::Achsen;
+using verlaufsbild::achsenZeichnen;
+using verlaufsbild::senkrechtBeschriften;
+using verlaufsbild::titelZeichnen;
 
 namespace {
-
-// The culture colours of the window's legend.
-constexpr QRgb kulturfarbe(int kultur) {
-    return 0xFF000000U | farben::KULTUR[kultur];
-}
 
 // Text needs a font database, which needs an application; a run without
 // a display uses the offscreen platform.
@@ -41,81 +41,6 @@ void anwendungSicherstellen() {
     static QGuiApplication anwendung(argc, argv);
 }
 
-// A step of 1, 2 or 5 times a power of ten that gives about `ziel` ticks.
-double schritt(double spanne, int ziel) {
-    const double roh = spanne / ziel;
-    const double zehner = std::pow(10.0, std::floor(std::log10(roh)));
-    for (double f : {1.0, 2.0, 5.0})
-        if (f * zehner >= roh) return f * zehner;
-    return 10.0 * zehner;
-}
-
-QString zahlText(double wert) {
-    return QString::number(static_cast<qlonglong>(std::llround(wert)));
-}
-
-// The grid, the tick labels and the frame of a plot area over generations
-// 0..letzte and values 0..yOben.
-struct Achsen {
-    QRectF flaeche;
-    double letzte, yOben;
-    double x(double g) const { return flaeche.left() + g / letzte * flaeche.width(); }
-    double y(double n) const { return flaeche.bottom() - n / yOben * flaeche.height(); }
-};
-
-Achsen achsenZeichnen(QPainter& p, const QRect& flaeche, double letzte, double hoechste, int yTicks,
-                      bool generationenBeschriften) {
-    const double yStufe = schritt(std::max(hoechste, 1.0), yTicks);
-    const Achsen a{flaeche, std::max(letzte, 1.0),
-                   std::ceil(std::max(hoechste, 1.0) / yStufe) * yStufe};
-    const double xStufe = schritt(a.letzte, 8);
-    // A tinted plot area, so that light lines stand out.
-    p.fillRect(flaeche, QColor(0xE8, 0xE8, 0xE8));
-    const QFontMetrics fm(p.font());
-    for (double n = 0; n <= a.yOben + 0.5; n += yStufe) {
-        p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 1));
-        p.drawLine(QPointF(flaeche.left(), a.y(n)), QPointF(flaeche.right(), a.y(n)));
-        p.setPen(Qt::black);
-        const QString t = zahlText(n);
-        p.drawText(
-            QPointF(flaeche.left() - 8 - fm.horizontalAdvance(t), a.y(n) + fm.ascent() / 2.0 - 1),
-            t);
-    }
-    for (double g = 0; g <= a.letzte + 0.5; g += xStufe) {
-        p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 1));
-        p.drawLine(QPointF(a.x(g), flaeche.top()), QPointF(a.x(g), flaeche.bottom()));
-        if (!generationenBeschriften) continue;
-        p.setPen(Qt::black);
-        const QString t = zahlText(g);
-        p.drawText(
-            QPointF(a.x(g) - fm.horizontalAdvance(t) / 2.0, flaeche.bottom() + 8 + fm.ascent()), t);
-    }
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(flaeche);
-    return a;
-}
-
-void titelZeichnen(QPainter& p, const QRect& flaeche, const QString& text) {
-    QFont titel = p.font();
-    const QFont vorher = titel;
-    titel.setPixelSize(16);
-    titel.setBold(true);
-    p.setFont(titel);
-    p.setPen(Qt::black);
-    p.drawText(QRect(flaeche.left(), 10, flaeche.width(), 30), Qt::AlignCenter, text);
-    p.setFont(vorher);
-}
-
-void senkrechtBeschriften(QPainter& p, double mitteY, const QString& text) {
-    p.save();
-    p.setPen(Qt::black);
-    p.translate(22, mitteY);
-    p.rotate(-90);
-    p.drawText(QRect(-150, -12, 300, 24), Qt::AlignCenter, text);
-    p.restore();
-}
-
 std::string alsPng(const QImage& bild) {
     QByteArray bytes;
     QBuffer puffer(&bytes);
@@ -128,10 +53,7 @@ void beginnen(QPainter& p, QImage& bild) {
     bild = QImage(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE, QImage::Format_RGB32);
     bild.fill(Qt::white);
     p.begin(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont schrift = p.font();
-    schrift.setPixelSize(13);
-    p.setFont(schrift);
+    verlaufsbild::vorbereiten(p);
 }
 
 } // namespace
@@ -142,46 +64,7 @@ std::string diagrammZeichnen(const Verlauf& verlauf) {
     QPainter p;
     beginnen(p, bild);
 
-    const auto punkte = verlauf.punkte();
-    double hoechste = 1;
-    for (const auto& punkt : punkte)
-        for (int k = 1; k <= KULTUREN; ++k) hoechste = std::max(hoechste, punkt.kultur[k]);
-    const QRect flaeche(80, 50, 740, 480);
-    const Achsen a =
-        achsenZeichnen(p, flaeche, static_cast<double>(verlauf.letzte()), hoechste, 6, true);
-
-    for (int k = 1; k <= KULTUREN; ++k) {
-        QPainterPath linie;
-        for (std::size_t i = 0; i < punkte.size(); ++i) {
-            const QPointF q(a.x(punkte[i].generation), a.y(punkte[i].kultur[k]));
-            if (i == 0)
-                linie.moveTo(q);
-            else
-                linie.lineTo(q);
-        }
-        // A dark outline under every line keeps the light colours visible.
-        p.strokePath(
-            linie, QPen(QColor(0x30, 0x30, 0x30), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.strokePath(linie,
-                     QPen(QColor(kulturfarbe(k)), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    }
-
-    titelZeichnen(p, flaeche, QStringLiteral("Individuen je Kultur"));
-    p.setPen(Qt::black);
-    p.drawText(QRect(flaeche.left(), flaeche.bottom() + 30, flaeche.width(), 24), Qt::AlignCenter,
-               QStringLiteral("Generation"));
-    senkrechtBeschriften(p, flaeche.center().y(), QStringLiteral("Individuen"));
-
-    // The legend, right of the plot.
-    const int lx = flaeche.right() + 24;
-    for (int k = 1; k <= KULTUREN; ++k) {
-        const int y = flaeche.top() + 10 + (k - 1) * 26;
-        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
-        p.setBrush(QColor(kulturfarbe(k)));
-        p.drawRect(QRect(lx, y, 28, 14));
-        p.setPen(Qt::black);
-        p.drawText(QPointF(lx + 38, y + 12), QStringLiteral("Kultur %1").arg(k));
-    }
+    verlaufsbild::zeichnen(p, QRect(0, 0, DIAGRAMM_BREITE, DIAGRAMM_HOEHE), verlauf);
     p.end();
     return alsPng(bild);
 }

@@ -7,12 +7,13 @@
 
 #include "schar.h"
 #include "verlauf.h"
+#include "verlaufsbild.h"
 
 namespace sim {
 
 // Every chart's size in pixels: a column for each point of a course.
-inline constexpr int DIAGRAMM_BREITE = static_cast<int>(PUNKTE);
-inline constexpr int DIAGRAMM_HOEHE = 600;
+inline constexpr int DIAGRAMM_BREITE = verlaufsbild::BREITE;
+inline constexpr int DIAGRAMM_HOEHE = verlaufsbild::HOEHE;
 
 // PNG bytes of a chart of sim::DIAGRAMM_BREITE by sim::DIAGRAMM_HOEHE
 // pixels; empty if it cannot be made.

@@ -18,7 +18,8 @@ done
 [ -n "$id" ] || { echo "no window named Dazodizi appeared" >&2; exit 1; }
 sleep 0.5 # let it paint and tick
 xwininfo -id "$id" | grep -E 'Absolute upper-left|Width|Height'
-"$fensterfoto" "$id" "$ausgabe/erstes.png" "$ausgabe/zweites.png" --close
+"$fensterfoto" "$id" "$ausgabe/erstes.png" "$ausgabe/zweites.png"
+"$fensterfoto" --schliessen "$id"
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

@@ -1,8 +1,10 @@
 // Looks at a running window as the user sees it: grabs an X window twice,
 // half a second apart, saves both shots as PNG, and checks that the window
 // has the expected size and that its grids changed between the shots. With
-// --close it then closes the window as a window manager does for its close
-// box: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
+// --verlauf, the Verlauf window: its shots a second apart, and its chart
+// grown between them; with --still, any window unchanged between its shots
+// a second apart. With --schliessen, presses a window's close box as a
+// window manager passes it on (WM_DELETE_WINDOW).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -25,9 +27,12 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
-bool schliessen(WId id) {
+int schliessen(WId id) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) return false;
+    if (x11 == nullptr) {
+        std::fputs("fensterfoto: not on X11\n", stderr);
+        return 1;
+    }
     xcb_connection_t* c = x11->connection();
     xcb_client_message_event_t nachricht{};
     nachricht.response_type = XCB_CLIENT_MESSAGE;
@@ -36,26 +41,34 @@ bool schliessen(WId id) {
     nachricht.type = atom(c, "WM_PROTOCOLS");
     nachricht.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
     nachricht.data.data32[1] = XCB_CURRENT_TIME;
+    // With no event mask the server hands it to the window's own client.
     xcb_send_event(c, 0, nachricht.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&nachricht));
-    return xcb_flush(c) > 0;
+    xcb_flush(c);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication anwendung(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
+    QStringList args = QGuiApplication::arguments();
+    const bool verlauf = args.size() > 1 && args[1] == QLatin1String("--verlauf");
+    const bool still = args.size() > 1 && args[1] == QLatin1String("--still");
+    const bool zu = args.size() > 1 && args[1] == QLatin1String("--schliessen");
+    if (verlauf || still || zu) args.removeAt(1);
     bool ok = false;
-    const bool zu = args.size() == 5 && args[4] == QLatin1String("--close");
-    const WId id = args.size() == 4 || zu ? args[1].toULongLong(&ok, 0) : 0;
+    const WId id = args.size() == (zu ? 2 : 4) ? args[1].toULongLong(&ok, 0) : 0;
     if (!ok) {
-        std::fputs("usage: fensterfoto WINDOW-ID FIRST.png SECOND.png [--close]\n", stderr);
+        std::fputs("usage: fensterfoto [--verlauf|--still] WINDOW-ID FIRST.png SECOND.png\n"
+                   "       fensterfoto --schliessen WINDOW-ID\n",
+                   stderr);
         return 2;
     }
+    if (zu) return schliessen(id);
     QScreen* schirm = QGuiApplication::primaryScreen();
     const QImage erstes = schirm->grabWindow(id).toImage();
-    QThread::msleep(500);
+    QThread::msleep(verlauf || still ? 1000 : 500);
     const QImage zweites = schirm->grabWindow(id).toImage();
     if (erstes.isNull() || zweites.isNull() || !erstes.save(args[2], "PNG") ||
         !zweites.save(args[3], "PNG")) {
@@ -63,6 +76,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("window %dx%d\n", erstes.width(), erstes.height());
+    if (still) {
+        if (erstes != zweites) {
+            std::fputs("fensterfoto: the window changed between the shots\n", stderr);
+            return 1;
+        }
+        std::puts("the window stayed as it was");
+        return 0;
+    }
+    if (verlauf) {
+        if (erstes == zweites) {
+            std::fputs("fensterfoto: the Verlauf window did not change between the shots\n",
+                       stderr);
+            return 1;
+        }
+        std::puts("the Verlauf window changed");
+        return 0;
+    }
     if (erstes.size() != QSize(1059, 555)) {
         std::fputs("fensterfoto: the window is not 1059 by 555\n", stderr);
         return 1;
@@ -76,9 +106,5 @@ int main(int argc, char** argv) {
         }
     }
     std::puts("both grids changed");
-    if (zu && !schliessen(id)) {
-        std::fputs("fensterfoto: cannot send the window WM_DELETE_WINDOW\n", stderr);
-        return 1;
-    }
     return 0;
 }

@@ -115,22 +115,32 @@ TEST_P(Gleichschritt, AnySourceIsAskedForTheSameRangesInTheSameOrder) {
 
 // The census the sweep makes as it goes against the count cell by cell of
 // the reference's world, after every generation; through the final source
-// and through any other, which take different paths.
+// and through any other, which take different paths; and with the hook the
+// window shows the cells with, which must see what the reference's sees.
 template <class Quelle>
 void gezaehltImGleichschritt(const RAUM& welt, int generationen, std::uint64_t saat) {
     auto s = std::make_unique<Seite>();
+    auto h = std::make_unique<Seite>();
     auto r = std::make_unique<Seite>();
     s->von = welt;
+    h->von = welt;
     r->von = welt;
     Quelle qs(saat);
+    Quelle qh(saat);
     Quelle qr(saat);
     for (int g = 0; g < generationen; ++g) {
-        BESTAND bestand{};
+        BESTAND bestand{}, mitHaken{};
         GENERATION_GEZAEHLT(s->von, s->nach, qs, bestand);
-        GENERATION_REFERENZ(r->von, r->nach, qr);
+        generation(*h, qh, [&mitHaken](RAUM& von, RAUM& nach, Zufallsquelle& q, auto&& hook) {
+            GENERATION_GEZAEHLT(von, nach, q, mitHaken, hook);
+        });
+        referenz(*r, qr);
         ASSERT_TRUE(gleicheWelten(s->nach, r->nach)) << "generation " << g;
         ASSERT_TRUE(bestand == ZAEHLEN(r->nach)) << "generation " << g;
+        ASSERT_NO_FATAL_FAILURE(vergleiche(*h, *r)) << "with the hook, generation " << g;
+        ASSERT_TRUE(mitHaken == ZAEHLEN(r->nach)) << "with the hook, generation " << g;
         s->von = s->nach;
+        h->von = h->nach;
         r->von = r->nach;
     }
 }

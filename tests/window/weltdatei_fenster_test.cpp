@@ -310,8 +310,9 @@ private slots:
         QCOMPARE(A, vorher);
     }
 
-    // Both grids' menu holds the three actions, and a right click opens it;
-    // the keys are the platform's Save and Open.
+    // Both grids' menu holds the three actions on worlds and pictures and the
+    // Verlauf window's, and a right click opens it; the keys are the
+    // platform's Save and Open.
     void theGridsMenuOffersTheThreeActions() {
         starte({3, std::nullopt});
         QCOMPARE(frm().actWeltSpeichern->shortcut(), QKeySequence(QKeySequence::Save));
@@ -323,7 +324,7 @@ private slots:
             for (QAction* a : gitter->actions()) texte << a->text();
             QCOMPARE(texte,
                      (QStringList{QStringLiteral("Welt speichern…"), QStringLiteral("Welt öffnen…"),
-                                  QStringLiteral("Bild speichern…")}));
+                                  QStringLiteral("Bild speichern…"), QStringLiteral("Verlauf…")}));
             const QRect vorher = frm().geometry();
             // The menu runs its own loop; it is looked at and closed from there.
             QStringList gezeigt;

@@ -1,0 +1,427 @@
+// The Verlauf window beside the main window: the counts of the generation
+// shown, the chart of the course, the saved data as the runner writes it, and
+// the pace; and the main window unchanged by it.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "bildschirm.h"
+#include "farben.h"
+#include "simulation.h"
+#include "umain.h"
+#include "verlaufsbild.h"
+#include "weltdatei.h"
+#include "welten.h"
+
+using namespace dezezorizari;
+
+namespace {
+
+// The counts of `w`, cell by cell, in the rows of the window's table below
+// the generation and the seed.
+QStringList zaehlungVon(const RAUM& w) {
+    std::uint64_t leer = 0, stufe[3][3] = {}, kultur[KULTUREN + 1] = {};
+    for (int x = 1; x <= SPALTEN; ++x)
+        for (int y = 1; y <= ZEILEN; ++y) {
+            const DAROZA& d = w(x, y);
+            if (d.STATUS == JUNGTIER || d.STATUS == ERWACHSEN)
+                ++stufe[d.STATUS][d.GESCHLECHT];
+            else
+                ++leer;
+            if (d.KULTUR >= 1 && d.KULTUR <= KULTUREN) ++kultur[d.KULTUR];
+        }
+    QStringList z;
+    for (std::uint64_t n : {leer, stufe[JUNGTIER][WEIBLICH], stufe[JUNGTIER][MAENNLICH],
+                            stufe[ERWACHSEN][WEIBLICH], stufe[ERWACHSEN][MAENNLICH]})
+        z << QString::number(n);
+    for (int k = 1; k <= KULTUREN; ++k) z << QString::number(kultur[k]);
+    return z;
+}
+
+QStringList werte(const Zahlentafel& tafel) {
+    QStringList z;
+    for (const auto& zeile : tafel.zeilen()) z << zeile.wert;
+    return z;
+}
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the runner writes as --stats with these arguments, run in this process.
+QByteArray statsDesRunners(std::vector<std::string> args, const QString& pfad) {
+    std::FILE* leer = std::fopen("/dev/null", "w");
+    sim::Umgebung u;
+    u.aus = leer;
+    u.fehler = leer;
+    args.insert(args.end(), {"--stats", pfad.toStdString(), "--quiet"});
+    const int status = sim::laufen(args, u);
+    std::fclose(leer);
+    return status == 0 ? lies(pfad) : QByteArray();
+}
+
+// A world with every stage, sex and culture somewhere, made by hand.
+RAUM handWelt() {
+    RAUM w{};
+    for (int x = 1; x <= SPALTEN; ++x)
+        for (int y = 1; y <= ZEILEN; ++y) {
+            const int n = x * 7 + y * 13;
+            if (n % 3 == 0) continue;
+            w(x, y) = DAROZA{static_cast<std::uint8_t>(1 + n % 2), static_cast<std::uint8_t>(n % 9),
+                             static_cast<std::uint8_t>(1 + (n / 2) % 2),
+                             static_cast<std::uint8_t>(1 + (n / 4) % 9),
+                             static_cast<std::uint8_t>(1 + (n / 3) % 9)};
+        }
+    return w;
+}
+
+// A census with culture k at n individuals and no one else.
+sim::Zaehlung nur(int k, std::uint32_t n, int k2 = 0, std::uint32_t n2 = 0) {
+    sim::Zaehlung z;
+    z.kultur[static_cast<std::size_t>(k)] = n;
+    if (k2 != 0) z.kultur[static_cast<std::size_t>(k2)] = n2;
+    return z;
+}
+
+} // namespace
+
+class VerlaufTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmMain> fenster;
+    QTemporaryDir ordner;
+
+    TfrmMain& frm() { return *fenster; }
+    Verlaufsfenster& verlauf() { return frm().verlaufsfenster(); }
+    QString pfad(const char* name) const { return ordner.filePath(QString::fromUtf8(name)); }
+
+    void starte(const Anfang& anfang) {
+        fenster = std::make_unique<TfrmMain>(nullptr, anfang);
+        frm().tmrAnimation->setEnabled(false); // the tests tick by hand
+        frm().show();
+        frm().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm()));
+    }
+
+private slots:
+    void cleanup() { fenster.reset(); }
+
+    // The table after each press is the census of the world the grids show,
+    // counted here cell by cell; from a random world and from one that holds
+    // a culture the rules never make, which the sweep leaves to the reference.
+    void theCountsAreTheCensusOfTheWorldShown_data() {
+        QTest::addColumn<bool>("vonHand");
+        QTest::addColumn<bool>("offen");
+        QTest::newRow("random, window open") << false << true;
+        QTest::newRow("random, window opened late") << false << false;
+        QTest::newRow("by hand, an odd culture") << true << true;
+    }
+    void theCountsAreTheCensusOfTheWorldShown() {
+        QFETCH(bool, vonHand);
+        QFETCH(bool, offen);
+        RAUM welt = handWelt();
+        welt(3, 3).KULTUR = 12;
+        starte({17, vonHand ? std::optional(welt) : std::nullopt});
+        if (offen) frm().actVerlauf->trigger();
+        for (int k = 0; k <= 30; ++k) {
+            if (k > 0) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+            if (k == 10 && !offen) frm().actVerlauf->trigger();
+            const QStringList gezeigt = werte(*verlauf().tafel);
+            QCOMPARE(gezeigt.mid(0, 2),
+                     (QStringList{QString::number(frm().generation()), QStringLiteral("17")}));
+            QCOMPARE(gezeigt.mid(2), zaehlungVon(A));
+        }
+        QCOMPARE(frm().generation(), 30U);
+        QCOMPARE(frm().mitschrift.csv().count('\n'), 32); // opening late shows everything
+    }
+
+    // Each culture's line stands where its counts put it, in its colour from
+    // the palette, in the window's chart and in the saved picture alike.
+    void theChartDrawsEachCultureWhereItsCountsPutIt_data() {
+        QTest::addColumn<int>("kultur");
+        QTest::addColumn<int>("anzahl");
+        for (int k = 1; k <= KULTUREN; ++k) QTest::addRow("culture %d", k) << k << 40 + 25 * k;
+    }
+    void theChartDrawsEachCultureWhereItsCountsPutIt() {
+        QFETCH(int, kultur);
+        QFETCH(int, anzahl);
+        starte({1, std::nullopt});
+        // A course built here: the culture at its count, another higher for the scale.
+        const int andere = kultur == 1 ? 2 : 1;
+        Mitschrift& m = frm().mitschrift;
+        m.beginnen(0, nur(kultur, static_cast<std::uint32_t>(anzahl), andere, 400));
+        for (std::uint64_t g = 1; g <= 200; ++g)
+            m.hinzu(g, nur(kultur, static_cast<std::uint32_t>(anzahl), andere, 400));
+        frm().actVerlauf->trigger();
+        const verlaufsbild::Achsen a = verlaufsbild::achsen(m.verlauf());
+        const QRgb linie = 0xFF000000U | farben::KULTUR[kultur];
+        const QImage bild = verlauf().bild();
+        QCOMPARE(bild.size(), QSize(verlaufsbild::BREITE, verlaufsbild::HOEHE));
+        for (const double g : {20.0, 100.0, 180.0}) {
+            const int x = static_cast<int>(a.x(g)), y = static_cast<int>(a.y(anzahl));
+            int getroffen = 0;
+            for (int dy = -2; dy <= 2; ++dy) getroffen += farbe(bild, x, y + dy) == linie;
+            QVERIFY2(getroffen > 0, qPrintable(QStringLiteral("generation %1").arg(g)));
+            // Away from the line the plot is not in the culture's colour.
+            QVERIFY(farbe(bild, x, y + 20) != linie);
+            QVERIFY(farbe(bild, x, y - 20) != linie);
+        }
+        // The window shows the same picture, scaled into its room.
+        Verlaufsdiagramm& d = *verlauf().diagramm;
+        QTRY_VERIFY(d.aktuell());
+        const QImage gezeigt = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage erwartet = Verlaufsdiagramm::malen(m.verlauf(), d.size());
+        QRect ziel(QPoint(), erwartet.size());
+        ziel.moveCenter(QRect(QPoint(), gezeigt.size()).center());
+        QVERIFY(gezeigt.copy(ziel) == erwartet.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // "Daten speichern…" writes what the runner writes as --stats for the
+    // same seed and generations, from a seed and from a world file.
+    void theSavedDataAreTheRunnersBytes_data() {
+        QTest::addColumn<std::uint64_t>("saat");
+        QTest::addColumn<int>("schritte");
+        QTest::addColumn<bool>("geladen");
+        QTest::newRow("generation 0 alone") << std::uint64_t{5} << 0 << false;
+        QTest::newRow("40 generations") << std::uint64_t{42} << 40 << false;
+        QTest::newRow("from a world file") << std::uint64_t{9} << 25 << true;
+    }
+    void theSavedDataAreTheRunnersBytes() {
+        QFETCH(std::uint64_t, saat);
+        QFETCH(int, schritte);
+        QFETCH(bool, geladen);
+        std::vector<std::string> args = {"--seed", std::to_string(saat), "--generations",
+                                         std::to_string(schritte)};
+        Anfang anfang{saat, std::nullopt};
+        if (geladen) {
+            std::string text;
+            weltdatei::schreiben(handWelt(), text);
+            QFile f(pfad("welt.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.data(), static_cast<qint64>(text.size()));
+            f.close();
+            args.insert(args.end(), {"--load", pfad("welt.txt").toStdString()});
+            anfang.welt = handWelt();
+        }
+        const QByteArray erwartet = statsDesRunners(args, pfad("runner.csv"));
+        QVERIFY(!erwartet.isEmpty());
+        starte(anfang);
+        for (int k = 0; k < schritte; ++k) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        verlauf().dateiWaehlen = [this](Verlaufsfenster::Wahl wahl) {
+            return wahl == Verlaufsfenster::Wahl::Daten ? pfad("fenster.csv") : QString();
+        };
+        frm().actVerlauf->trigger();
+        for (auto* knopf : verlauf().findChildren<QPushButton*>())
+            if (knopf->text() == QStringLiteral("Daten speichern…"))
+                QTest::mouseClick(knopf, Qt::LeftButton);
+        QCOMPARE(lies(pfad("fenster.csv")), erwartet);
+    }
+
+    // After "Zufall" or an opened world the data start again from there: the
+    // first line is the new world's census at its generation.
+    void theDataStartAgainAfterAThrowOrAnOpening_data() {
+        QTest::addColumn<bool>("oeffnen");
+        QTest::newRow("Zufall") << false;
+        QTest::newRow("Ctrl+O") << true;
+    }
+    void theDataStartAgainAfterAThrowOrAnOpening() {
+        QFETCH(bool, oeffnen);
+        starte({3, std::nullopt});
+        for (int k = 0; k < 12; ++k) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        std::uint64_t erste = 0;
+        if (oeffnen) {
+            std::string text;
+            weltdatei::kopfSchreiben({77, 500}, text);
+            weltdatei::schreiben(handWelt(), text);
+            QFile f(pfad("offen.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.data(), static_cast<qint64>(text.size()));
+            f.close();
+            QVERIFY(!frm().weltOeffnen(pfad("offen.txt")));
+            erste = 500;
+        } else {
+            QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        }
+        std::string erwartet = sim::Zaehlung::csvKopf();
+        sim::Zaehlung::von(A).csvZeile(erste, erwartet);
+        for (std::uint64_t k = 1; k <= 7; ++k) {
+            QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+            sim::Zaehlung::von(A).csvZeile(erste + k, erwartet);
+        }
+        QVERIFY(!verlauf().datenSpeichern(pfad("neu.csv")));
+        QCOMPARE(lies(pfad("neu.csv")).toStdString(), erwartet);
+        QCOMPARE(frm().mitschrift.verlauf().letzte(), 7U);
+    }
+
+    // A save that cannot be written shows the error, leaves nothing behind
+    // and keeps the course.
+    void aSaveThatCannotBeWrittenLeavesNothing_data() {
+        QTest::addColumn<QString>("knopf");
+        QTest::newRow("data") << QStringLiteral("Daten speichern…");
+        QTest::newRow("picture") << QStringLiteral("Bild speichern…");
+    }
+    void aSaveThatCannotBeWrittenLeavesNothing() {
+        QFETCH(QString, knopf);
+        starte({4, std::nullopt});
+        for (int k = 0; k < 5; ++k) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        const QTemporaryDir leer;
+        const auto pfad = [&leer](const char* name) {
+            return leer.filePath(QString::fromUtf8(name));
+        };
+        QFile datei(pfad("datei"));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.close();
+        const QByteArray vorher = frm().mitschrift.csv();
+        frm().actVerlauf->trigger();
+        verlauf().dateiWaehlen = [&pfad](Verlaufsfenster::Wahl) { return pfad("datei/ziel"); };
+        for (auto* k : verlauf().findChildren<QPushButton*>())
+            if (k->text() == knopf) QTest::mouseClick(k, Qt::LeftButton);
+        auto* kasten = verlauf().findChild<QMessageBox*>();
+        QVERIFY(kasten != nullptr);
+        QVERIFY(kasten->text().contains(pfad("datei/ziel")));
+        kasten->close();
+        QCOMPARE(
+            QDir(leer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("datei")});
+        QCOMPARE(frm().mitschrift.csv(), vorher);
+    }
+
+    // A million generations keep at most one point for each column of the
+    // chart, each the mean of its generations, over the whole run; the data
+    // keep every generation.
+    void aLongRunKeepsABoundedCourse() {
+        Mitschrift m;
+        m.beginnen(0, nur(3, 100));
+        constexpr std::uint64_t LETZTE = 1'000'000;
+        for (std::uint64_t g = 1; g <= LETZTE; ++g) m.hinzu(g, nur(3, g % 2 == 0 ? 100 : 300));
+        const auto punkte = m.verlauf().punkte();
+        QVERIFY(punkte.size() <= sim::PUNKTE);
+        QVERIFY(punkte.size() >= sim::PUNKTE / 2);
+        QCOMPARE(m.verlauf().letzte(), LETZTE);
+        // Odd and even generations averaged, as the runner's chart has them.
+        for (std::size_t i = 0; i + 1 < punkte.size(); ++i) QCOMPARE(punkte[i].kultur[3], 200.0);
+        const QByteArray csv = m.csv();
+        QCOMPARE(csv.count('\n'), static_cast<qsizetype>(LETZTE + 2));
+        QVERIFY(csv.endsWith("\n1000000,0,0,0,0,0,0,0,100,0,0,0,0,0,0\n"));
+    }
+
+    // A change of pace keeps the timer running or stopped; at either end of
+    // the range a key does nothing.
+    void aChangeOfPaceKeepsTheTimersState_data() {
+        QTest::addColumn<bool>("laeuft");
+        QTest::addColumn<int>("von");
+        QTest::addColumn<QKeySequence>("taste");
+        QTest::addColumn<int>("nach");
+        const QKeySequence schneller(Qt::CTRL | Qt::Key_Plus), langsamer(Qt::CTRL | Qt::Key_Minus),
+            anfang(Qt::CTRL | Qt::Key_0);
+        const int letzte = static_cast<int>(TEMPI.size()) - 1, mitte = int{TEMPO_ANFANG};
+        for (const bool laeuft : {true, false}) {
+            const char* zustand = laeuft ? "running" : "stopped";
+            QTest::addRow("%s, faster", zustand) << laeuft << mitte << schneller << mitte + 1;
+            QTest::addRow("%s, slower", zustand) << laeuft << mitte << langsamer << mitte - 1;
+            QTest::addRow("%s, back to 25/s", zustand) << laeuft << 1 << anfang << mitte;
+            QTest::addRow("%s, fastest and faster", zustand)
+                << laeuft << letzte << schneller << letzte;
+            QTest::addRow("%s, slowest and slower", zustand) << laeuft << 0 << langsamer << 0;
+        }
+    }
+    void aChangeOfPaceKeepsTheTimersState() {
+        QFETCH(bool, laeuft);
+        QFETCH(int, von);
+        QFETCH(QKeySequence, taste);
+        QFETCH(int, nach);
+        starte({2, std::nullopt});
+        frm().tmrAnimation->setEnabled(laeuft);
+        frm().tempoSetzen(static_cast<std::size_t>(von));
+        QCOMPARE(frm().tmrAnimation->interval(), TEMPI.at(static_cast<std::size_t>(von)));
+        QTest::keySequence(&frm(), taste);
+        QCOMPARE(frm().tempo(), static_cast<std::size_t>(nach));
+        QCOMPARE(frm().tmrAnimation->interval(), TEMPI.at(static_cast<std::size_t>(nach)));
+        QCOMPARE(frm().tmrAnimation->enabled(), laeuft);
+        // The slider shows the pace and sets it.
+        frm().actVerlauf->trigger();
+        QCOMPARE(verlauf().tempo->value(), nach);
+        verlauf().tempo->setValue(0);
+        QCOMPARE(frm().tmrAnimation->interval(), 1000);
+        QCOMPARE(frm().tmrAnimation->enabled(), laeuft);
+        // Start still keeps a running timer's schedule.
+        QTest::mouseClick(frm().btnStart, Qt::LeftButton);
+        QVERIFY(frm().tmrAnimation->enabled());
+        QCOMPARE(frm().tmrAnimation->interval(), 1000);
+    }
+
+    // At the fastest pace the timer ticks whenever the event loop is free,
+    // and the Verlauf window follows.
+    void theFastestPaceRunsAndTheWindowFollows() {
+        starte({8, std::nullopt});
+        frm().actVerlauf->trigger();
+        QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_0));
+        while (frm().tempo() + 1 < TEMPI.size())
+            QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        QCOMPARE(frm().tmrAnimation->interval(), 0);
+        frm().tmrAnimation->setEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(frm().generation() >= 100, 60000);
+        QTest::mouseClick(frm().btnStopp, Qt::LeftButton);
+        QVERIFY(!frm().tmrAnimation->enabled());
+        QCOMPARE(werte(*verlauf().tafel).mid(2), zaehlungVon(A));
+    }
+
+    // Ctrl+G and the menu entry open and close the window; its close box
+    // closes it alone, the main window's closes both.
+    void theKeyAndTheCloseBoxes() {
+        starte({6, std::nullopt});
+        QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QVERIFY(verlauf().isVisible());
+        QVERIFY(frm().actVerlauf->isChecked());
+        QCOMPARE(verlauf().windowTitle(), QStringLiteral("Dazodizi – Verlauf"));
+        QVERIFY(!verlauf().isModal());
+        QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QVERIFY(!verlauf().isVisible());
+        frm().actVerlauf->trigger();
+        QVERIFY(verlauf().close());
+        QVERIFY(!frm().actVerlauf->isChecked());
+        QVERIFY(frm().isVisible());
+        frm().actVerlauf->trigger();
+        QVERIFY(frm().close());
+        QVERIFY(!verlauf().isVisible());
+        QVERIFY(XA == nullptr); // the rings are gone, as when it closes alone
+    }
+
+    // The main window looks as it would without the Verlauf window, once it
+    // is closed again, after the same presses.
+    void theMainWindowIsUnchangedByTheVerlaufWindow() {
+        const auto lauf = [this](bool mitVerlauf) {
+            starte({21, std::nullopt});
+            if (mitVerlauf) QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_G));
+            for (int k = 0; k < 6; ++k) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+            if (mitVerlauf) {
+                QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_G));
+                frm().activateWindow();
+                [&] { QVERIFY(QTest::qWaitForWindowActive(&frm())); }();
+            }
+            QCoreApplication::processEvents();
+            const QImage bild = bildschirm(frm());
+            const QSize groesse = frm().size();
+            const int takt = frm().tmrAnimation->interval();
+            fenster.reset();
+            return std::tuple(bild, groesse, takt);
+        };
+        const auto ohne = lauf(false);
+        const auto mit = lauf(true);
+        QCOMPARE(std::get<1>(mit), std::get<1>(ohne));
+        QCOMPARE(std::get<2>(mit), std::get<2>(ohne));
+        QVERIFY(std::get<0>(mit) == std::get<0>(ohne));
+    }
+};
+
+QTEST_MAIN(VerlaufTest)
+#include "verlauf_test.moc"

@@ -1,0 +1,425 @@
+#include "verlaufsfenster.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "farben.h"
+#include "umain.h"
+#include "verlaufsbild.h"
+
+using dezezorizari::KULTUREN;
+
+namespace {
+
+// Written beside the target and renamed into place, so that a failed save
+// leaves neither a half-written file nor a temporary one.
+std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
+    QSaveFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
+        return std::nullopt;
+    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
+}
+
+// The table and the chart are painted at most this often, whatever the pace.
+constexpr int NACHZEICHNEN_MS = 50;
+
+constexpr int ZEILE = 18, FARBFELD = 14, RAND = 6;
+
+} // namespace
+
+Mitschrift::Zeile Mitschrift::zeile(const sim::Zaehlung& z) {
+    Zeile zeile{};
+    std::size_t i = 0;
+    for (std::uint32_t wert :
+         {z.leer, z.jungWeiblich, z.jungMaennlich, z.erwachsenWeiblich, z.erwachsenMaennlich})
+        zeile[i++] = static_cast<std::uint16_t>(wert);
+    for (int k = 1; k <= KULTUREN; ++k)
+        zeile[i++] = static_cast<std::uint16_t>(z.kultur[static_cast<std::size_t>(k)]);
+    return zeile;
+}
+
+void Mitschrift::beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
+    zeilen_.clear();
+    verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
+    erste_ = generation;
+    generation_ = generation;
+    zaehlung_ = zaehlung;
+    zeilen_.push_back(zeile(zaehlung));
+    verlauf_.hinzu(0, zaehlung);
+}
+
+void Mitschrift::hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
+    generation_ = generation;
+    zaehlung_ = zaehlung;
+    zeilen_.push_back(zeile(zaehlung));
+    verlauf_.hinzu(generation - erste_, zaehlung);
+}
+
+// The lines are made by the runner's own code, from the counts kept.
+QByteArray Mitschrift::csv() const {
+    std::string text = sim::Zaehlung::csvKopf();
+    sim::Zaehlung z;
+    for (std::size_t g = 0; g < zeilen_.size(); ++g) {
+        const Zeile& zeile = zeilen_[g];
+        std::size_t i = 0;
+        for (std::uint32_t* wert : {&z.leer, &z.jungWeiblich, &z.jungMaennlich,
+                                    &z.erwachsenWeiblich, &z.erwachsenMaennlich})
+            *wert = zeile[i++];
+        for (int k = 1; k <= KULTUREN; ++k) z.kultur[static_cast<std::size_t>(k)] = zeile[i++];
+        z.csvZeile(erste_ + g, text);
+    }
+    return QByteArray::fromStdString(text);
+}
+
+QString tempoText(std::size_t stufe) {
+    const int ms = TEMPI.at(stufe);
+    if (ms == 0) return QStringLiteral("so schnell wie möglich");
+    if (ms == 1000) return QStringLiteral("1 Generation/s");
+    return QStringLiteral("%1 Generationen/s").arg(1000 / ms);
+}
+
+Zahlentafel::Zahlentafel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Zahlentafel::setzen(std::uint64_t generation, std::uint64_t saat,
+                         const sim::Zaehlung& zaehlung) {
+    generation_ = generation;
+    saat_ = saat;
+    zaehlung_ = zaehlung;
+}
+
+std::vector<Zahlentafel::Zeile> Zahlentafel::zeilen() const {
+    const auto zahl = [](std::uint64_t n) { return QString::number(static_cast<qulonglong>(n)); };
+    const auto deckend = [](std::uint32_t rgb) { return std::optional<QRgb>(0xFF000000U | rgb); };
+    const auto& sf = farben::SPIELFELD;
+    std::vector<Zeile> z = {
+        {QStringLiteral("Generation"), zahl(generation_), std::nullopt},
+        {QStringLiteral("Saat"), zahl(saat_), std::nullopt},
+        {QStringLiteral("leere Felder"), zahl(zaehlung_.leer), deckend(farben::LEER)},
+        {QStringLiteral("Jungtier, weiblich"), zahl(zaehlung_.jungWeiblich), deckend(sf[0][0])},
+        {QStringLiteral("Jungtier, männlich"), zahl(zaehlung_.jungMaennlich), deckend(sf[0][1])},
+        {QStringLiteral("Silberrücken, weiblich"), zahl(zaehlung_.erwachsenWeiblich),
+         deckend(sf[1][0])},
+        {QStringLiteral("Silberrücken, männlich"), zahl(zaehlung_.erwachsenMaennlich),
+         deckend(sf[1][1])},
+    };
+    for (int k = 1; k <= KULTUREN; ++k)
+        z.push_back({QStringLiteral("Kultur %1").arg(k), zahl(zaehlung_.kultur[k]),
+                     deckend(farben::KULTUR[k])});
+    return z;
+}
+
+QSize Zahlentafel::sizeHint() const {
+    const QFontMetrics fm(font());
+    return {RAND * 3 + FARBFELD + fm.horizontalAdvance(QStringLiteral("Silberrücken, männlich")) +
+                fm.horizontalAdvance(QStringLiteral("00000000000000000000")),
+            RAND * 2 + ZEILE * (7 + KULTUREN) + ZEILE / 2};
+}
+
+void Zahlentafel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    int y = RAND;
+    int nummer = 0;
+    for (const Zeile& z : zeilen()) {
+        if (nummer++ == 2) y += ZEILE / 2; // the counts below the generation and the seed
+        const QRect zeile(RAND, y, width() - 2 * RAND, ZEILE);
+        if (z.farbe) {
+            const QRect feld(RAND, y + (ZEILE - FARBFELD) / 2, FARBFELD, FARBFELD);
+            p.fillRect(feld, QColor(*z.farbe));
+            p.setPen(Qt::black);
+            p.drawRect(feld.adjusted(0, 0, -1, -1));
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(zeile.adjusted(FARBFELD + RAND, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   z.name);
+        p.drawText(zeile, Qt::AlignRight | Qt::AlignVCenter, z.wert);
+        y += ZEILE;
+    }
+}
+
+Verlaufsdiagramm::Verlaufsdiagramm(const Mitschrift& mitschrift, QWidget* parent)
+    : QWidget(parent), mitschrift_(mitschrift) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(verlaufsbild::BREITE / 2, verlaufsbild::HOEHE / 2);
+    pause_.setSingleShot(true);
+    pause_.setInterval(NACHZEICHNEN_MS);
+    connect(&pause_, &QTimer::timeout, this, [this] {
+        if (veraltet_) anstossen();
+    });
+}
+
+QSize Verlaufsdiagramm::sizeHint() const {
+    return {verlaufsbild::BREITE * 7 / 10, verlaufsbild::HOEHE * 7 / 10};
+}
+
+Verlaufsdiagramm::~Verlaufsdiagramm() {
+    if (arbeit_.valid()) arbeit_.wait(); // it paints nothing of ours, but posts to us
+}
+
+QImage Verlaufsdiagramm::malen(const sim::Verlauf& verlauf, QSize groesse) {
+    QImage bild(verlaufsbild::BREITE, verlaufsbild::HOEHE, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    verlaufsbild::vorbereiten(p);
+    verlaufsbild::zeichnen(p, bild.rect(), verlauf);
+    p.end();
+    if (groesse == bild.size() || groesse.isEmpty()) return bild;
+    return bild.scaled(groesse, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void Verlaufsdiagramm::anstossen() {
+    if (arbeit_.valid() || pause_.isActive()) {
+        veraltet_ = true;
+        return;
+    }
+    veraltet_ = false;
+    arbeit_ =
+        std::async(std::launch::async, [this, verlauf = mitschrift_.verlauf(), groesse = size()] {
+            QImage bild = malen(verlauf, groesse);
+            QMetaObject::invokeMethod(this, &Verlaufsdiagramm::fertig, Qt::QueuedConnection);
+            return bild;
+        });
+}
+
+void Verlaufsdiagramm::fertig() {
+    if (!arbeit_.valid()) return;
+    bild_ = arbeit_.get();
+    update();
+    pause_.start();
+}
+
+bool Verlaufsdiagramm::aktuell() const {
+    return !arbeit_.valid() && !veraltet_ && !bild_.isNull();
+}
+
+void Verlaufsdiagramm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (bild_.isNull()) return;
+    QRect ziel(QPoint(), bild_.size().scaled(size(), Qt::KeepAspectRatio));
+    ziel.moveCenter(rect().center());
+    if (ziel.size() == bild_.size())
+        p.drawImage(ziel.topLeft(), bild_);
+    else
+        p.drawImage(ziel, bild_); // until the picture of the new size is ready
+}
+
+void Verlaufsdiagramm::resizeEvent(QResizeEvent*) {
+    if (isVisible()) anstossen();
+}
+
+Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window), haupt_(haupt) {
+    setWindowTitle(QStringLiteral("Dazodizi – Verlauf"));
+    tafel = new Zahlentafel(this);
+    diagramm = new Verlaufsdiagramm(haupt.mitschrift, this);
+    auto* daten = new QPushButton(QStringLiteral("Daten speichern…"), this);
+    auto* bildKnopf = new QPushButton(QStringLiteral("Bild speichern…"), this);
+    tempo = new QSlider(Qt::Horizontal, this);
+    tempo->setRange(0, static_cast<int>(TEMPI.size()) - 1);
+    tempo->setPageStep(1);
+    tempo->setTickPosition(QSlider::TicksBelow);
+    tempoAnzeige = new QLabel(this);
+    tempoAnzeige->setMinimumWidth(
+        QFontMetrics(font()).horizontalAdvance(tempoText(TEMPI.size() - 1)) + RAND);
+    auto* tempoName = new QLabel(QStringLiteral("&Tempo"), this);
+    tempoName->setBuddy(tempo);
+
+    auto* links = new QVBoxLayout;
+    links->addWidget(tafel);
+    links->addStretch();
+    links->addWidget(daten);
+    links->addWidget(bildKnopf);
+    auto* oben = new QHBoxLayout;
+    oben->addLayout(links);
+    oben->addWidget(diagramm, 1);
+    auto* unten = new QHBoxLayout;
+    unten->addWidget(tempoName);
+    unten->addWidget(tempo, 1);
+    unten->addWidget(tempoAnzeige);
+    auto* alles = new QVBoxLayout(this);
+    alles->addLayout(oben, 1);
+    alles->addLayout(unten);
+
+    connect(daten, &QPushButton::clicked, this, [this] { speichern(Wahl::Daten); });
+    connect(bildKnopf, &QPushButton::clicked, this, [this] { speichern(Wahl::Bild); });
+    connect(tempo, &QSlider::valueChanged, this,
+            [this](int stufe) { haupt_.tempoSetzen(static_cast<std::size_t>(stufe)); });
+    dateiWaehlen = [this](Wahl wahl) {
+        if (wahl == Wahl::Daten)
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Daten speichern"),
+                                                QStringLiteral("verlauf.csv"),
+                                                QStringLiteral("CSV-Dateien (*.csv)"));
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"),
+                                            QStringLiteral("verlauf.png"),
+                                            QStringLiteral("PNG-Bilder (*.png)"));
+    };
+    nachzeichnen_.setSingleShot(true);
+    nachzeichnen_.setInterval(NACHZEICHNEN_MS);
+    connect(&nachzeichnen_, &QTimer::timeout, tafel, qOverload<>(&QWidget::update));
+    tempoZeigen(haupt.tempo());
+    zeigen();
+}
+
+void Verlaufsfenster::zeigen() {
+    const Mitschrift& m = haupt_.mitschrift;
+    tafel->setzen(m.generation(), haupt_.saat(), m.zaehlung());
+    if (!isVisible()) return;
+    diagramm->anstossen();
+    if (nachzeichnen_.isActive()) return;
+    tafel->update();
+    nachzeichnen_.start(); // the table again once the pause is over
+}
+
+void Verlaufsfenster::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    diagramm->anstossen();
+}
+
+void Verlaufsfenster::tempoZeigen(std::size_t stufe) {
+    const QSignalBlocker still(tempo);
+    tempo->setValue(static_cast<int>(stufe));
+    tempoAnzeige->setText(tempoText(stufe));
+}
+
+QImage Verlaufsfenster::bild() const {
+    return Verlaufsdiagramm::malen(haupt_.mitschrift.verlauf(),
+                                   QSize(verlaufsbild::BREITE, verlaufsbild::HOEHE));
+}
+
+std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad) const {
+    return ablegen(pfad, haupt_.mitschrift.csv());
+}
+
+std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const {
+    const std::optional<QByteArray> png = TfrmMain::alsPng(bild());
+    if (!png) return QStringLiteral("cannot make the picture for %1").arg(pfad);
+    return ablegen(pfad, *png);
+}
+
+// What is saved is taken when the button is pressed, as the main window's
+// saves do.
+void Verlaufsfenster::speichern(Wahl wahl) {
+    const QByteArray inhalt = wahl == Wahl::Daten ? haupt_.mitschrift.csv() : QByteArray();
+    const QImage b = wahl == Wahl::Bild ? bild() : QImage();
+    const QString pfad = dateiWaehlen(wahl);
+    if (pfad.isEmpty()) return;
+    std::optional<QString> fehler;
+    if (wahl == Wahl::Daten) {
+        fehler = ablegen(pfad, inhalt);
+    } else {
+        const std::optional<QByteArray> png = TfrmMain::alsPng(b);
+        fehler = png ? ablegen(pfad, *png)
+                     : std::optional(QStringLiteral("cannot make the picture for %1").arg(pfad));
+    }
+    if (!fehler) return;
+    auto* kasten =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), *fehler, QMessageBox::Ok, this);
+    kasten->setAttribute(Qt::WA_DeleteOnClose);
+    kasten->open();
+}
+
+void Verlaufsfenster::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit geschlossen();
+}
+
+// The window's additions on the main window's side: the course recorded from
+// the first generation, the Verlauf window and the pace.
+
+void TfrmMain::verlaufAnlegen() {
+    actVerlauf = new QAction(QStringLiteral("Verlauf…"), this);
+    actVerlauf->setCheckable(true);
+    actVerlauf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(actVerlauf, &QAction::toggled, this, &TfrmMain::verlaufUmschalten);
+    addAction(actVerlauf);
+    for (QWidget* gitter : {static_cast<QWidget*>(Spielfeld), static_cast<QWidget*>(Kulturmonitor)})
+        gitter->addAction(actVerlauf);
+
+    const auto tempoAktion = [this](const QList<QKeySequence>& tasten, auto stufe) {
+        auto* a = new QAction(this);
+        a->setShortcuts(tasten);
+        connect(a, &QAction::triggered, this, [this, stufe] { tempoSetzen(stufe(tempo_)); });
+        addAction(a);
+        return a;
+    };
+    actSchneller =
+        tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                    [](std::size_t s) { return s + 1 < TEMPI.size() ? s + 1 : s; });
+    actLangsamer = tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                               [](std::size_t s) { return s > 0 ? s - 1 : s; });
+    actTempoAnfang =
+        tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_0)}, [](std::size_t) { return TEMPO_ANFANG; });
+}
+
+Verlaufsfenster& TfrmMain::verlaufsfenster() {
+    if (verlauf_ == nullptr) {
+        verlauf_ = new Verlaufsfenster(*this);
+        connect(verlauf_, &Verlaufsfenster::geschlossen, this,
+                [this] { actVerlauf->setChecked(false); });
+        verlauf_->addActions({actVerlauf, actSchneller, actLangsamer, actTempoAnfang});
+    }
+    return *verlauf_;
+}
+
+void TfrmMain::verlaufUmschalten(bool an) {
+    if (!an) {
+        if (verlauf_ != nullptr) verlauf_->hide();
+        return;
+    }
+    const bool neu = verlauf_ == nullptr;
+    Verlaufsfenster& v = verlaufsfenster();
+    if (neu) v.move(daneben(v.sizeHint()));
+    v.show();
+    v.zeigen();
+}
+
+// Where the Verlauf window first opens: right of the main window where the
+// screen has room for it, else left of it, else as far right as it fits.
+QPoint TfrmMain::daneben(QSize groesse) const {
+    const QRect rahmen = frameGeometry();
+    const QRect schirm = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    constexpr int ABSTAND = 8;
+    int x = rahmen.right() + ABSTAND;
+    if (!schirm.isEmpty() && x + groesse.width() > schirm.right()) {
+        x = rahmen.left() - ABSTAND - groesse.width();
+        if (x < schirm.left()) x = std::max(schirm.left(), schirm.right() - groesse.width());
+    }
+    int y = geometry().top();
+    if (!schirm.isEmpty())
+        y = std::clamp(y, schirm.top(), std::max(schirm.top(), schirm.bottom() - groesse.height()));
+    return {x, y};
+}
+
+// The timer keeps its state: QTimer takes the new interval at once where it
+// runs, and stays stopped where it does not.
+void TfrmMain::tempoSetzen(std::size_t stufe) {
+    if (stufe >= TEMPI.size() || stufe == tempo_) return;
+    tempo_ = stufe;
+    tmrAnimation->setInterval(TEMPI[stufe]);
+    if (verlauf_ != nullptr) verlauf_->tempoZeigen(stufe);
+}
+
+void TfrmMain::mitschriftBeginnen() {
+    mitschrift.beginnen(generation_, sim::Zaehlung::von(dezezorizari::A));
+    if (verlauf_ != nullptr) verlauf_->zeigen();
+}
+
+void TfrmMain::mitschreiben() {
+    mitschrift.hinzu(generation_, sim::Zaehlung::aus(gezaehlt));
+    if (verlauf_ != nullptr) verlauf_->zeigen();
+}
