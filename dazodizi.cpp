@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     }
     QApplication anwendung(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.dazodizi.Dazodizi"));
+    qtAufDeutsch();
     {
         // Qt has taken its own options by now; what is left and not ours is
         // passed over.

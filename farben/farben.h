@@ -1,9 +1,11 @@
 // The colours of the world, one table for every view of it: the playing
-// field by stage and sex, the culture monitor by culture, as 0xRRGGBB. The
-// window's cells and legend, the runner's chart and its animation all take
-// them from here.
+// field by stage and sex, the culture monitor by culture, the lines between
+// the cells, as 0xRRGGBB. The window's cells, grids and legend, the
+// runner's chart and its animation all take them from here; which cell gets
+// which colour is zellfarbe.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace farben {
@@ -26,5 +28,15 @@ inline constexpr std::uint32_t KULTUR[10] = {LEER,   KASTANIE, GRUEN, OLIV,   MA
 
 // The lines between the cells.
 inline constexpr std::uint32_t LINIE = SILBER;
+
+// The background a grid gives a cell it leaves as it prepared it, under the
+// standard colours and while the cell is not selected; a picture made
+// without a grid paints such a cell in it.
+inline constexpr std::uint32_t GRUND = WEISS;
+
+// Every colour a view paints, once each, in the order of the animation's
+// palette.
+inline constexpr std::array<std::uint32_t, 12> ALLE = {
+    WEISS, SILBER, FUCHSIA, LIMONE, ROT, GRUEN, KASTANIE, OLIV, MARINE, PURPUR, PETROL, GELB};
 
 } // namespace farben

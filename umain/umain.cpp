@@ -3,18 +3,22 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QTranslator>
 
 #include <string>
 #include <variant>
 
-#include "farben.h"
 #include "generation.h"
 #include "ui_umain.h"
 #include "weltdatei.h"
+#include "zellfarbe.h"
 
 using namespace dezezorizari;
 
@@ -22,35 +26,20 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-// The views' colours, opaque.
+// A colour of the table as the grid's brush takes it, opaque.
 constexpr QRgb deckend(std::uint32_t rgb) {
     return 0xFF000000U | rgb;
 }
-constexpr QRgb LEERES_FELD = deckend(farben::LEER);
-constexpr QRgb WIE_VORBEREITET = 0; // leave the brush as the grid prepared it
 
-// Playing field, by STATUS (young, adult) and GESCHLECHT of a living cell.
-constexpr QRgb STUFE_UND_GESCHLECHT[2][3] = {
-    {WIE_VORBEREITET, deckend(farben::SPIELFELD[0][0]), deckend(farben::SPIELFELD[0][1])},
-    {WIE_VORBEREITET, deckend(farben::SPIELFELD[1][0]), deckend(farben::SPIELFELD[1][1])},
-};
-
-// Culture monitor, by KULTUR.
-constexpr std::array<QRgb, 10> kulturfarben() {
-    std::array<QRgb, 10> f{};
-    for (std::size_t k = 0; k < f.size(); ++k) f[k] = deckend(farben::KULTUR[k]);
-    return f;
-}
-constexpr std::array<QRgb, 10> KULTURFARBE = kulturfarben();
-
-// The ten culture texts, shared by every cell that shows one.
+// The culture texts, shared by every cell that shows one.
 const QString& kulturText(std::uint8_t kultur) {
-    static const QString texte[10] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                                      QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                                      QStringLiteral("9")};
+    static const auto texte = [] {
+        std::array<QString, KULTUREN + 1> t;
+        for (std::size_t k = 0; k < t.size(); ++k) t[k] = QString::number(k);
+        return t;
+    }();
     static QString sonst;
-    if (kultur < 10) return texte[kultur];
+    if (kultur < texte.size()) return texte[kultur];
     sonst = QString::number(kultur); // the rules never make one
     return sonst;
 }
@@ -300,25 +289,29 @@ std::optional<QString> TfrmMain::bildSpeichern(const QString& pfad) {
     return ablegen(pfad, *png);
 }
 
+// Where the rule names no colour the cell keeps the brush the grid prepared.
 void TfrmMain::SpielfeldDrawCell(QObject*, int aCol, int aRow, const QRect& aRect, int) {
-    const DAROZA& zelle = A(aCol + 1, aRow + 1);
     Canvas& canvas = Spielfeld->canvas();
-    // The stage decides first: anything but young or adult is white, whatever
-    // the sex field holds.
-    const bool lebt = zelle.STATUS == JUNGTIER || zelle.STATUS == ERWACHSEN;
-    const QRgb farbe = !lebt ? LEERES_FELD
-                       : zelle.GESCHLECHT > MAENNLICH
-                           ? WIE_VORBEREITET
-                           : STUFE_UND_GESCHLECHT[zelle.STATUS - JUNGTIER][zelle.GESCHLECHT];
-    if (farbe != WIE_VORBEREITET) canvas.setBrushColor(farbe);
+    if (const auto farbe = farben::spielfeld(A(aCol + 1, aRow + 1)))
+        canvas.setBrushColor(deckend(*farbe));
     canvas.fillRect(aRect);
 }
 
 void TfrmMain::KulturmonitorDrawCell(QObject*, int aCol, int aRow, const QRect& aRect, int) {
-    const std::uint8_t kultur = A(aCol + 1, aRow + 1).KULTUR;
     Canvas& canvas = Kulturmonitor->canvas();
-    if (kultur < KULTURFARBE.size()) canvas.setBrushColor(KULTURFARBE[kultur]);
+    if (const auto farbe = farben::kulturmonitor(A(aCol + 1, aRow + 1)))
+        canvas.setBrushColor(deckend(*farbe));
     canvas.fillRect(aRect);
 }
 
 void TfrmMain::StaticText3Click() {}
+
+bool qtAufDeutsch() {
+    static QTranslator qtTexte;
+    static const bool geladen =
+        qtTexte.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(&qtTexte);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    return geladen;
+}

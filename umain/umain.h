@@ -114,6 +114,11 @@ private:
 
 extern TfrmMain* frmMain;
 
+// Qt's own dialogs and message boxes in the window's language, German,
+// whatever the machine's locale: Qt's translations, for the application's
+// life. False where they are not installed; Qt's English stays then.
+bool qtAufDeutsch();
+
 // One generation from VON into NACH, writing each new culture digit into the
 // culture monitor of frmMain.
 void SPIEL(dezezorizari::RAUM& VON, dezezorizari::RAUM& NACH);

@@ -82,6 +82,27 @@ Kopf kopfLesen(std::string_view zeile) {
     return kopf;
 }
 
+// What the rules cannot run on in a cell of these five values.
+std::optional<std::string> werteFehler(const unsigned (&werte)[5]) {
+    static constexpr Feld STATUS{"STATUS", 0, 2}, ALTER{"ALTER", 0, 255};
+    static constexpr Feld LEBEND[3] = {{"GESCHLECHT", 1, 2}, {"KULTUR", 1, 9}, {"MACHT", 1, 9}};
+    for (const auto& [feld, wert] : {std::pair{STATUS, werte[0]}, std::pair{ALTER, werte[1]}})
+        if (wert < feld.kleinste || wert > feld.groesste)
+            return std::string(feld.name) + " " + std::to_string(wert) + " is outside " +
+                   std::to_string(feld.kleinste) + ".." + std::to_string(feld.groesste);
+    if (werte[0] == LEER) {
+        if (werte[2] != 0 || werte[3] != 0 || werte[4] != 0)
+            return "an empty cell (STATUS 0) must have GESCHLECHT, KULTUR and MACHT 0";
+    } else {
+        for (int i = 0; i < 3; ++i)
+            if (werte[2 + i] < LEBEND[i].kleinste || werte[2 + i] > LEBEND[i].groesste)
+                return std::string(LEBEND[i].name) + " " + std::to_string(werte[2 + i]) +
+                       " is outside " + std::to_string(LEBEND[i].kleinste) + ".." +
+                       std::to_string(LEBEND[i].groesste) + " for a living cell";
+    }
+    return std::nullopt;
+}
+
 // One cell "S:A:G:K:M" into d; the error otherwise.
 std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
     unsigned werte[5] = {};
@@ -106,22 +127,7 @@ std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
     if (pos != text.size())
         return "expected STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, five decimal numbers";
 
-    static constexpr Feld STATUS{"STATUS", 0, 2}, ALTER{"ALTER", 0, 255};
-    static constexpr Feld LEBEND[3] = {{"GESCHLECHT", 1, 2}, {"KULTUR", 1, 9}, {"MACHT", 1, 9}};
-    for (const auto& [feld, wert] : {std::pair{STATUS, werte[0]}, std::pair{ALTER, werte[1]}})
-        if (wert < feld.kleinste || wert > feld.groesste)
-            return std::string(feld.name) + " " + std::to_string(wert) + " is outside " +
-                   std::to_string(feld.kleinste) + ".." + std::to_string(feld.groesste);
-    if (werte[0] == LEER) {
-        if (werte[2] != 0 || werte[3] != 0 || werte[4] != 0)
-            return "an empty cell (STATUS 0) must have GESCHLECHT, KULTUR and MACHT 0";
-    } else {
-        for (int i = 0; i < 3; ++i)
-            if (werte[2 + i] < LEBEND[i].kleinste || werte[2 + i] > LEBEND[i].groesste)
-                return std::string(LEBEND[i].name) + " " + std::to_string(werte[2 + i]) +
-                       " is outside " + std::to_string(LEBEND[i].kleinste) + ".." +
-                       std::to_string(LEBEND[i].groesste) + " for a living cell";
-    }
+    if (auto fehler = werteFehler(werte)) return fehler;
     d = {static_cast<std::uint8_t>(werte[0]), static_cast<std::uint8_t>(werte[1]),
          static_cast<std::uint8_t>(werte[2]), static_cast<std::uint8_t>(werte[3]),
          static_cast<std::uint8_t>(werte[4])};
@@ -179,6 +185,22 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
                       ": the file ends after " + std::to_string(reihe) +
                       " rows; a world has exactly 24");
     return neu;
+}
+
+std::optional<Fehler> pruefen(const RAUM& welt, const std::string& name) {
+    for (int y = 1; y <= ZEILEN; ++y)
+        for (int x = 1; x <= SPALTEN; ++x) {
+            const DAROZA& d = welt(x, y);
+            const unsigned werte[5] = {d.STATUS, d.ALTER, d.GESCHLECHT, d.KULTUR, d.MACHT};
+            if (auto fehler = werteFehler(werte))
+                return Fehler{FALSCH,
+                              name + ": row " + std::to_string(y) + ", column " +
+                                  std::to_string(x) + ", cell \"" + std::to_string(werte[0]) + ":" +
+                                  std::to_string(werte[1]) + ":" + std::to_string(werte[2]) + ":" +
+                                  std::to_string(werte[3]) + ":" + std::to_string(werte[4]) +
+                                  "\": " + *fehler};
+        }
+    return std::nullopt;
 }
 
 std::variant<Inhalt, Fehler> laden(const std::string& pfad) {

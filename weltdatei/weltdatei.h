@@ -37,6 +37,12 @@ struct Inhalt {
 // wrong (FALSCH), naming the file, the line and the column where it applies.
 std::variant<Inhalt, aufruf::Fehler> lesen(std::string_view text, const std::string& name);
 
+// What is wrong with a world made elsewhere than from a file (`name` says
+// what it is), in the words of lesen: the first cell, by row from the top
+// and column from the left, that the rules cannot run on. Nothing when every
+// cell is one a loaded world may hold.
+std::optional<aufruf::Fehler> pruefen(const dezezorizari::RAUM& welt, const std::string& name);
+
 // The same for a file on disk: a missing, unreadable or binary file, or a
 // directory, is an error too.
 std::variant<Inhalt, aufruf::Fehler> laden(const std::string& pfad);

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "farben.h"
+
 namespace {
 
-constexpr QRgb SILBER = 0xFFC0C0C0u;
+// The lines between the cells, in the colour every view of the world uses.
+constexpr QRgb SILBER = 0xFF000000u | farben::LINIE;
 constexpr QRgb ROT = 0xFFFF0000u;
 
 // A cell's grid lines at its right and bottom, and its fill inside them

@@ -1,6 +1,8 @@
 #include "optionen.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <sched.h>
 
 #include "zahl.h"
 
@@ -203,6 +205,14 @@ std::variant<Optionen, Fehler> optionenLesen(const std::vector<std::string>& arg
                 return Fehler{FALSCH, "option --join cannot be used with " + opt->get_name()};
     if (auto fehler = pruefen(o)) return std::move(*fehler);
     return o;
+}
+
+unsigned prozessoren() {
+    cpu_set_t menge;
+    CPU_ZERO(&menge);
+    if (::sched_getaffinity(0, sizeof menge, &menge) != 0) return 1;
+    const int anzahl = CPU_COUNT(&menge);
+    return static_cast<unsigned>(std::clamp(anzahl, 1, static_cast<int>(MEHR_JOBS_NICHT)));
 }
 
 std::string hilfeText() {

@@ -30,6 +30,10 @@ struct Optionen {
 inline constexpr std::uint64_t MEHR_LAEUFE_NICHT = 1000000;
 inline constexpr unsigned MEHR_JOBS_NICHT = 256;
 
+// The jobs without --jobs: the processors this process may run on, at most
+// MEHR_JOBS_NICHT.
+unsigned prozessoren();
+
 // The options, or what is wrong with them (FALSCH).
 std::variant<Optionen, Fehler> optionenLesen(const std::vector<std::string>& args);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <sched.h>
 #include <variant>
 
 #include "animation.h"
@@ -53,14 +52,6 @@ public:
 private:
     std::FILE* ziel_;
 };
-
-unsigned prozessoren() {
-    cpu_set_t menge;
-    CPU_ZERO(&menge);
-    if (::sched_getaffinity(0, sizeof menge, &menge) != 0) return 1;
-    const int anzahl = CPU_COUNT(&menge);
-    return static_cast<unsigned>(std::clamp(anzahl, 1, static_cast<int>(MEHR_JOBS_NICHT)));
-}
 
 // The chart into its output; no bytes are a chart that could not be drawn.
 std::optional<Fehler> diagrammAblegen(const std::string& png, Ausgabe& diagramm) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+#include "zellfarbe.h"
+
 namespace sim::animation {
 
 using namespace dezezorizari;
@@ -14,32 +16,23 @@ namespace {
 
 // The palette index of a colour of the views.
 constexpr Farbe index(std::uint32_t rgb) {
-    for (int i = WEISS; i < FARBEN; ++i)
-        if (RGB[i] == rgb) return static_cast<Farbe>(i);
-    return WEISS;
+    for (std::size_t i = 0; i < farben::ALLE.size(); ++i)
+        if (farben::ALLE[i] == rgb) return static_cast<Farbe>(1 + i);
+    return DURCHSICHTIG;
 }
 
-constexpr Farbe SPIELFELD[2][2] = {
-    {index(farben::SPIELFELD[0][0]), index(farben::SPIELFELD[0][1])},
-    {index(farben::SPIELFELD[1][0]), index(farben::SPIELFELD[1][1])}};
-constexpr std::array<Farbe, 10> kulturen() {
-    std::array<Farbe, 10> k{};
-    for (std::size_t i = 0; i < k.size(); ++i) k[i] = index(farben::KULTUR[i]);
-    return k;
-}
-constexpr std::array<Farbe, 10> KULTUR = kulturen();
-static_assert(index(farben::LEER) == WEISS && index(farben::LINIE) == SILBER);
+constexpr Farbe WEISS = index(farben::GRUND);
+constexpr Farbe SILBER = index(farben::LINIE);
+static_assert(WEISS != DURCHSICHTIG && SILBER != DURCHSICHTIG && FARBEN <= 16);
 
 } // namespace
 
 Farbe spielfeldFarbe(const DAROZA& d) {
-    const bool lebt = (d.STATUS == JUNGTIER || d.STATUS == ERWACHSEN) &&
-                      (d.GESCHLECHT == WEIBLICH || d.GESCHLECHT == MAENNLICH);
-    return lebt ? SPIELFELD[d.STATUS - JUNGTIER][d.GESCHLECHT - WEIBLICH] : WEISS;
+    return index(farben::spielfeld(d).value_or(farben::GRUND));
 }
 
 Farbe kulturFarbe(const DAROZA& d) {
-    return d.KULTUR < KULTUR.size() ? KULTUR[d.KULTUR] : WEISS;
+    return index(farben::kulturmonitor(d).value_or(farben::GRUND));
 }
 
 std::vector<std::uint8_t> bild(const RAUM& welt) {
@@ -91,11 +84,13 @@ Gif::Gif() : d_(std::make_unique<Datei>()) {
         return;
     }
     EGifSetGifVersion(d_->gif, true);
-    GifColorType farben[16] = {};
-    for (int i = 0; i < FARBEN; ++i)
-        farben[i] = {static_cast<GifByteType>(RGB[i] >> 16), static_cast<GifByteType>(RGB[i] >> 8),
-                     static_cast<GifByteType>(RGB[i])};
-    ColorMapObject* palette = GifMakeMapObject(16, farben);
+    GifColorType palette16[16] = {};
+    for (std::size_t i = 0; i < farben::ALLE.size(); ++i) {
+        const std::uint32_t rgb = farben::ALLE[i];
+        palette16[1 + i] = {static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
+                            static_cast<GifByteType>(rgb)};
+    }
+    ColorMapObject* palette = GifMakeMapObject(16, palette16);
     d_->ok = palette != nullptr &&
              EGifPutScreenDesc(d_->gif, BREITE, HOEHE, 8, WEISS, palette) == GIF_OK;
     GifFreeMapObject(palette);

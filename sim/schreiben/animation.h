@@ -6,6 +6,7 @@
 // as the transparent colour, which compresses far better than whole frames.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,30 +24,14 @@ inline constexpr int GRID_HOEHE = dezezorizari::ZEILEN * ZELLE;
 inline constexpr int HOEHE = 2 * GRID_HOEHE + ABSTAND;
 inline constexpr int VERZOEGERUNG = 4; // hundredths of a second: the 40 ms timer
 
-// The palette: index 0 is transparent, the others are the colours of the
-// views, as 0xRRGGBB.
-enum Farbe : std::uint8_t {
-    DURCHSICHTIG,
-    WEISS,
-    SILBER,
-    FUCHSIA,
-    LIMONE,
-    ROT,
-    GRUEN,
-    KASTANIE,
-    OLIV,
-    MARINE,
-    PURPUR,
-    PETROL,
-    GELB,
-    FARBEN
-};
-inline constexpr std::uint32_t RGB[FARBEN] = {
-    0x000000,       farben::WEISS,  farben::SILBER,   farben::FUCHSIA, farben::LIMONE,
-    farben::ROT,    farben::GRUEN,  farben::KASTANIE, farben::OLIV,    farben::MARINE,
-    farben::PURPUR, farben::PETROL, farben::GELB};
+// The palette: index 0 is transparent, then every colour of the views as
+// farben::ALLE lists them.
+using Farbe = std::uint8_t;
+inline constexpr Farbe DURCHSICHTIG = 0;
+inline constexpr std::size_t FARBEN = 1 + farben::ALLE.size();
 
-// The palette index of a cell in each view, by the window's rules.
+// The palette index of a cell in each view, by the views' rule; a cell the
+// window leaves as its grid prepared it has the grid's background.
 Farbe spielfeldFarbe(const dezezorizari::DAROZA& d);
 Farbe kulturFarbe(const dezezorizari::DAROZA& d);
 

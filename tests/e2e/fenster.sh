@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on an X server of its own (run under xvfb-run),
-# waits for its window and looks at it twice.
+# waits for its window, looks at it twice and closes it through its close
+# box, as a window manager passes that on; the program then ends by itself.
 set -euo pipefail
 programm=$1 fensterfoto=$2 ausgabe=$3
 mkdir -p "$ausgabe"
@@ -17,4 +18,15 @@ done
 [ -n "$id" ] || { echo "no window named Dazodizi appeared" >&2; exit 1; }
 sleep 0.5 # let it paint and tick
 xwininfo -id "$id" | grep -E 'Absolute upper-left|Width|Height'
-"$fensterfoto" "$id" "$ausgabe/erstes.png" "$ausgabe/zweites.png"
+"$fensterfoto" "$id" "$ausgabe/erstes.png" "$ausgabe/zweites.png" --close
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the program went on after its window was closed" >&2
+    exit 1
+fi
+trap - EXIT
+wait "$pid" || { echo "the program ended with status $? after its window was closed" >&2; exit 1; }
+echo "the program ended when its window was closed"

@@ -37,5 +37,15 @@ for option in --load --seed; do
         { echo "the manual page of dazodizi lacks $option" >&2; exit 1; }
 done
 "$wurzel/usr/bin/dazodizi-sim" --seed 1 --generations 3 --quiet >/dev/null 2>&1
+# The Python module, where it was built, lies in Debian's path for modules,
+# names what it needs, and works from there.
+modul=$(find "$wurzel/usr/lib/python3/dist-packages" -name 'dazodizi.cpython-*.so' 2>/dev/null)
+if [ -n "$modul" ]; then
+    for noetig in python3-numpy python3-pandas 'python3 (>= '; do
+        grep -qF "$noetig" <<<"$abhaengig" || { echo "the package does not depend on $noetig" >&2; exit 1; }
+    done
+    (cd "$arbeit" && PYTHONPATH=$wurzel/usr/lib/python3/dist-packages /usr/bin/python3 -c \
+        'import dazodizi; assert dazodizi.__file__.startswith("'"$wurzel"'"); assert len(dazodizi.run(seed=1, generations=3)) == 4')
+fi
 
 bash "$hier/../xvfb.sh" bash "$hier/fenster.sh" "$wurzel/usr/bin/dazodizi" "$fensterfoto" "$ausgabe"

@@ -17,12 +17,14 @@
 #include <sstream>
 #include <tuple>
 
+#include "animation.h"
 #include "ausgabe.h"
 #include "bilanz.h"
 #include "ensemble.h"
 #include "optionen.h"
 #include "prueflauf.h"
 #include "weltdatei.h"
+#include "zustaende.h"
 
 namespace {
 
@@ -214,6 +216,46 @@ TEST_F(Lauf, TheAnimationShowsEveryDumpedWorldInTheWindowsColours) {
         }
     }
     DGifCloseFile(gif, &fehler);
+}
+
+// The animation paints every cell by the window's rule, over every value a
+// field can hold; where the window leaves a cell as its grid prepared it,
+// the animation paints what an unselected cell shows, white. Age and power,
+// which take every value beside, never change a colour.
+TEST(Animation, EveryFieldValueHasTheColourOfTheWindowsRule) {
+    constexpr std::uint32_t WEISS = 0xFFFFFF;
+    constexpr std::uint32_t KULTUR[10] = {0xFFFFFF, 0x800000, 0x008000, 0x808000, 0x000080,
+                                          0x800080, 0x008080, 0xFF0000, 0x00FF00, 0xFFFF00};
+    const auto rgb = [](std::uint8_t index) {
+        return index == 0 ? 0x1000000u : farben::ALLE[index - 1u];
+    };
+    for (unsigned erstes = 0; erstes < 256 * 256; erstes += ZELLEN) {
+        RAUM w{};
+        for (int x = 1; x <= SPALTEN; ++x)
+            for (int y = 1; y <= ZEILEN; ++y) {
+                const unsigned n = erstes + static_cast<unsigned>((y - 1) * SPALTEN + x - 1);
+                w(x, y) =
+                    DAROZA{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n * 13 + 5),
+                           static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n * 7),
+                           static_cast<std::uint8_t>(n * 31 + 11)};
+            }
+        const std::vector<std::uint8_t> bild = animation::bild(w);
+        for (int x = 1; x <= SPALTEN; ++x)
+            for (int y = 1; y <= ZEILEN; ++y) {
+                const DAROZA& d = w(x, y);
+                std::uint32_t spielfeld = WEISS;
+                if (d.STATUS == 1 && (d.GESCHLECHT == 1 || d.GESCHLECHT == 2))
+                    spielfeld = d.GESCHLECHT == 1 ? 0x00FF00 : 0xFF00FF;
+                if (d.STATUS == 2 && (d.GESCHLECHT == 1 || d.GESCHLECHT == 2))
+                    spielfeld = d.GESCHLECHT == 1 ? 0x008000 : 0xFF0000;
+                const std::size_t oben =
+                    static_cast<std::size_t>(((y - 1) * 10 + 4) * 800 + (x - 1) * 10 + 4);
+                const std::size_t unten = oben + (240 + 8) * 800;
+                ASSERT_EQ(rgb(bild[oben]), spielfeld) << zustaende::text(d);
+                ASSERT_EQ(rgb(bild[unten]), d.KULTUR <= 9 ? KULTUR[d.KULTUR] : WEISS)
+                    << zustaende::text(d);
+            }
+    }
 }
 
 // A world that empties stops changing; every generation is still a frame.

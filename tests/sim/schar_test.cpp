@@ -38,6 +38,59 @@ TEST_F(Lauf, TheSummaryAgreesWithTheCountsOfEveryGeneration) {
     EXPECT_EQ(lies(ordner / "b.csv"), BILANZ_KOPF + bilanzAus("5", lies(ordner / "s.csv")));
 }
 
+// An ensemble that writes neither counts nor a chart follows only which
+// cultures live; its summary, the living at the end among it, is still the
+// one the counts of every generation give, on one worker and on two.
+TEST_F(Lauf, TheSummaryWithoutCountsOrAChartAgreesWithTheCounts) {
+    std::string erwartet = BILANZ_KOPF;
+    for (int saat = 30; saat < 34; ++saat) {
+        ASSERT_EQ(starte({"--seed", std::to_string(saat), "--generations", "300"}), 0) << meldung;
+        erwartet += bilanzAus(std::to_string(saat), ausgabe);
+    }
+    for (const char* jobs : {"1", "2"}) {
+        ASSERT_EQ(starte({"--seed", "30", "--runs", "4", "--jobs", jobs, "--generations", "300"}),
+                  0)
+            << meldung;
+        EXPECT_EQ(ausgabe, erwartet) << jobs << " jobs";
+    }
+}
+
+// The progress of an ensemble counts every generation of every run, the last
+// ones that make no whole report too, and for a run that its stop condition
+// ends, the generations it reached.
+TEST(Schar, ARunReportsEveryGenerationItComputedToTheProgress) {
+    struct Zaehler final : Bote {
+        std::uint64_t gemeldet = 0, enden = 0;
+        void zeilen(std::uint64_t, std::string_view) override {}
+        void generationen(std::uint64_t dazu) override { gemeldet += dazu; }
+        void ende(std::uint64_t, std::string_view, const Spur*) override { ++enden; }
+    };
+    for (const std::uint64_t laenge : {0u, 1u, 255u, 256u, 257u, 1000u}) {
+        ScharAuftrag auftrag;
+        auftrag.generationen = laenge;
+        auftrag.ersteSaat = 3;
+        auftrag.laeufe = 1;
+        Zaehler zaehler;
+        ASSERT_TRUE(einLauf(auftrag, 0, nullptr, zaehler));
+        EXPECT_EQ(zaehler.gemeldet, laenge);
+        EXPECT_EQ(zaehler.enden, 1u);
+    }
+    ScharAuftrag bisZuEiner;
+    bisZuEiner.generationen = 100000;
+    bisZuEiner.ersteSaat = 3;
+    bisZuEiner.bisKulturen = 1;
+    Zaehler zaehler;
+    ASSERT_TRUE(einLauf(bisZuEiner, 0, nullptr, zaehler));
+    EXPECT_GT(zaehler.gemeldet, 0u);
+    EXPECT_LT(zaehler.gemeldet, 100000u);
+    ScharAuftrag bisDorthin = bisZuEiner;
+    bisDorthin.bisKulturen.reset();
+    bisDorthin.generationen = zaehler.gemeldet;
+    Zaehler ohneBedingung;
+    ASSERT_TRUE(einLauf(bisDorthin, 0, nullptr, ohneBedingung));
+    EXPECT_EQ(ohneBedingung.gemeldet, zaehler.gemeldet);
+}
+
 // Run k of an ensemble is the single run with seed S+k: its counts behind the
 // seed, and its summary row.
 TEST_F(Lauf, AnEnsembleIsItsSingleRunsInSeedOrder) {

@@ -199,6 +199,21 @@ TEST(Schar, AHalfwayAverageIsRoundedUp) {
     EXPECT_EQ(spur.kulturen(), std::vector<std::uint16_t>{150}); // 1.5
 }
 
+// Two thirds of a culture alive over a point are 67 hundredths, and two
+// thirds of an individual one: rounded to the nearest, not down.
+TEST(Schar, AnAverageIsRoundedToTheNearest) {
+    Schar schar(2, 1);
+    Spur spur(schar.einteilung());
+    const std::uint32_t lebende[] = {1, 1, 0};
+    for (std::uint64_t g = 0; g < 3; ++g) {
+        Zaehlung z;
+        z.kultur[4] = lebende[g];
+        spur.hinzu(g, z.lage());
+    }
+    EXPECT_EQ(spur.kulturen(), std::vector<std::uint16_t>{67});
+    EXPECT_EQ(spur.lebende(), std::vector<std::uint16_t>{1});
+}
+
 // The ensemble chart read back: ten runs with 0 to 9 cultures alive
 // throughout; the band spans the 10th to the 90th percentile, 0.9 to 8.1,
 // and the median line runs at 4.5.
@@ -308,6 +323,54 @@ TEST(Schar, TheBandIsHiddenWhereFewerThanTenRunsGoOn) {
     EXPECT_GT(zaehle(vorher, band), 5) << "the band before generation 40";
     EXPECT_EQ(zaehle(nachher, band), 0) << "no band after it";
     EXPECT_GT(zaehle(nachher, linie), 0) << "the median after it";
+}
+
+// How many pixels of the band and of the median line the upper panel of an
+// ensemble chart shows at x.
+struct Panel {
+    QImage bild;
+    int zaehle(int x, QRgb farbe) const {
+        int n = 0;
+        for (int py = 51; py < 195; ++py) n += bild.pixel(x, py) == farbe ? 1 : 0;
+        return n;
+    }
+};
+
+// Exactly ten runs still going still show the band: only fewer hide it.
+TEST(Schar, TheBandIsShownWhereExactlyTenRunsGoOn) {
+    Schar schar(99, 1000, true);
+    for (int r = 0; r < 13; ++r) {
+        Spur spur(schar.einteilung());
+        const std::uint64_t letzte = r < 3 ? 40 : 99;
+        for (std::uint64_t g = 0; g <= letzte; ++g)
+            spur.hinzu(g, Lage{10, static_cast<std::uint16_t>(r % 2 == 0 ? 0b110 : 0b1110)});
+        spur.ende(r < 3);
+        schar.hinzu(spur);
+    }
+    Panel p;
+    ASSERT_TRUE(
+        p.bild.loadFromData(QByteArray::fromStdString(scharDiagrammZeichnen(schar)), "PNG"));
+    EXPECT_GT(p.zaehle(80 + 70 * 740 / 99, qRgb(0xB4, 0xBC, 0xE4)), 5) << "the band after 40";
+}
+
+// Without a stop condition every run reaches every point, and the band is
+// drawn however few the runs are.
+TEST(Schar, TheBandOfFewerThanTenRunsWithoutAStopConditionIsShown) {
+    Schar schar(99, 1000);
+    for (int r = 0; r < 3; ++r) {
+        Spur spur(schar.einteilung());
+        for (std::uint64_t g = 0; g <= 99; ++g)
+            spur.hinzu(g, Lage{10, static_cast<std::uint16_t>(r == 0   ? 0b10
+                                                              : r == 1 ? 0b110
+                                                                       : 0b11110)});
+        spur.ende(false);
+        schar.hinzu(spur);
+    }
+    Panel p;
+    ASSERT_TRUE(
+        p.bild.loadFromData(QByteArray::fromStdString(scharDiagrammZeichnen(schar)), "PNG"));
+    for (const int x : {200, 450, 700})
+        EXPECT_GT(p.zaehle(x, qRgb(0xB4, 0xBC, 0xE4)), 5) << "the band at x = " << x;
 }
 
 } // namespace

@@ -46,6 +46,21 @@ TEST_F(Lauf, BatchesJoinIntoTheSummaryOfOneEnsemble) {
     EXPECT_EQ(ausgabe, summe({2, 3, 4, 5, 6, 7}));
 }
 
+// Seed 0 is a seed like any other: batches that start at it join, a gap
+// after it is named, and it may not come twice.
+TEST_F(Lauf, SummariesWhoseSeedsStartAtZeroJoin) {
+    schreibe(ordner / "a.csv", summe({0, 1, 2}));
+    schreibe(ordner / "b.csv", summe({3, 4}));
+    EXPECT_EQ(starte({"--join", pfad("b.csv"), pfad("a.csv")}), 0) << meldung;
+    EXPECT_EQ(ausgabe, summe({0, 1, 2, 3, 4}));
+    schreibe(ordner / "null.csv", summe({0}));
+    schreibe(ordner / "zwei.csv", summe({2}));
+    EXPECT_EQ(starte({"--join", pfad("null.csv"), pfad("zwei.csv")}), 1);
+    EXPECT_NE(meldung.find("missing seeds 1"), std::string::npos) << meldung;
+    EXPECT_EQ(starte({"--join", pfad("null.csv"), pfad("a.csv")}), 2);
+    EXPECT_NE(meldung.find("seed 0 appears twice"), std::string::npos) << meldung;
+}
+
 struct Verbindung {
     const char* name;
     std::vector<std::pair<const char*, std::string>> dateien;

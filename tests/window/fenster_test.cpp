@@ -269,6 +269,44 @@ private slots:
         QCOMPARE(zellFarbe(bild, 10, 4), clWhite);
     }
 
+    // The rule over every value a field can hold: each of the 65,536 pairs
+    // of stage and sex in the playing field, each culture in the monitor,
+    // and beside them age and power taking every value, which never change
+    // a colour. A world holds 1,920 of the pairs at a time.
+    void everyFieldValueHasTheColourOfTheRule_data() {
+        QTest::addColumn<int>("erstes");
+        for (int n = 0; n < 256 * 256; n += ZELLEN) QTest::addRow("pairs from %d", n) << n;
+    }
+
+    void everyFieldValueHasTheColourOfTheRule() {
+        QFETCH(int, erstes);
+        const auto zelle = [erstes](int x, int y) {
+            const auto n = static_cast<unsigned>(erstes + (y - 1) * SPALTEN + (x - 1));
+            return DAROZA{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n * 13 + 5),
+                          static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n * 7),
+                          static_cast<std::uint8_t>(n * 31 + 11)};
+        };
+        for (int x = 1; x <= SPALTEN; ++x)
+            for (int y = 1; y <= ZEILEN; ++y) A(x, y) = zelle(x, y);
+        frm().Spielfeld->repaintCells();
+        frm().Kulturmonitor->repaintCells();
+        const QImage oben = bildschirm(*frm().Spielfeld), unten = bildschirm(*frm().Kulturmonitor);
+        for (int x = 1; x <= SPALTEN; ++x)
+            for (int y = 1; y <= ZEILEN; ++y) {
+                const DAROZA d = zelle(x, y);
+                QRgb spielfeld = clWhite;
+                if (d.STATUS == 1)
+                    spielfeld = d.GESCHLECHT == 2   ? clFuchsia
+                                : d.GESCHLECHT == 1 ? clLime
+                                                    : FENSTER;
+                if (d.STATUS == 2)
+                    spielfeld = d.GESCHLECHT == 2 ? clRed : d.GESCHLECHT == 1 ? clGreen : FENSTER;
+                QCOMPARE(zellFarbe(oben, x - 1, y - 1), spielfeld);
+                QCOMPARE(zellFarbe(unten, x - 1, y - 1),
+                         d.KULTUR <= 9 ? KULTURFARBEN[d.KULTUR] : FENSTER);
+            }
+    }
+
     // The digit the sweep writes into a culture monitor cell never shows, on
     // no pixel of any cell, not in a selected range nor in the current cell.
     void noCultureDigitEverShows() {
@@ -458,6 +496,68 @@ private slots:
         const RAUM start = zufallsWelt(17);
         QTRY_VERIFY_WITH_TIMEOUT(frm().generation() >= 2, 5000);
         QVERIFY(!(A == start));
+    }
+
+    // Before the first sweep the culture monitor holds no text at all.
+    void theCultureMonitorHasNoTextBeforeTheFirstSweep() {
+        fenster.reset();
+        fenster = std::make_unique<TfrmMain>(nullptr, Anfang{17, std::nullopt});
+        frm().tmrAnimation->setEnabled(false);
+        frm().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm()));
+        for (int c = 0; c < 80; ++c)
+            for (int r = 0; r < 24; ++r) QVERIFY(frm().Kulturmonitor->cell(c, r).isEmpty());
+        frm().Auswerten();
+        QCOMPARE(frm().Kulturmonitor->cell(0, 0), QString::number(A(1, 1).KULTUR));
+    }
+
+    // No button is a default or a cancel button: Return and Escape in the
+    // window press none of them.
+    void noButtonIsADefaultOrCancelButton() {
+        for (const Button* knopf :
+             {frm().btnNext, frm().btnStart, frm().btnStopp, frm().btnZufall}) {
+            QVERIFY(!knopf->isDefault());
+            QVERIFY(!knopf->autoDefault());
+        }
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(2));
+        const RAUM vorher = A;
+        for (QWidget* ziel :
+             std::initializer_list<QWidget*>{frm().Spielfeld, frm().Kulturmonitor}) {
+            ziel->setFocus();
+            for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+                QTest::keyClick(ziel, taste);
+        }
+        QCOMPARE(A, vorher);
+        QCOMPARE(frm().generation(), std::uint64_t{0});
+        QVERIFY(!frm().tmrAnimation->enabled());
+    }
+
+    // Every shape of the legends has a one-pixel black outline round its
+    // colour.
+    void theLegendShapesHaveAOnePixelBlackOutline_data() {
+        QTest::addColumn<QString>("name");
+        for (int k = 1; k <= 15; ++k)
+            QTest::newRow(qPrintable(QStringLiteral("Shape%1").arg(k)))
+                << QStringLiteral("Shape%1").arg(k);
+    }
+    void theLegendShapesHaveAOnePixelBlackOutline() {
+        QFETCH(QString, name);
+        const auto* form = frm().findChild<Shape*>(name);
+        QVERIFY(form != nullptr);
+        const QImage bild = bildschirm(*form);
+        const QRgb schwarz = 0xFF000000u, fuellung = form->brushColor().rgb() | 0xFF000000u;
+        const int w = bild.width(), h = bild.height();
+        for (int x = 0; x < w; ++x) {
+            QCOMPARE(farbe(bild, x, 0), schwarz);
+            QCOMPARE(farbe(bild, x, h - 1), schwarz);
+        }
+        for (int y = 0; y < h; ++y) {
+            QCOMPARE(farbe(bild, 0, y), schwarz);
+            QCOMPARE(farbe(bild, w - 1, y), schwarz);
+        }
+        for (const QPoint innen : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2),
+                                   QPoint(w - 2, h - 2), QPoint(w / 2, h / 2)})
+            QCOMPARE(farbe(bild, innen.x(), innen.y()), fuellung);
     }
 
     // "Zufall" leaves the culture texts as the last sweep wrote them; the

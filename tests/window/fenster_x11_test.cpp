@@ -2,11 +2,17 @@
 // X server itself, a repaint after the window was covered, and what the
 // window tells a window manager. Run under xvfb-run, which has none, so the
 // test activates the window itself.
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -109,6 +115,74 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(gefragt.size(), std::size_t{2}, 5000);
         QCOMPARE(gefragt, (std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::WeltSpeichern,
                                                        TfrmMain::Wahl::WeltOeffnen}));
+    }
+
+    // A file dialog or a message box that closes hands the keyboard to
+    // nobody where no window manager runs; the window takes it back, so that
+    // the access keys typed through the server reach it again.
+    void theKeysReachTheWindowAfterADialogOrAMessage() {
+        frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(4));
+        bool gezeigt = false;
+        frm().dateiWaehlen = [&gezeigt](TfrmMain::Wahl) {
+            QFileDialog dialog;
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            // Shown, given the keyboard and closed with Escape typed through
+            // the server, as a user does.
+            QTimer::singleShot(0, &dialog, [&] {
+                QTRY_VERIFY(dialog.isVisible());
+                dialog.activateWindow();
+                QTRY_VERIFY(dialog.isActiveWindow());
+                gezeigt = true;
+                tippe(QStringLiteral("Escape"));
+            });
+            dialog.exec();
+            return QStringLiteral("/nicht/da/welt.txt"); // cannot be written: a message
+        };
+        tippe(QStringLiteral("ctrl+s"));
+        QTRY_VERIFY_WITH_TIMEOUT(gezeigt, 5000);
+        QMessageBox* kasten = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((kasten = frm().findChild<QMessageBox*>()) != nullptr, 5000);
+        QTRY_VERIFY(kasten->isVisible());
+        kasten->activateWindow();
+        QTRY_VERIFY(kasten->isActiveWindow());
+        tippe(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(frm().findChild<QMessageBox*>() == nullptr, 5000);
+        A = zufallsWelt(9);
+        const RAUM danach = naechste(A, 4);
+        tippe(QStringLiteral("alt+n"));
+        QTRY_VERIFY_WITH_TIMEOUT(A == danach, 5000);
+    }
+
+    // A real right press on a grid, through the server, opens the grid's menu.
+    void aRightPressOpensTheGridsMenu_data() {
+        QTest::addColumn<QString>("gitter");
+        QTest::newRow("playing field") << "Spielfeld";
+        QTest::newRow("culture monitor") << "Kulturmonitor";
+    }
+    void aRightPressOpensTheGridsMenu() {
+        QFETCH(QString, gitter);
+        const auto* g = frm().findChild<DrawGrid*>(gitter);
+        QVERIFY(g != nullptr);
+        // The menu runs its own loop; it is looked at and closed from there.
+        QStringList gezeigt;
+        QTimer nachsehen;
+        connect(&nachsehen, &QTimer::timeout, this, [&gezeigt] {
+            auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menue == nullptr || !menue->isVisible()) return;
+            for (const QAction* a : menue->actions()) gezeigt << a->text();
+            menue->close();
+        });
+        nachsehen.start(20);
+        const QPoint ort = g->mapToGlobal(QPoint(100, 60));
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QString::number(ort.x()),
+                                    QString::number(ort.y()), QStringLiteral("click"),
+                                    QStringLiteral("3")}),
+                 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!gezeigt.isEmpty(), 5000);
+        QVERIFY2(gezeigt.contains(QStringLiteral("Welt speichern…")),
+                 qPrintable(gezeigt.join('|')));
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     }
 
     void tabOrder() {

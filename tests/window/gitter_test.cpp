@@ -246,6 +246,7 @@ private slots:
         QTest::newRow("a larger grid") << 10 << QSize(6 * 10 + 24, 3 * 10 + 14);
         QTest::newRow("a smaller grid") << 10 << QSize(5 * 10, 2 * 10 + 7);
         QTest::newRow("larger cells") << 12 << QSize(6 * 12 + 4, 3 * 12 + 4);
+        QTest::newRow("larger cells in the same grid") << 12 << QSize(6 * 10 + 4, 3 * 10 + 4);
     }
 
     void aNewGeometryPaintsEveryCellAnew() {
@@ -300,6 +301,39 @@ private slots:
                     QCOMPARE(bild.pixel(x + d, y + 7) | 0xFF000000u, BLAU);
                     QCOMPARE(bild.pixel(x + 7, y + d) | 0xFF000000u, BLAU);
                 }
+                QCOMPARE(bild.pixel(x + 14, y + 7) | 0xFF000000u, SILBER);
+                QCOMPARE(bild.pixel(x + 7, y + 14) | 0xFF000000u, SILBER);
+            }
+    }
+
+    // A new scale at which the grid's picture keeps its size in device
+    // pixels (66 by 36 at scale 1, 44 by 24 at scale 1.5) is a new raster all
+    // the same: every cell is painted anew, 15 device pixels wide. Runs where
+    // the offscreen platform is given a second screen of scale 1.5.
+    void aNewScaleAtTheSameDeviceSizePaintsEveryCellAnew() {
+        const QList<QScreen*> schirme = QGuiApplication::screens();
+        if (schirme.size() < 2) QSKIP("needs a second screen");
+        form->texte->hide();
+        DrawGrid* g = form->gitter;
+        g->resize(66, 36);
+        g->repaintCells();
+        QCOMPARE(pixel(g, 5, 2), BLAU);
+        // Scale and size change together: no paint comes between them.
+        g->hide();
+        form->windowHandle()->setScreen(schirme[1]);
+        g->resize(44, 24);
+        g->show();
+        QCOMPARE(QSizeF(g->size()) * g->devicePixelRatioF(), QSizeF(66, 36));
+        g->repaintCells();
+        QImage bild(QSize(66, 36), QImage::Format_RGB32);
+        bild.setDevicePixelRatio(1.5);
+        g->render(&bild);
+        // Cells of 15 device pixels inside a border of 3; what fits of the
+        // picture's 66 by 36.
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 2; ++r) {
+                const int x = 3 + 15 * c, y = 3 + 15 * r;
+                QCOMPARE(bild.pixel(x + 7, y + 7) | 0xFF000000u, BLAU);
                 QCOMPARE(bild.pixel(x + 14, y + 7) | 0xFF000000u, SILBER);
                 QCOMPARE(bild.pixel(x + 7, y + 14) | 0xFF000000u, SILBER);
             }

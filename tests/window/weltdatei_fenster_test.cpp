@@ -5,8 +5,11 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -336,6 +339,67 @@ private slots:
             QCOMPARE(gezeigt, texte);
             QCOMPARE(frm().geometry(), vorher);
         }
+    }
+
+    // Ctrl+S keeps the world shown when the key was pressed, though the
+    // timer goes on while the dialog is open.
+    void ctrlSKeepsTheWorldShownWhenTheKeyWasPressed() {
+        starte({8, std::nullopt}, pfad("welt.txt"));
+        QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        const RAUM gezeigt = A;
+        const std::uint64_t generation = frm().generation();
+        frm().tmrAnimation->setInterval(1);
+        frm().tmrAnimation->setEnabled(true);
+        frm().dateiWaehlen = [this](TfrmMain::Wahl) -> QString {
+            const std::uint64_t vorher = frm().generation();
+            // The ticks go on while the dialog is open.
+            if (!QTest::qWaitFor([&] { return frm().generation() > vorher + 2; })) return {};
+            return pfad("welt.txt");
+        };
+        QTest::keyClick(&frm(), Qt::Key_S, Qt::ControlModifier);
+        frm().tmrAnimation->setEnabled(false);
+        QVERIFY(frm().generation() > generation + 2);
+        const QByteArray datei = lies(pfad("welt.txt"));
+        QVERIFY(datei.startsWith(QByteArray("# Dazodizi, seed 8, generation ") +
+                                 QByteArray::number(generation) + "\n"));
+        const auto geladen = weltdateien::geladen(pfad("welt.txt").toStdString());
+        QVERIFY(geladen);
+        QCOMPARE(*geladen, gezeigt);
+    }
+
+    // A dump of the runner's opened in the window: the generation its first
+    // line names becomes the window's count, and the next press goes on from
+    // there.
+    void openingARunnersDumpTakesItsGeneration() {
+        const std::vector<RAUM> lauf = laufDesRunners(
+            {"--seed", "14", "--generations", "5", "--stats", "/dev/null"}, pfad("lauf.dump"));
+        QCOMPARE(lauf.size(), std::size_t{6});
+        const std::string dump = lies(pfad("lauf.dump")).toStdString();
+        const std::size_t letzte = dump.rfind("# generation 5\n");
+        QVERIFY(letzte != std::string::npos);
+        schreibe(pfad("fuenf.txt"), QByteArray::fromStdString(dump.substr(letzte)));
+        starte({3, std::nullopt}, pfad("fuenf.txt"));
+        QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(A, lauf[5]);
+        QCOMPARE(frm().generation(), std::uint64_t{5});
+        QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        QCOMPARE(frm().generation(), std::uint64_t{6});
+    }
+
+    // Qt's own file dialog speaks the window's language, whatever the
+    // machine's locale.
+    void theFileDialogSpeaksGerman() {
+        QVERIFY(qtAufDeutsch());
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        QStringList texte;
+        for (const auto* l : dialog.findChildren<QLabel*>()) texte << l->text().remove('&');
+        for (const auto* k : dialog.findChildren<QPushButton*>()) texte << k->text().remove('&');
+        for (const char* deutsch : {"Suchen in:", "Dateiname:", "Abbrechen"})
+            QVERIFY2(texte.contains(QString::fromUtf8(deutsch)), qPrintable(texte.join('|')));
+        for (const char* englisch : {"Look in:", "File name:", "Cancel"})
+            QVERIFY2(!texte.contains(QString::fromUtf8(englisch)), qPrintable(texte.join('|')));
     }
 
     // "Bild speichern…" keeps both grids as the window shows them.

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""The Python module against the runner, in one session, run by hand:
+
+    PYTHONPATH=build/release/python /usr/bin/python3 bench/python_gegen_laeufer.py build/release
+
+A run of 100,000 generations into a DataFrame against the runner writing the
+same counts to a file; World.step() per generation against BM_Generation; an
+ensemble of 200 runs of 2,000 generations against the runner's. Each figure
+is the best of a few rounds, taken in turns, so that both sides see the same
+machine."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import dazodizi
+
+BAU = sys.argv[1] if len(sys.argv) > 1 else "build/release"
+SIM = os.path.join(BAU, "sim", "dazodizi-sim")
+BENCH = os.path.join(BAU, "bench", "bench_model")
+RUNDEN = 5
+
+
+def dauer(aufgabe):
+    beginn = time.perf_counter()
+    aufgabe()
+    return time.perf_counter() - beginn
+
+
+def laeufer(*args):
+    subprocess.run([SIM, "--quiet", *map(str, args)], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+def vergleich(name, python, runner, grenze=None):
+    p, r = [], []
+    for _ in range(RUNDEN):
+        p.append(dauer(python))
+        r.append(dauer(runner))
+    verhaeltnis = min(p) / min(r)
+    ziel = f" (at most {grenze})" if grenze else ""
+    print(f"{name}: Python {min(p):.3f} s, runner {min(r):.3f} s, ratio {verhaeltnis:.3f}{ziel}")
+
+
+with tempfile.TemporaryDirectory() as ordner:
+    zaehlungen = os.path.join(ordner, "lauf.csv")
+    vergleich("run(seed=1, generations=100000)",
+              lambda: dazodizi.run(seed=1, generations=100000),
+              lambda: laeufer("--seed", 1, "--generations", 100000, "--stats", zaehlungen), 1.15)
+    bilanz = os.path.join(ordner, "laeufe.csv")
+    vergleich("ensemble(1, 200, generations=2000)",
+              lambda: dazodizi.ensemble(1, 200, generations=2000),
+              lambda: laeufer("--seed", 1, "--runs", 200, "--generations", 2000, "--summary", bilanz),
+              1.05)
+
+# The benchmark's world: seed 1 after 100 generations.
+welt = dazodizi.World.random(1)
+welt.step(100)
+SCHRITTE = 20000
+einzeln = min(dauer(lambda: [welt.step() for _ in range(SCHRITTE)]) for _ in range(RUNDEN)) / SCHRITTE
+am_stueck = min(dauer(lambda: welt.step(SCHRITTE)) for _ in range(RUNDEN)) / SCHRITTE
+ergebnis = subprocess.run([BENCH, "--benchmark_filter=BM_Generation$", "--benchmark_format=json",
+                           "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"],
+                          check=True, capture_output=True, text=True).stdout
+messung = {b["aggregate_name"]: b for b in json.loads(ergebnis)["benchmarks"]
+           if b.get("aggregate_name")}["median"]
+bm = messung["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[messung["time_unit"]]
+print(f"World.step() per generation: {einzeln * 1e6:.2f} us a call, {am_stueck * 1e6:.2f} us "
+      f"within step({SCHRITTE}); BM_Generation {bm * 1e6:.2f} us; ratios "
+      f"{einzeln / bm:.2f} and {am_stueck / bm:.2f}")

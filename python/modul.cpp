@@ -1,0 +1,469 @@
+// The Python module dazodizi: runs, ensembles and worlds of the model as
+// pandas tables and numpy arrays, through the runner's own code. The
+// arguments are read by the runner's option parser, so that their limits
+// and messages are the runner's; long calls run without the GIL and end on
+// Ctrl+C with KeyboardInterrupt.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "bilanz.h"
+#include "ensemble.h"
+#include "gezaehlt.h"
+#include "lauf.h"
+#include "optionen.h"
+#include "sammler.h"
+#include "welt.h"
+#include "weltdatei.h"
+#include "zaehlung.h"
+#include "zahl.h"
+
+namespace py = pybind11;
+using namespace dezezorizari;
+using aufruf::Fehler;
+
+namespace {
+
+// The runner's options by their names here: its messages name "--runs",
+// the module's arguments say "runs".
+constexpr std::array<const char*, 6> ARGUMENTE = {"seed", "generations", "runs",
+                                                  "jobs", "until",       "load"};
+
+// The runner's error as Python's: bad input ValueError, an interrupt
+// KeyboardInterrupt, a file not written OSError, a worker that failed
+// RuntimeError.
+[[noreturn]] void werfen(const Fehler& f, bool schreiben = false) {
+    if (f.status == aufruf::FALSCH) throw py::value_error(f.text);
+    if (f.status == aufruf::ABGEBROCHEN || schreiben) {
+        PyErr_SetString(f.status == aufruf::ABGEBROCHEN ? PyExc_KeyboardInterrupt : PyExc_OSError,
+                        f.text.c_str());
+        throw py::error_already_set();
+    }
+    throw std::runtime_error(f.text);
+}
+
+std::string typName(py::handle wert) {
+    return py::str(py::type::handle_of(wert).attr("__name__"));
+}
+
+// A whole number as the runner reads it: an int (or any integer type with
+// __index__, not a bool) spelt in decimal; its range the runner checks.
+std::string ganz(py::handle wert, const char* name) {
+    if (PyBool_Check(wert.ptr()) || !PyIndex_Check(wert.ptr()))
+        throw py::type_error(std::string(name) + ": takes a whole number (int), not " +
+                             typName(wert));
+    return py::str(py::reinterpret_steal<py::object>(PyNumber_Index(wert.ptr())));
+}
+
+std::string pfad(py::handle wert, const char* name) {
+    if (!py::isinstance<py::str>(wert) && !py::isinstance<py::bytes>(wert) &&
+        !py::hasattr(wert, "__fspath__"))
+        throw py::type_error(std::string(name) + ": takes a path (str or os.PathLike), not " +
+                             typName(wert));
+    auto text = py::module_::import("os").attr("fsdecode")(wert).cast<std::string>();
+    if (text.empty()) throw py::value_error(std::string(name) + ": needs a file name");
+    return text;
+}
+
+// The arguments as the runner's options, read by its own parser.
+sim::Optionen optionen(py::handle seed, py::handle generations, py::handle runs, py::handle jobs,
+                       py::handle until, py::handle load) {
+    std::vector<std::string> args;
+    const std::array<py::handle, 6> werte = {seed, generations, runs, jobs, until, load};
+    for (std::size_t i = 0; i < werte.size(); ++i) {
+        // Only generations and runs have no None; the runner's defaults stand
+        // for the others.
+        if (!werte[i] || (werte[i].is_none() && i != 1 && i != 2)) continue;
+        std::string text;
+        if (i == 4) {
+            if (!py::isinstance<py::str>(werte[i]))
+                throw py::type_error("until: takes a str such as 'single-culture', not " +
+                                     typName(werte[i]));
+            text = werte[i].cast<std::string>();
+        } else if (i == 5) {
+            text = pfad(werte[i], "load");
+        } else {
+            text = ganz(werte[i], ARGUMENTE[i]);
+        }
+        args.push_back(std::string("--") + ARGUMENTE[i] + "=" + text);
+    }
+    auto gelesen = sim::optionenLesen(args);
+    if (auto* f = std::get_if<Fehler>(&gelesen)) {
+        for (const char* name : ARGUMENTE) {
+            const std::string option = std::string("--") + name;
+            for (auto stelle = f->text.find(option); stelle != std::string::npos;
+                 stelle = f->text.find(option, stelle))
+                f->text.erase(stelle, 2);
+        }
+        werfen(*f);
+    }
+    return std::get<sim::Optionen>(gelesen);
+}
+
+std::optional<RAUM> geladen(const sim::Optionen& o) {
+    if (o.laden.empty()) return std::nullopt;
+    auto gelesen = weltdatei::laden(o.laden);
+    if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
+    return std::get<weltdatei::Inhalt>(gelesen).welt;
+}
+
+// Runs `arbeit` on a thread of its own under the model's lock, without the
+// GIL, while this thread looks for signals: Ctrl+C sets the runner's flag,
+// which ends the runs and their workers, and raises KeyboardInterrupt here.
+template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
+    std::exception_ptr ausnahme;
+    bool unterbrochen = false;
+    {
+        const py::gil_scoped_release ohneGil;
+        std::mutex m;
+        std::condition_variable fertigMeldung;
+        bool fertig = false;
+        std::thread faden([&] {
+            try {
+                const std::lock_guard sperre(modul::modellSperre());
+                // A run builds and frees rings of its own.
+                RINGE_ABBAUEN();
+                arbeit();
+            } catch (...) {
+                ausnahme = std::current_exception();
+            }
+            const std::lock_guard l(m);
+            fertig = true;
+            fertigMeldung.notify_all();
+        });
+        std::unique_lock l(m);
+        while (!fertigMeldung.wait_for(l, std::chrono::milliseconds(50), [&] { return fertig; })) {
+            l.unlock();
+            {
+                const py::gil_scoped_acquire mitGil;
+                if (!unterbrochen && PyErr_CheckSignals() != 0) {
+                    unterbrochen = true;
+                    sim::abbrechen.store(true);
+                }
+            }
+            l.lock();
+        }
+        l.unlock();
+        faden.join();
+        if (unterbrochen) {
+            const std::lock_guard sperre(modul::modellSperre());
+            sim::abbrechen.store(false);
+        }
+    }
+    if (unterbrochen) throw py::error_already_set();
+    if (ausnahme) std::rethrow_exception(ausnahme);
+}
+
+std::vector<std::string> spalten(const char* kopf) {
+    std::vector<std::string> namen(1);
+    for (const char* c = kopf; *c != '\0' && *c != '\n'; ++c) {
+        if (*c == ',')
+            namen.emplace_back();
+        else
+            namen.back() += *c;
+    }
+    return namen;
+}
+
+py::object run(const py::object& seed, const py::object& generations, const py::object& until,
+               const py::object& load) {
+    const sim::Optionen o = optionen(seed, generations, {}, {}, until, load);
+    const std::optional<RAUM> welt = geladen(o);
+    const std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
+    constexpr std::size_t SPALTEN_ZAHL = 5 + KULTUREN + 1;
+    std::array<std::vector<std::int64_t>, SPALTEN_ZAHL> werte;
+    for (auto& w : werte) w.reserve(std::min<std::uint64_t>(o.generationen, 1 << 20) + 1);
+    bool fertig = true;
+    imHintergrund([&] {
+        Mt19937Quelle q(saat);
+        fertig = sim::gezaehltLaufen(
+            welt ? &*welt : nullptr, o.generationen, o.bisKulturen, q,
+            [&](std::uint64_t g, const sim::Zaehlung& z) {
+                werte[0].push_back(static_cast<std::int64_t>(g));
+                const std::uint32_t stufen[5] = {z.leer, z.jungWeiblich, z.jungMaennlich,
+                                                 z.erwachsenWeiblich, z.erwachsenMaennlich};
+                for (std::size_t i = 0; i < 5; ++i) werte[1 + i].push_back(stufen[i]);
+                for (int k = 1; k <= KULTUREN; ++k)
+                    werte[5 + static_cast<std::size_t>(k)].push_back(z.kultur[k]);
+            });
+    });
+    if (!fertig) werfen({aufruf::ABGEBROCHEN, {}});
+    const auto namen = spalten(sim::Zaehlung::csvKopf());
+    py::dict daten;
+    for (std::size_t i = 0; i < SPALTEN_ZAHL; ++i) {
+        py::array_t<std::int64_t> a(static_cast<py::ssize_t>(werte[i].size()));
+        std::copy(werte[i].begin(), werte[i].end(), a.mutable_data());
+        daten[py::str(namen[i])] = a;
+    }
+    py::object df = py::module_::import("pandas").attr("DataFrame")(daten);
+    df.attr("attrs")["seed"] = py::int_(saat);
+    return df;
+}
+
+py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
+                    const py::object& until, const py::object& load, const py::object& jobs,
+                    bool progress) {
+    const sim::Optionen o = optionen(seed, generations, runs, jobs, until, load);
+    const std::optional<RAUM> welt = geladen(o);
+    std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
+    // A seed from the clock leaves room for the whole range, as in the runner.
+    if (!o.saat) saat = std::min(saat, aufruf::GROESSTE_ZAHL - (o.laeufe - 1));
+    std::string text;
+    std::optional<Fehler> fehler;
+    imHintergrund([&] {
+        char* puffer = nullptr;
+        std::size_t groesse = 0;
+        std::FILE* speicher = ::open_memstream(&puffer, &groesse);
+        if (speicher == nullptr) throw std::bad_alloc();
+        {
+            const sim::Ziel ziel; // standard output: here the stream in memory
+            auto geoeffnet = sim::Ausgabe::oeffnen(ziel, speicher, "the summary",
+                                                   sim::Ausgabe::Inhalt::ZeilenMitKopf);
+            auto& bilanz = *std::get<std::unique_ptr<sim::Ausgabe>>(geoeffnet);
+            bilanz.schreibe(sim::Bilanz::csvKopf());
+            sim::ScharAuftrag auftrag;
+            auftrag.geladen = welt ? &*welt : nullptr;
+            auftrag.generationen = o.generationen;
+            auftrag.ersteSaat = saat;
+            auftrag.laeufe = o.laeufe;
+            auftrag.jobs = static_cast<unsigned>(
+                std::min<std::uint64_t>(o.jobs != 0 ? o.jobs : sim::prozessoren(), o.laeufe));
+            auftrag.bisKulturen = o.bisKulturen;
+            sim::Sammler sammler(nullptr, bilanz, nullptr);
+            sim::Fortschritt fortschritt(stderr, progress, o.laeufe, o.generationen,
+                                         std::chrono::milliseconds(1000));
+            fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
+            if (!fehler) fehler = bilanz.schliessen();
+        }
+        std::fclose(speicher);
+        text.assign(puffer, groesse);
+        std::free(puffer);
+    });
+    if (fehler) werfen(*fehler);
+    const auto namen = spalten(sim::Bilanz::csvKopf());
+    py::dict typen;
+    for (const auto& name : namen) typen[py::str(name)] = name == "seed" ? "UInt64" : "Int64";
+    py::object df = py::module_::import("pandas").attr("read_csv")(
+        py::module_::import("io").attr("StringIO")(text), py::arg("dtype") = typen);
+    df.attr("attrs")["seed"] = py::int_(saat);
+    return df;
+}
+
+std::uint64_t saatOder(py::handle seed) {
+    if (seed.is_none()) return saatAusDerUhr();
+    const std::string text = ganz(seed, "seed");
+    if (auto zahl = aufruf::ganzeZahl(text)) return *zahl;
+    throw py::value_error("seed: " + aufruf::keineGanzeZahl(text, 0, aufruf::GROESSTE_ZAHL));
+}
+
+struct Feld {
+    const char* name;
+    std::size_t versatz;
+    const char* doc;
+};
+constexpr std::array<Feld, 5> FELDER = {{
+    {"status", offsetof(DAROZA, STATUS), "STATUS of every cell: 0 empty, 1 young, 2 adult"},
+    {"age", offsetof(DAROZA, ALTER), "ALTER of every cell, the generations it has lived"},
+    {"sex", offsetof(DAROZA, GESCHLECHT), "GESCHLECHT of every cell: 1 female, 2 male, 0 empty"},
+    {"culture", offsetof(DAROZA, KULTUR), "KULTUR of every cell: 1 to 9, 0 empty"},
+    {"power", offsetof(DAROZA, MACHT), "MACHT of every cell: 1 to 9, 0 empty"},
+}};
+
+// A field of the world as a (24, 80) uint8 view into its cells, the top
+// row first: the cells are stored column by column, five bytes each.
+py::array feldAnsicht(const py::object& selbst, const Feld& feld) {
+    auto& w = selbst.cast<modul::Welt&>();
+    auto* anfang = reinterpret_cast<std::uint8_t*>(&w.raum.Z[0][0]) + feld.versatz;
+    constexpr auto ZELLE = static_cast<py::ssize_t>(sizeof(DAROZA));
+    return py::array_t<std::uint8_t>({ZEILEN, SPALTEN}, {ZELLE, ZELLE * ZEILEN}, anfang, selbst);
+}
+
+void feldSetzen(modul::Welt& w, const Feld& feld, const py::object& wert) {
+    const std::string name = std::string("World.") + feld.name;
+    if (!py::isinstance<py::array>(wert))
+        throw py::type_error(
+            name + ": takes a numpy array of shape (24, 80) and dtype uint8, not " + typName(wert));
+    auto a = py::reinterpret_borrow<py::array>(wert);
+    if (!a.dtype().is(py::dtype::of<std::uint8_t>()))
+        throw py::type_error(name + ": takes dtype uint8, not " +
+                             py::str(a.dtype()).cast<std::string>());
+    if (a.ndim() != 2 || a.shape(0) != ZEILEN || a.shape(1) != SPALTEN)
+        throw py::value_error(name + ": takes shape (24, 80), not " +
+                              py::str(a.attr("shape")).cast<std::string>());
+    // Copied first: the array may be a view of this very field.
+    const auto quelle = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>(a);
+    const std::uint8_t* q = quelle.data();
+    for (int y = 0; y < ZEILEN; ++y)
+        for (int x = 0; x < SPALTEN; ++x)
+            reinterpret_cast<std::uint8_t*>(&w.raum.Z[x][y])[feld.versatz] = q[y * SPALTEN + x];
+}
+
+} // namespace
+
+PYBIND11_MODULE(dazodizi, m) {
+    m.doc() = "Dazodizi, a population of animals on a toroidal world of 80 by 24 cells.\n\n"
+              "run() gives the counts of a run, ensemble() the summary of many runs, as\n"
+              "pandas tables; World is one world whose fields are numpy arrays. They run\n"
+              "the model through the same code as dazodizi-sim, with its seeds: the same\n"
+              "seed gives the same run.";
+
+    m.def("run", &run, py::arg("seed") = py::none(), py::arg("generations") = 100,
+          py::arg("until") = py::none(), py::arg("load") = py::none(),
+          R"(run(seed=None, generations=100, until=None, load=None) -> pandas.DataFrame
+
+The counts of every generation of one run, from generation 0: the columns of
+dazodizi-sim --stats (generation, empty, young_female, young_male,
+adult_female, adult_male, culture_1 ... culture_9), as integers.
+
+seed        the seed of the random source (0 to 2**64-1); from the clock when
+            None. The seed used is in df.attrs["seed"].
+generations the generations after generation 0.
+until       end at the first generation at which the condition holds:
+            'cultures<=K' (K from 0 to 8), 'single-culture' or 'empty'.
+load        a world file to start from instead of a random population.
+
+Bad arguments raise TypeError or ValueError with the runner's words; Ctrl+C
+raises KeyboardInterrupt.)");
+
+    m.def(
+        "ensemble", &ensemble, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
+        py::arg("until") = py::none(), py::arg("load") = py::none(), py::arg("jobs") = py::none(),
+        py::arg("progress") = false,
+        R"(ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False) -> pandas.DataFrame
+
+The summary of runs with the seeds seed, seed+1, ..., seed+runs-1, one row a
+run in seed order, in the columns of dazodizi-sim --summary: seed,
+generations, alive, cultures_alive, extinct_1 ... extinct_9, single_culture,
+single_culture_generation, empty_generation. A generation that never came
+is missing (pandas.NA); the columns are nullable integers.
+
+seed        the first seed; from the clock when None (df.attrs["seed"]).
+runs        the number of runs, 1 to 1000000.
+jobs        runs at a time, each in a worker process of the runner's own
+            (1 to 256); None for one per processor. The values are the same
+            for any jobs.
+progress    show the runner's progress line on standard error.
+generations, until, load as in run().
+
+Ctrl+C stops every worker and raises KeyboardInterrupt.)");
+
+    py::class_<modul::Welt> welt(m, "World",
+                                 R"(One world of 80 by 24 cells with its own random source.
+
+Its fields are numpy arrays of shape (24, 80) and dtype uint8, the top row
+first, that view the world's own cells: status, age, sex, culture, power.
+Writing into them, or assigning a whole array, changes the world, so a
+scenario can be built in numpy; step() and save() refuse cells the rules
+cannot run on (ValueError naming row and column).
+
+Worlds are independent of one another; steps of worlds in several threads
+take turns.)");
+    welt.def(
+        py::init([](const py::object& seed) { return modul::Welt(saatOder(seed), 0, RAUM{}); }),
+        py::arg("seed") = py::none(),
+        "World(seed=None): an empty world at generation 0 whose draws come from the "
+        "seed (from the clock when None).");
+    welt.def_static(
+        "random", [](const py::object& seed) { return modul::Welt::zufall(saatOder(seed)); },
+        py::arg("seed") = py::none(),
+        "World.random(seed=None) -> World\n\nA random population drawn from the seed (from the "
+        "clock when None), at generation 0: the world dazodizi-sim --seed SEED --dump writes "
+        "first.");
+    welt.def_static(
+        "load",
+        [](const py::object& path, const py::object& seed) {
+            const std::string name = pfad(path, "path");
+            auto gelesen = modul::Welt::laden(name, saatOder(seed));
+            if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
+            return std::get<modul::Welt>(std::move(gelesen));
+        },
+        py::arg("path"), py::arg("seed") = py::none(),
+        "World.load(path, seed=None) -> World\n\nThe world in a world file, at the generation "
+        "its first line names (0 otherwise); its draws from here on come from the seed, as "
+        "with dazodizi-sim --load PATH --seed SEED. A file that is no world raises ValueError "
+        "naming the file, line and column.");
+    welt.def(
+        "save",
+        [](const modul::Welt& w, const py::object& path) {
+            if (auto f = w.speichern(pfad(path, "path"))) werfen(*f, true);
+        },
+        py::arg("path"),
+        "save(path)\n\nWrites the world file, under the first line \"# Dazodizi, seed N, "
+        "generation G\", as the window saves it; dazodizi-sim --load takes it. The file is "
+        "written beside its target and renamed into place, so a failed save leaves nothing; "
+        "\"-\" is standard output.");
+    welt.def(
+        "step",
+        [](modul::Welt& w, const py::object& n) {
+            const std::string text = ganz(n, "n");
+            const auto zahl = aufruf::ganzeZahl(text);
+            if (!zahl)
+                throw py::value_error("n: " +
+                                      aufruf::keineGanzeZahl(text, 0, aufruf::GROESSTE_ZAHL));
+            std::optional<Fehler> fehler;
+            bool unterbrochen = false;
+            {
+                const py::gil_scoped_release ohneGil;
+                fehler = w.schritte(*zahl, [&] {
+                    const py::gil_scoped_acquire mitGil;
+                    unterbrochen = PyErr_CheckSignals() != 0;
+                    return !unterbrochen;
+                });
+            }
+            if (unterbrochen) throw py::error_already_set();
+            if (fehler) werfen(*fehler);
+        },
+        py::arg("n") = 1,
+        "step(n=1)\n\nComputes n generations more, by the same sweep as the runner. Ctrl+C "
+        "during a long step raises KeyboardInterrupt and leaves the world at the generation "
+        "reached.");
+    welt.def_property_readonly(
+        "generation", [](const modul::Welt& w) { return w.generation; },
+        "The world's generation: 0 for a random one, as many as it was stepped since.");
+    welt.def_property_readonly(
+        "seed", [](const modul::Welt& w) { return w.saat; },
+        "The seed of the world's random source.");
+    welt.def(
+        "copy", [](const modul::Welt& w) { return modul::Welt(w); },
+        "copy() -> World\n\nAn independent copy, random source and all: both step alike.");
+    welt.def(
+        "__copy__", [](const modul::Welt& w) { return modul::Welt(w); }, "The same as copy().");
+    welt.def("__deepcopy__",
+             [](const modul::Welt& w, const py::object&) { return modul::Welt(w); });
+    welt.def(
+        "counts",
+        [](const modul::Welt& w) {
+            const auto z = sim::Zaehlung::von(w.raum);
+            const auto namen = spalten(sim::Zaehlung::csvKopf());
+            const std::uint64_t werte[5] = {z.leer, z.jungWeiblich, z.jungMaennlich,
+                                            z.erwachsenWeiblich, z.erwachsenMaennlich};
+            py::dict d;
+            d[py::str(namen[0])] = w.generation;
+            for (std::size_t i = 0; i < 5; ++i) d[py::str(namen[1 + i])] = werte[i];
+            for (int k = 1; k <= KULTUREN; ++k)
+                d[py::str(namen[5 + static_cast<std::size_t>(k)])] = z.kultur[k];
+            return d;
+        },
+        "counts() -> dict\n\nThe world's counts under the column names of dazodizi-sim --stats, "
+        "generation first.");
+    welt.def(
+        "__repr__",
+        [](const modul::Welt& w) {
+            return "<dazodizi.World seed " + std::to_string(w.saat) + ", generation " +
+                   std::to_string(w.generation) + ">";
+        },
+        "The world's seed and generation.");
+    for (const Feld& feld : FELDER)
+        welt.def_property(
+            feld.name, [&feld](const py::object& selbst) { return feldAnsicht(selbst, feld); },
+            [&feld](modul::Welt& w, const py::object& wert) { feldSetzen(w, feld, wert); },
+            feld.doc);
+}

@@ -1,0 +1,87 @@
+#include "welt.h"
+
+#include <cstring>
+#include <memory>
+
+#include "ausgabe.h"
+#include "generation.h"
+#include "weltdatei.h"
+
+namespace modul {
+
+using namespace dezezorizari;
+using aufruf::Fehler;
+
+namespace {
+
+constexpr std::uint64_t STUECK = 4096; // generations between two questions whether to go on
+
+} // namespace
+
+std::mutex& modellSperre() {
+    static std::mutex sperre;
+    return sperre;
+}
+
+Welt::Welt(std::uint64_t s, std::uint64_t g, const RAUM& r)
+    : raum(r), saat(s), generation(g), quelle_(s), geprueft_(r) {}
+
+Welt Welt::zufall(std::uint64_t saat) {
+    Welt w(saat, 0, RAUM{});
+    ZUFALL(w.raum, w.quelle_);
+    w.geprueft_ = w.raum;
+    return w;
+}
+
+std::variant<Welt, Fehler> Welt::laden(const std::string& pfad, std::uint64_t saat) {
+    auto gelesen = weltdatei::laden(pfad);
+    if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
+    const auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+    return Welt(saat, inhalt.kopf.generation.value_or(0), inhalt.welt);
+}
+
+std::optional<Fehler> Welt::pruefen() {
+    if (std::memcmp(&raum, &geprueft_, sizeof raum) == 0) return std::nullopt;
+    if (auto fehler = weltdatei::pruefen(raum, "the world")) return fehler;
+    geprueft_ = raum;
+    return std::nullopt;
+}
+
+std::optional<Fehler> Welt::speichern(const std::string& pfad) const {
+    if (auto fehler = weltdatei::pruefen(raum, "the world")) return fehler;
+    const auto ziel = sim::Ziel::von(pfad);
+    if (const auto* f = std::get_if<Fehler>(&ziel)) return *f;
+    auto geoeffnet = sim::Ausgabe::oeffnen(std::get<sim::Ziel>(ziel), stdout, "the world",
+                                           sim::Ausgabe::Inhalt::Zeilen);
+    if (const auto* f = std::get_if<Fehler>(&geoeffnet)) return *f;
+    sim::Ausgabe& aus = *std::get<std::unique_ptr<sim::Ausgabe>>(geoeffnet);
+    std::string text;
+    weltdatei::kopfSchreiben({saat, generation}, text);
+    weltdatei::schreiben(raum, text);
+    aus.schreibe(text);
+    if (auto f = aus.schliessen()) return f;
+    return aus.umbenennen();
+}
+
+std::optional<Fehler> Welt::schritte(std::uint64_t n, const std::function<bool()>& weiter) {
+    if (auto fehler = pruefen()) return fehler;
+    const std::lock_guard sperre(modellSperre());
+    if (XA == nullptr) AUFBAU();
+    A = raum;
+    B = {};
+    std::uint64_t fertig = 0;
+    while (fertig < n) {
+        const std::uint64_t bis = fertig + std::min(n - fertig, STUECK);
+        for (; fertig < bis; ++fertig) {
+            GENERATION(A, B, quelle_);
+            A = B;
+        }
+        if (fertig < n && !weiter()) break;
+    }
+    raum = A;
+    geprueft_ = A;
+    generation += fertig;
+    return std::nullopt;
+}
+
+} // namespace modul

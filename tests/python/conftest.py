@@ -1,0 +1,38 @@
+"""What the tests of the Python module share: the runner, a run of it, and
+its dumps cut into generations."""
+import os
+import subprocess
+
+import pytest
+
+SIM = os.environ.get("DAZODIZI_SIM", "build/release/sim/dazodizi-sim")
+WELTEN = os.environ.get("DAZODIZI_WELTEN", "tests/sim/welten")
+
+
+def sim(*args, check=True):
+    """The runner's standard output for these arguments, as text."""
+    fertig = subprocess.run([SIM, "--quiet", *map(str, args)], capture_output=True, text=True)
+    if check:
+        assert fertig.returncode == 0, fertig.stderr
+    return fertig
+
+
+def generationen(dump_text):
+    """A dump cut into its generations: {K: the 24 rows after "# generation K"}."""
+    bloecke = {}
+    for block in dump_text.split("# generation ")[1:]:
+        kopf, _, zeilen = block.partition("\n")
+        bloecke[int(kopf)] = zeilen
+    return bloecke
+
+
+def zeilen(welt, tmp_path):
+    """The 24 rows of a world as save() writes them, without the first line."""
+    datei = tmp_path / "welt.txt"
+    welt.save(datei)
+    return datei.read_text().partition("\n")[2]
+
+
+@pytest.fixture
+def kleine_welt():
+    return os.path.join(WELTEN, "kleine_welt.txt")
