@@ -27,6 +27,7 @@ echo "\$*" >>"$ordner/aufrufe"
 if [ "\$2" = 11 ] && [ ! -e "$ordner/einmal" ]; then
     touch "$ordner/einmal"
     "$sim" "\${@/#5/2}"
+    sleep 1 # the batches already under way end first
     exit 143
 fi
 exec "$sim" "\$@"
@@ -35,10 +36,16 @@ chmod +x "$ordner/bin/dazodizi-sim"
 PATH=$ordner/bin:$PATH GENERATIONS=300 bash "$rezept" 2>"$ordner/err"
 [ $? -ne 0 ] || scheitern "a batch that stopped left the recipe with status 0"
 [ "$(wc -l <laeufe-11.csv)" -eq 3 ] || scheitern "the stopped batch did not keep its two runs"
+# The first seeds of the batches that ended well, by the joblog.
+fertig=$(awk -F'\t' 'NR > 1 && $7 == 0 { split($9, w, " "); print w[3] }' laeufe.log)
+[ -n "$fertig" ] || scheitern "no batch ended well the first time"
+: >"$ordner/aufrufe"
 PATH=$ordner/bin:$PATH GENERATIONS=300 bash "$rezept" 2>"$ordner/err" ||
     scheitern "the recipe run again failed: $(cat "$ordner/err")"
 cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the finished summary is not the ensemble's"
-[ "$(grep -c -- '--seed 1 ' "$ordner/aufrufe")" -eq 1 ] || scheitern "a batch done was made again"
+for saat in $fertig; do
+    ! grep -q -- "--seed $saat " "$ordner/aufrufe" || scheitern "the batch from seed $saat was made again"
+done
 grep -q "laeufe-11.csv holds 2 of 5 runs; the row of seed 12 is made again" "$ordner/err" ||
     scheitern "the stopped batch did not go on from its runs: $(cat "$ordner/err")"
 

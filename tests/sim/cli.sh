@@ -6,6 +6,13 @@ ordner=$(mktemp -d)
 trap 'rm -rf "$ordner"' EXIT
 fehler=0
 scheitern() { echo "FAIL: $*"; fehler=1; }
+# Waits up to $1 tenths of a second for the command in the rest.
+warten_auf() {
+    local zehntel=$1
+    shift
+    for _ in $(seq "$zehntel"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
 
 # Through a file: grep -q leaves a pipe once it has its line, before the
 # help, longer than a pipe's write, has all gone down it.
@@ -92,20 +99,30 @@ grep -q "failed: its worker was killed by signal 9 (Killed); $ordner/rohr/bilanz
 # the runs that ended, and --resume completes it to the ensemble's own.
 mkdir "$ordner/fort" || exit 1
 schar=(--seed 1 --runs 60 --jobs 2 --generations 6000 --quiet)
-for fall in "TERM 143 1" "HUP 129 0.5"; do
-    read -r signal erwartet warte <<<"$fall"
+for signal in TERM HUP; do
     weiter=()
     [ "$signal" = HUP ] && weiter=(--resume)
+    vorher=$(cat "$ordner/fort/b.csv" 2>/dev/null)
     "$sim" "${schar[@]}" --summary "$ordner/fort/b.csv" "${weiter[@]}" 2>"$ordner/err" &
     pid=$!
-    sleep "$warte"
+    # Resumed, it first makes the last row again; the signal comes after.
+    [ "$signal" = HUP ] && warten_auf 100 grep -q 'made again' "$ordner/err"
+    sleep 1
     kill -"$signal" "$pid"
     wait "$pid"
     status=$?
+    erwartet=143
+    [ "$signal" = HUP ] && erwartet=129
     [ "$status" -eq "$erwartet" ] || scheitern "SIG$signal ended the ensemble with $status"
     zeilen=$(($(wc -l <"$ordner/fort/b.csv") - 1))
-    grep -q "interrupted; $ordner/fort/b.csv holds $zeilen of 60 runs; missing seeds " "$ordner/err" ||
-        scheitern "SIG$signal, $zeilen rows: $(cat "$ordner/err")"
+    if grep -q "interrupted; no output was written" "$ordner/err"; then
+        # On a slow machine the signal may come while the last row is checked.
+        [ "$signal" = HUP ] && [ "$(cat "$ordner/fort/b.csv")" = "$vorher" ] ||
+            scheitern "SIG$signal kept nothing: $(cat "$ordner/err")"
+    else
+        grep -q "interrupted; $ordner/fort/b.csv holds $zeilen of 60 runs; missing seeds " "$ordner/err" ||
+            scheitern "SIG$signal, $zeilen rows: $(cat "$ordner/err")"
+    fi
     [ "$(ls -A "$ordner/fort")" = b.csv ] || scheitern "SIG$signal left behind: $(ls -A "$ordner/fort")"
     [ -z "$(pgrep -P "$pid")" ] || scheitern "SIG$signal left workers running"
 done
