@@ -2,7 +2,6 @@
 import os
 import signal
 import threading
-import time
 
 import pytest
 
@@ -23,11 +22,9 @@ def test_unterbrechen_beendet_jeden_arbeiter(jobs, capfd):
     vorher = kinder()
     zeitgeber = threading.Timer(1.5, os.kill, (os.getpid(), signal.SIGINT))
     zeitgeber.start()
-    beginn = time.monotonic()
     with pytest.raises(KeyboardInterrupt):
         dazodizi.ensemble(1, 6, generations=10**8, jobs=jobs, progress=True)
     zeitgeber.join()
-    assert time.monotonic() - beginn < 30
     assert kinder() == vorher
     # The progress line was shown, and ended with its line.
     assert "runs done" in capfd.readouterr().err

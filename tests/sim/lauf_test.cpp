@@ -13,14 +13,17 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <variant>
 
 #include "animation.h"
 #include "ausgabe.h"
 #include "bilanz.h"
 #include "ensemble.h"
+#include "gezaehlt.h"
 #include "optionen.h"
 #include "prueflauf.h"
 #include "weltdatei.h"
@@ -408,6 +411,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Stopp{"RandomSevenCultures", "cultures<=7", 7, false, 8, 3000, 306},
                       Stopp{"RandomFiveCultures", "cultures<=5", 5, false, 8, 3000, 449}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A run that hands its counts on gives the rows --stats writes, with the
+// stop condition and from a loaded world too, and stops when interrupted.
+TEST_F(Lauf, ACountedRunHandsOnTheRowsOfStats) {
+    schreibe(ordner / "w.txt", aussterbendeWelt());
+    const auto welt = weltdatei::laden(pfad("w.txt"));
+    ASSERT_TRUE(std::holds_alternative<weltdatei::Inhalt>(welt));
+    struct Fall {
+        std::uint64_t saat, grenze;
+        std::optional<unsigned> bis;
+        bool geladen;
+    };
+    for (const Fall& f : {Fall{7, 200, std::nullopt, false}, Fall{8, 3000, 7, false},
+                          Fall{1, 50, 0, true}, Fall{0, 0, std::nullopt, false}}) {
+        std::vector<std::string> args{"--seed",        std::to_string(f.saat),
+                                      "--generations", std::to_string(f.grenze),
+                                      "--stats",       pfad("z.csv")};
+        if (f.bis) args.insert(args.end(), {"--until", "cultures<=" + std::to_string(*f.bis)});
+        if (f.geladen) args.insert(args.end(), {"--load", pfad("w.txt")});
+        ASSERT_EQ(starte(args), 0) << meldung;
+        std::string text = Zaehlung::csvKopf();
+        dezezorizari::Mt19937Quelle q(f.saat);
+        const auto* start = f.geladen ? &std::get<weltdatei::Inhalt>(welt).welt : nullptr;
+        EXPECT_TRUE(
+            gezaehltLaufen(start, f.grenze, f.bis, q,
+                           [&](std::uint64_t g, const Zaehlung& z) { z.csvZeile(g, text); }));
+        EXPECT_EQ(text, lies(ordner / "z.csv")) << "seed " << f.saat;
+    }
+    sim::abbrechen = true;
+    dezezorizari::Mt19937Quelle q(1);
+    std::uint64_t zuletzt = 0;
+    EXPECT_FALSE(gezaehltLaufen(nullptr, 100, std::nullopt, q,
+                                [&](std::uint64_t g, const Zaehlung&) { zuletzt = g; }));
+    EXPECT_EQ(zuletzt, 0u);
+    sim::abbrechen = false;
+}
 
 // "-" is standard output; an image goes there only when it is no terminal.
 TEST_F(Lauf, AnImageOnStandardOutputButNotOnATerminal) {

@@ -297,3 +297,56 @@ TEST(Kopfzeile, IsWrittenInTheFormItIsReadIn) {
 }
 
 } // namespace
+
+// A world made elsewhere is held to the loader's rule for a cell, named by
+// row and column; a world the loader takes passes.
+struct Zellfehler {
+    const char* name;
+    int x, y;
+    DAROZA zelle;
+    const char* text; // empty: no error
+};
+class WeltPruefen : public testing::TestWithParam<Zellfehler> {};
+
+TEST_P(WeltPruefen, NamesTheFirstCellTheRulesCannotRunOn) {
+    RAUM welt{};
+    welt(10, 5) = {ERWACHSEN, 3, WEIBLICH, 2, 4};
+    welt(GetParam().x, GetParam().y) = GetParam().zelle;
+    const auto fehler = weltdatei::pruefen(welt, "the world");
+    if (*GetParam().text == '\0') {
+        EXPECT_FALSE(fehler.has_value()) << fehler->text;
+        return;
+    }
+    ASSERT_TRUE(fehler.has_value());
+    EXPECT_EQ(fehler->status, aufruf::FALSCH);
+    EXPECT_EQ(fehler->text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zellen, WeltPruefen,
+    testing::Values(
+        Zellfehler{"Gueltig", 80, 24, {JUNGTIER, 255, MAENNLICH, 9, 9}, ""},
+        Zellfehler{"Status",
+                   1,
+                   1,
+                   {3, 0, 0, 0, 0},
+                   "the world: row 1, column 1, cell \"3:0:0:0:0\": STATUS 3 is outside 0..2"},
+        Zellfehler{"LeerMitKultur",
+                   80,
+                   24,
+                   {LEER, 0, 0, 4, 0},
+                   "the world: row 24, column 80, cell \"0:0:0:4:0\": an empty cell (STATUS 0) "
+                   "must have GESCHLECHT, KULTUR and MACHT 0"},
+        Zellfehler{"Kultur",
+                   7,
+                   3,
+                   {ERWACHSEN, 1, MAENNLICH, 10, 1},
+                   "the world: row 3, column 7, cell \"2:1:2:10:1\": KULTUR 10 is outside 1..9 "
+                   "for a living cell"},
+        Zellfehler{"Macht",
+                   10,
+                   5,
+                   {JUNGTIER, 1, WEIBLICH, 1, 0},
+                   "the world: row 5, column 10, cell \"1:1:1:1:0\": MACHT 0 is outside 1..9 "
+                   "for a living cell"}),
+    [](const testing::TestParamInfo<Zellfehler>& info) { return info.param.name; });
