@@ -52,6 +52,28 @@ struct KEIN_HAKEN {
     void operator()(std::int32_t, std::int32_t, const DAROZA&) const {}
 };
 
+// One draw as NEU makes it, from the state the plan gives the cell: the sex
+// of a newborn (JUNGTIER), ziehe(2), or the power of a young male growing
+// up, ziehe(15). From the final source both reductions of one raw number are
+// made and one is kept by a mask: which kind of draw comes next follows no
+// pattern a branch predictor could learn.
+template <class Quelle> std::uint8_t WURF(Quelle& Q, std::uint8_t status) {
+    const std::uint8_t geburt = status == JUNGTIER ? 0xFF : 0;
+    if constexpr (std::is_same_v<Quelle, Mt19937Quelle>) {
+        constexpr std::uint64_t SCHWELLE_2 = Mt19937Quelle::schwelle(2);
+        constexpr std::uint64_t SCHWELLE_15 = Mt19937Quelle::schwelle(15);
+        const std::uint64_t maske = 0 - static_cast<std::uint64_t>(geburt != 0);
+        const std::uint64_t untergrenze = (SCHWELLE_2 & maske) | (SCHWELLE_15 & ~maske);
+        std::uint64_t wert = Q.roh();
+        while (wert < untergrenze) [[unlikely]] wert = Q.roh();
+        const auto Z2 = static_cast<std::uint8_t>(wert % 2);
+        const auto Z15 = static_cast<std::uint8_t>(wert % 15);
+        return static_cast<std::uint8_t>((Z2 & geburt) | (Z15 & ~geburt));
+    } else {
+        return static_cast<std::uint8_t>(Q.ziehe(geburt != 0 ? 2 : 15));
+    }
+}
+
 // Completes the planned generation in NACH: the draws from Q in sweep order,
 // as NEU makes them, each drawn cell also written back into the planes, then
 // the hook for every cell in sweep order with the cursors on it, and the
@@ -64,24 +86,10 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
         const std::int32_t i = P.ZIEHEN[k];
         DAROZA& zelle = NACH(P.X[i % SPALTEN], P.Y[i / SPALTEN]);
         // A newborn draws its sex, a young male growing up his power, which
-        // kills him where it comes out 0 or above 9. Both reductions are made
-        // and one is kept by a mask, as are the fields: which kind of draw
-        // comes next follows no pattern a branch predictor could learn.
+        // kills him where it comes out 0 or above 9; the fields are kept by
+        // masks, as is the draw.
         const std::uint8_t geburt = P.FELD[offsetof(DAROZA, STATUS)][i] == JUNGTIER ? 0xFF : 0;
-        std::uint8_t Z;
-        if constexpr (std::is_same_v<Quelle, Mt19937Quelle>) {
-            constexpr std::uint64_t SCHWELLE_2 = Mt19937Quelle::schwelle(2);
-            constexpr std::uint64_t SCHWELLE_15 = Mt19937Quelle::schwelle(15);
-            const std::uint64_t maske = 0 - static_cast<std::uint64_t>(geburt != 0);
-            const std::uint64_t untergrenze = (SCHWELLE_2 & maske) | (SCHWELLE_15 & ~maske);
-            std::uint64_t wert = Q.roh();
-            while (wert < untergrenze) [[unlikely]] wert = Q.roh();
-            const auto Z2 = static_cast<std::uint8_t>(wert % 2);
-            const auto Z15 = static_cast<std::uint8_t>(wert % 15);
-            Z = static_cast<std::uint8_t>((Z2 & geburt) | (Z15 & ~geburt));
-        } else {
-            Z = static_cast<std::uint8_t>(Q.ziehe(geburt != 0 ? 2 : 15));
-        }
+        const std::uint8_t Z = WURF(Q, P.FELD[offsetof(DAROZA, STATUS)][i]);
         const auto bleibt = static_cast<std::uint8_t>(geburt | (Z >= 1 && Z <= 9 ? 0xFF : 0));
         zelle.STATUS &= bleibt;
         zelle.ALTER &= bleibt;
@@ -107,5 +115,62 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
     X = XA;
     Y = YA;
 }
+
+// The world kept in the planes from one generation to the next, for a run in
+// which nothing looks at the world in between (generation.h gives the calls
+// a front end makes). The planes hold the world with its halo, as PLANEN
+// reads it, and the neighbours' planes derived from it; a generation plans
+// the next world straight into a second set of planes, writes each draw into
+// them as one byte, and derives the neighbours' planes of the new world, so
+// that nothing goes between the planes and a world's layout. The ring order
+// is read on entering and kept: the rings must not change while the world is
+// in the planes.
+
+// Enters VON into the planes; false, leaving nothing entered, when some field
+// of VON is outside what the rules produce, as PLANEN refuses it.
+bool VERBLEIB_EINLESEN(const RAUM& VON);
+
+// What the draws of a generation in the planes need: the cells that draw, by
+// their place in the planes, in sweep order; the planned stages, which tell a
+// newborn (JUNGTIER) from a young male growing up; and the planes a draw
+// writes, the newborn's sex or the young male's power.
+struct ZUEGE {
+    const std::int16_t* ZIEHEN;
+    std::int32_t ZIEHENDE;
+    const std::uint8_t* STATUS;
+    std::uint8_t* GESCHLECHT;
+    std::uint8_t* MACHT;
+};
+
+// Plans the next generation of the entered world into the second planes.
+ZUEGE VERBLEIB_PLANEN();
+
+// Makes the draws of the plan from Q in sweep order. A young male left with
+// power 0, where his draw came out 0 or above 9, dies in VERBLEIB_ABSCHLIESSEN.
+template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
+    for (std::int32_t k = 0; k < z.ZIEHENDE; ++k) {
+        const std::int32_t i = z.ZIEHEN[k];
+        const std::uint8_t status = z.STATUS[i];
+        const std::uint8_t Z = WURF(Q, status);
+        const bool geburt = status == JUNGTIER;
+        std::uint8_t* ziel = geburt ? z.GESCHLECHT : z.MACHT;
+        ziel[i] = static_cast<std::uint8_t>(geburt ? 1 + Z : (Z <= 9 ? Z : 0));
+    }
+}
+
+// Completes the generation the draws have made: the dead young males
+// cleared, the halo and the neighbours' planes of the new world, which from
+// now on is the entered one. The cursors go to the anchors, as the sweep
+// leaves them.
+void VERBLEIB_ABSCHLIESSEN();
+
+// The census of the entered world, and which cultures live in it (bit k for
+// culture k), taken from the planes.
+BESTAND VERBLEIB_BESTAND();
+std::uint16_t VERBLEIB_KULTUREN();
+
+// Writes the entered world into NACH by the ring order it was entered with.
+// The planes stay as they are.
+void VERBLEIB_AUSLESEN(RAUM& NACH);
 
 } // namespace dezezorizari::schnell
