@@ -546,7 +546,12 @@ ZUEGE VERBLEIB_PLANEN() {
             const std::ptrdiff_t i = (z + 1) * SCHRITT + 1 + s;
             n = planeSechzehn<FLAECHE>(welt, R.N, i, naechste.FELD, i, R.ZIEHEN, n);
         }
-    return {R.ZIEHEN, n, naechste.FELD[STATUS], naechste.FELD[GESCHLECHT], naechste.FELD[MACHT]};
+    constexpr auto ebene = [](std::size_t feld) {
+        return static_cast<std::ptrdiff_t>(offsetof(FELDER, FELD) + feld * FLAECHE);
+    };
+    return {
+        R.ZIEHEN,          n,           reinterpret_cast<std::uint8_t*>(&naechste), ebene(STATUS),
+        ebene(GESCHLECHT), ebene(MACHT)};
 }
 
 void VERBLEIB_ABSCHLIESSEN() {

@@ -471,4 +471,81 @@ INSTANTIATE_TEST_SUITE_P(Laeufe, ZwischenEbenenUndWelt,
                                            Wechsel{"DieLetzteMitHaken", 1000, 300, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Raw numbers from a Mersenne source with many set to zero, which a draw of
+// power (n = 15) must pass over, one after another at times; its draws are
+// reduced as Mt19937Quelle reduces them. The final source gives a zero once
+// in 2^64 numbers, so only such a source reaches the branch-free draws'
+// rejection, here through the sweep's own steps.
+class NullenQuelle final : public Zufallsquelle {
+public:
+    explicit NullenQuelle(std::uint64_t saat) : quelle_(saat) {}
+    std::uint64_t roh() {
+        ++gelesen;
+        const std::uint64_t wert = quelle_.roh();
+        return gelesen % 5 == 0 || gelesen % 7 == 3 ? 0 : wert;
+    }
+    void roh(std::uint64_t* ziel, std::size_t anzahl) {
+        for (std::size_t i = 0; i < anzahl; ++i) ziel[i] = roh();
+    }
+    std::int32_t ziehe(std::int32_t n) override {
+        const auto bereich = static_cast<std::uint64_t>(n);
+        std::uint64_t wert = roh();
+        while (wert < Mt19937Quelle::schwelle(bereich)) {
+            ++abgelehnt;
+            wert = roh();
+        }
+        return static_cast<std::int32_t>(wert % bereich);
+    }
+    std::uint64_t gelesen = 0;
+    int abgelehnt = 0;
+
+private:
+    Mt19937Quelle quelle_;
+};
+static_assert(schnell::ROHE_QUELLE<NullenQuelle>);
+
+struct Weg {
+    const char* name;
+    void (*generation)(RAUM& von, RAUM& nach, NullenQuelle& q);
+};
+
+class Abgelehnt : public Welt, public ::testing::WithParamInterface<Weg> {};
+
+TEST_P(Abgelehnt, ARawNumberRejectedIsPassedOverAsTheReferencePassesOverIt) {
+    auto s = std::make_unique<Seite>();
+    auto r = std::make_unique<Seite>();
+    Mt19937Quelle wurf(8);
+    ZUFALL(s->von, wurf);
+    r->von = s->von;
+    EBENEN_BETRETEN(s->von);
+    NullenQuelle qs(4);
+    NullenQuelle qr(4);
+    for (int g = 0; g < 60; ++g) {
+        GetParam().generation(s->von, s->nach, qs);
+        GENERATION_REFERENZ(r->von, r->nach, qr);
+        ASSERT_TRUE(gleicheWelten(s->nach, r->nach)) << "generation " << g;
+        ASSERT_EQ(qs.gelesen, qr.gelesen) << "generation " << g;
+        s->von = s->nach;
+        r->von = r->nach;
+    }
+    EXPECT_GT(qr.abgelehnt, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, Abgelehnt,
+                         ::testing::Values(Weg{"InDenEbenen",
+                                               [](RAUM&, RAUM& nach, NullenQuelle& q) {
+                                                   const schnell::ZUEGE z =
+                                                       schnell::VERBLEIB_PLANEN();
+                                                   schnell::VERBLEIB_ZIEHEN(z, q);
+                                                   schnell::VERBLEIB_ABSCHLIESSEN();
+                                                   schnell::VERBLEIB_AUSLESEN(nach);
+                                               }},
+                                           Weg{"UeberDieWelt",
+                                               [](RAUM& von, RAUM& nach, NullenQuelle& q) {
+                                                   ASSERT_TRUE(schnell::PLANEN(von));
+                                                   schnell::KEIN_HAKEN kein;
+                                                   schnell::AUSFUEHREN(von, nach, q, kein);
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
