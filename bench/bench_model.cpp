@@ -39,6 +39,27 @@ void BM_GenerationReferenz(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerationReferenz);
 
+// A generation where nothing looks at the world: the world stays in the
+// planes from one generation to the next, from the same settled population.
+void BM_GenerationInEbenen(benchmark::State& state) {
+    AUFBAU();
+    Mt19937Quelle q(1);
+    A = {};
+    B = {};
+    ZUFALL(A, q);
+    for (int g = 0; g < 100; ++g) {
+        GENERATION(A, B, q);
+        A = B;
+    }
+    EBENEN_BETRETEN(A);
+    for (auto _ : state) {
+        EBENEN_GENERATION(q);
+        benchmark::DoNotOptimize(EBENEN_KULTUREN());
+    }
+    RINGE_ABBAUEN();
+}
+BENCHMARK(BM_GenerationInEbenen);
+
 // The plan alone, without the draws and the stores.
 void BM_Planen(benchmark::State& state) {
     AUFBAU();

@@ -44,4 +44,32 @@ void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTA
     BESTAND_NACH = schnell::GEZAEHLT();
 }
 
+// A run in which nothing looks at the world between two generations (an
+// ensemble that writes only its summary, a run to its end) keeps the world
+// in the fast sweep's planes from one generation to the next, so that a
+// generation is its plan and its draws and no copy between the world's
+// layout and the planes'. Each generation stands for the loop
+// `GENERATION(A, B, Q); A = B;`: the same worlds, the same draws in the same
+// order, the cursors on the anchors. A world the plan refuses stays a world
+// and goes by the reference, generation by generation, until it can enter.
+
+// Takes the world VON into the planes, by the rings as they stand; they must
+// not change while the run goes on in the planes.
+void EBENEN_BETRETEN(const RAUM& VON);
+
+// One generation of the world taken, drawn from Q.
+void EBENEN_GENERATION(Zufallsquelle& Q);
+
+// The census of the world taken, as ZAEHLEN counts it, and which cultures
+// live in it: bit k for culture k (1 to 9).
+BESTAND EBENEN_GEZAEHLT();
+std::uint16_t EBENEN_KULTUREN();
+
+// The world taken, as the loop leaves it in A and B, into WELT; the run may
+// go on in the planes.
+void EBENEN_AUSLESEN(RAUM& WELT);
+
+// Whether the world taken is in the planes; false while the reference sweeps it.
+bool EBENEN_GEPLANT();
+
 } // namespace dezezorizari

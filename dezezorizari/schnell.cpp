@@ -1,4 +1,4 @@
-// The plan of a whole generation, sixteen cells at a time.
+// The plan of a whole generation, sixteen or 32 cells at a time.
 //
 // Why the data are laid out this way: NEU branches on every field of a cell
 // and of its neighbours, and those branches, not the ring walk, are what a
@@ -12,18 +12,15 @@
 //
 // The vectors are the compiler's own (GCC's vector extension): SSE2 on
 // x86-64, whatever the target has elsewhere, or plain scalar code, with the
-// same results. A mask byte is 0xFF for yes and 0 for no.
+// same results; a run in the planes takes AVX2 where the processor has it
+// (ebenen.h). A mask byte is 0xFF for yes and 0 for no.
+#include "schnell.h"
+
 #include <array>
 #include <cstddef>
 #include <cstring>
-// SSE2 is part of x86-64; the build of the tests that proves the portable
-// code equal to it switches it off.
-#if defined(__SSE2__) && !defined(DEZEZORIZARI_PORTABEL)
-#define DEZEZORIZARI_SSE2 1
-#include <emmintrin.h>
-#endif
 
-#include "schnell.h"
+#include "ebenen.h"
 
 namespace dezezorizari::schnell {
 
@@ -31,74 +28,35 @@ PLAN P;
 
 namespace {
 
-using V = std::uint8_t __attribute__((vector_size(16)));
-constexpr std::ptrdiff_t BREITE = 16;
+using V = V16;
 
-// A plane row holds the left halo, the 80 cells and the right halo, padded
-// with empty cells to whole vectors; the plane has a halo row above and below.
-constexpr std::ptrdiff_t RAND_SPALTEN = SPALTEN + 2;
-constexpr std::ptrdiff_t RAND_ZEILEN = ZEILEN + 2;
-constexpr std::ptrdiff_t SCHRITT = (RAND_SPALTEN + BREITE - 1) / BREITE * BREITE;
-constexpr std::ptrdiff_t FLAECHE = RAND_ZEILEN * SCHRITT;
-static_assert(SPALTEN % BREITE == 0, "a row is whole vectors of cells");
-
-struct EBENEN {
-    // The world as read, a plane per field in the order of DAROZA.
-    alignas(BREITE) std::uint8_t FELD[sizeof(DAROZA)][FLAECHE];
-    // Derived for the neighbours. An adult male's key is his power in the
-    // high nibble and 15 minus his culture in the low one (0 for anyone
-    // else): the largest key nearby is the strongest father, of the lowest
-    // culture on equal power, as the birth rule chooses. A culture as a bit,
-    // 1..8 in one plane and 9 in another, for anyone and for adults by sex.
-    alignas(BREITE) std::uint8_t SCHLUESSEL[FLAECHE];
-    alignas(BREITE) std::uint8_t BIT[FLAECHE];
-    alignas(BREITE) std::uint8_t NEUN[FLAECHE];
-    alignas(BREITE) std::uint8_t MAENNCHEN_BIT[FLAECHE];
-    alignas(BREITE) std::uint8_t MAENNCHEN_9[FLAECHE];
-    alignas(BREITE) std::uint8_t WEIBCHEN_BIT[FLAECHE];
-    alignas(BREITE) std::uint8_t WEIBCHEN_9[FLAECHE];
-};
+// The planes PLANEN reads the world into, for one generation.
+struct EBENEN : FELDER, ABGELEITET {};
 EBENEN E;
 
-constexpr std::size_t STATUS = offsetof(DAROZA, STATUS);
-constexpr std::size_t ALTER = offsetof(DAROZA, ALTER);
-constexpr std::size_t GESCHLECHT = offsetof(DAROZA, GESCHLECHT);
-constexpr std::size_t KULTUR = offsetof(DAROZA, KULTUR);
-constexpr std::size_t MACHT = offsetof(DAROZA, MACHT);
+// The world kept in the planes between generations: the world and the next
+// one it is planned into, taking turns, with the neighbours' planes of the
+// world, the cells that draw, and the ring order it was entered with.
+struct VERBLEIB {
+    FELDER WELTEN[2];
+    ABGELEITET N;
+    std::int16_t ZIEHEN[ZELLEN + 8];
+    std::int32_t X[SPALTEN];
+    std::int32_t Y[ZEILEN];
+    std::int32_t welt;
+    std::uint16_t kulturen;
+};
+VERBLEIB R;
 
-V alle(std::uint8_t wert) {
-    V v{};
-    return v + wert;
-}
-V laden(const std::uint8_t* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-void ablegen(std::uint8_t* p, V v) {
-    std::memcpy(p, &v, sizeof v);
-}
-V gleich(V a, V b) {
-    return reinterpret_cast<V>(a == b);
-}
-V groesser(V a, V b) {
-    return reinterpret_cast<V>(a > b);
-}
-V waehle(V maske, V ja, V nein) {
-    return (maske & ja) | (~maske & nein);
-}
-V groesstes(V a, V b) {
-#ifdef DEZEZORIZARI_SSE2
-    return reinterpret_cast<V>(
-        _mm_max_epu8(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+// Whether the processor has AVX2, for the wider vectors of a run in the
+// planes.
+bool breitMoeglich() {
+#ifdef DEZEZORIZARI_BREIT
+    static const bool moeglich = __builtin_cpu_supports("avx2") != 0;
+    return moeglich;
 #else
-    return waehle(groesser(a, b), a, b);
+    return false;
 #endif
-}
-bool irgendeins(V maske) {
-    std::uint64_t teile[2];
-    std::memcpy(teile, &maske, sizeof teile);
-    return (teile[0] | teile[1]) != 0;
 }
 
 // Where the rings run in storage order, as AUFBAU builds them, sixteen
@@ -140,17 +98,30 @@ constexpr std::ptrdiff_t stueckAnfang(std::ptrdiff_t stueck) {
     }
 }
 
-bool inSpeicherfolge() {
+bool inSpeicherfolge(const std::int32_t (&x)[SPALTEN], const std::int32_t (&y)[ZEILEN]) {
     for (std::ptrdiff_t s = 0; s < SPALTEN; ++s)
-        if (P.X[s] != s + 1) return false;
+        if (x[s] != s + 1) return false;
     for (std::ptrdiff_t z = 0; z < ZEILEN; ++z)
-        if (P.Y[z] != z + 1) return false;
+        if (y[z] != z + 1) return false;
     return true;
 }
 #endif
 
-// Copies VON into the planes in ring order, halo included.
-void einlesen(const RAUM& VON) {
+// The halo of planes whose cells are in place: the ring's last column left
+// of the first and its first right of the last, then its last row above and
+// its first below.
+void randFuellen(std::uint8_t* feld) {
+    for (std::ptrdiff_t z = 1; z <= ZEILEN; ++z) {
+        feld[z * SCHRITT] = feld[z * SCHRITT + SPALTEN];
+        feld[z * SCHRITT + SPALTEN + 1] = feld[z * SCHRITT + 1];
+    }
+    std::memcpy(feld, feld + ZEILEN * SCHRITT, SCHRITT);
+    std::memcpy(feld + (ZEILEN + 1) * SCHRITT, feld + SCHRITT, SCHRITT);
+}
+
+// Copies VON into the planes in ring order, halo included, and the ring
+// order into P.
+void einlesen(const RAUM& VON, FELDER& F) {
     ZAHL p = XA;
     for (std::ptrdiff_t s = 0; s < SPALTEN; ++s, p = p->N) {
         P.SPALTE[s] = p;
@@ -162,7 +133,7 @@ void einlesen(const RAUM& VON) {
         P.Y[z] = p->I;
     }
 #ifdef DEZEZORIZARI_SSE2
-    if (inSpeicherfolge()) {
+    if (inSpeicherfolge(P.X, P.Y)) {
         const auto* welt = reinterpret_cast<const std::uint8_t*>(&VON);
         for (std::ptrdiff_t s0 = 0; s0 < SPALTEN; s0 += BREITE) {
             for (std::ptrdiff_t stueck = 0; stueck < STUECKE; ++stueck) {
@@ -175,21 +146,12 @@ void einlesen(const RAUM& VON) {
                     const std::ptrdiff_t byte = anfang + j;
                     const std::ptrdiff_t zeile =
                         byte / static_cast<std::ptrdiff_t>(sizeof(DAROZA)) + 1;
-                    std::memcpy(E.FELD[byte % sizeof(DAROZA)] + zeile * SCHRITT + 1 + s0, &r[j],
+                    std::memcpy(F.FELD[byte % sizeof(DAROZA)] + zeile * SCHRITT + 1 + s0, &r[j],
                                 sizeof r[j]);
                 }
             }
         }
-        // The halo: the ring's last column left of the first and its first
-        // right of the last, then its last row above and its first below.
-        for (auto& feld : E.FELD) {
-            for (std::ptrdiff_t z = 1; z <= ZEILEN; ++z) {
-                feld[z * SCHRITT] = feld[z * SCHRITT + SPALTEN];
-                feld[z * SCHRITT + SPALTEN + 1] = feld[z * SCHRITT + 1];
-            }
-            std::memcpy(feld, feld + ZEILEN * SCHRITT, SCHRITT);
-            std::memcpy(feld + (ZEILEN + 1) * SCHRITT, feld + SCHRITT, SCHRITT);
-        }
+        for (auto& feld : F.FELD) randFuellen(feld);
         return;
     }
 #endif
@@ -205,179 +167,20 @@ void einlesen(const RAUM& VON) {
         for (std::ptrdiff_t s = 0; s < RAND_SPALTEN; ++s) {
             std::uint8_t bytes[sizeof(DAROZA)];
             std::memcpy(bytes, &VON(x[s], y[z]), sizeof bytes);
-            for (std::size_t f = 0; f < sizeof(DAROZA); ++f) E.FELD[f][z * SCHRITT + s] = bytes[f];
+            for (std::size_t f = 0; f < sizeof(DAROZA); ++f) F.FELD[f][z * SCHRITT + s] = bytes[f];
         }
     }
 }
 
-// Derives the neighbours' planes; false when a cell holds what the rules
-// never produce. The padding is zero, an empty cell, and passes.
-bool ableiten() {
-    V fehler{};
-    for (std::ptrdiff_t i = 0; i < FLAECHE; i += BREITE) {
-        const V status = laden(E.FELD[STATUS] + i);
-        const V geschlecht = laden(E.FELD[GESCHLECHT] + i);
-        const V kultur = laden(E.FELD[KULTUR] + i);
-        const V macht = laden(E.FELD[MACHT] + i);
-        const V leer = gleich(status, alle(LEER));
-        fehler |= groesser(status, alle(ERWACHSEN));
-        fehler |= leer & ~gleich(geschlecht | kultur | macht, alle(0));
-        const V lebendigImBereich = ~gleich(geschlecht, alle(0)) & ~groesser(geschlecht, alle(2)) &
-                                    ~gleich(kultur, alle(0)) & ~groesser(kultur, alle(9)) &
-                                    ~gleich(macht, alle(0)) & ~groesser(macht, alle(9));
-        fehler |= ~leer & ~lebendigImBereich;
-
-        const V erwachsen = gleich(status, alle(ERWACHSEN));
-        const V mann = erwachsen & gleich(geschlecht, alle(MAENNLICH));
-        const V weib = erwachsen & gleich(geschlecht, alle(WEIBLICH));
-        V bit{};
-        for (std::uint8_t k = 1; k <= 8; ++k)
-            bit |= gleich(kultur, alle(k)) & alle(static_cast<std::uint8_t>(1U << (k - 1)));
-        const V neun = gleich(kultur, alle(9));
-        ablegen(E.SCHLUESSEL + i, mann & ((macht << 4) | (alle(15) - kultur)));
-        ablegen(E.BIT + i, bit);
-        ablegen(E.NEUN + i, neun);
-        ablegen(E.MAENNCHEN_BIT + i, mann & bit);
-        ablegen(E.MAENNCHEN_9 + i, mann & neun);
-        ablegen(E.WEIBCHEN_BIT + i, weib & bit);
-        ablegen(E.WEIBCHEN_9 + i, weib & neun);
-    }
-    return !irgendeins(fehler);
-}
-
-#ifdef DEZEZORIZARI_SSE2
-// For eight flags as the bits of a byte, the places of those set, packed from
-// the lowest, and how many there are.
-struct STELLEN_EINES_BYTES {
-    std::uint64_t stellen;
-    std::int32_t anzahl;
-};
-constexpr auto STELLEN = [] {
-    std::array<STELLEN_EINES_BYTES, 256> t{};
-    for (std::ptrdiff_t bits = 0; bits < 256; ++bits)
-        for (std::ptrdiff_t b = 0; b < 8; ++b)
-            if ((bits >> b & 1) != 0)
-                t[bits].stellen |= static_cast<std::uint64_t>(b) << (8 * t[bits].anzahl++);
-    return t;
-}();
-#endif
-
-// The eight neighbours as offsets in a plane.
-constexpr std::ptrdiff_t NACHBARN[8] = {-SCHRITT - 1, -SCHRITT, -SCHRITT + 1, -1, 1,
-                                        SCHRITT - 1,  SCHRITT,  SCHRITT + 1};
-
-// Plans sixteen cells whose centre is at plane offset i, into the plan from j.
-void planeSechzehn(std::ptrdiff_t i, std::ptrdiff_t j) {
-    const V status = laden(E.FELD[STATUS] + i);
-    const V geschlecht = laden(E.FELD[GESCHLECHT] + i);
-    const V kultur = laden(E.FELD[KULTUR] + i);
-    const V macht = laden(E.FELD[MACHT] + i);
-    const V alter = laden(E.FELD[ALTER] + i) + alle(1); // unsigned bytes: 255 wraps to 0
-
-    V mutterBit{}; // the cultures of the adult females nearby, as bits
-    V mutter9{};
-    for (const std::ptrdiff_t versatz : NACHBARN) {
-        mutterBit |= laden(E.WEIBCHEN_BIT + i + versatz);
-        mutter9 |= laden(E.WEIBCHEN_9 + i + versatz);
-    }
-    V gleicheKultur{}; // a neighbour shares the cell's culture
-    V staerkster{};    // the key of the strongest adult male nearby
-    V maennerBit{};    // the cultures of the adult males nearby, as bits
-    V maenner9{};
-    V vater{}; // the key of the strongest adult male with a mate nearby
-    for (const std::ptrdiff_t versatz : NACHBARN) {
-        const V nSchluessel = laden(E.SCHLUESSEL + i + versatz);
-        const V nBit = laden(E.MAENNCHEN_BIT + i + versatz);
-        const V n9 = laden(E.MAENNCHEN_9 + i + versatz);
-        gleicheKultur |= gleich(laden(E.FELD[KULTUR] + i + versatz), kultur);
-        staerkster = groesstes(staerkster, nSchluessel);
-        maennerBit |= nBit;
-        maenner9 |= n9;
-        const V gepaart = (nBit & mutterBit) | (n9 & mutter9);
-        vater = groesstes(vater, nSchluessel & ~gleich(gepaart, alle(0)));
-    }
-    const V maennchen = ~gleich(staerkster, alle(0));
-    const V staerkeres = groesser(staerkster, (macht << 4) | alle(15));
-    const V fremdesMaennchen =
-        ~gleich((maennerBit & ~laden(E.BIT + i)) | (maenner9 & ~laden(E.NEUN + i)), alle(0));
-
-    const V leer = gleich(status, alle(LEER));
-    const V jung = gleich(status, alle(JUNGTIER));
-    const V jungesWeibchen = jung & gleich(geschlecht, alle(WEIBLICH));
-    const V jungesMaennchen = jung & gleich(geschlecht, alle(MAENNLICH));
-    const V geburt = leer & ~gleich(vater, alle(0));
-    // Alone among strangers, or too old; a young one also dies beside a
-    // foreign adult male, a female with no adult male nearby, a male beside a
-    // stronger one. A young female who lives takes the culture of the
-    // strongest male nearby, which is hers: no foreign one stands there.
-    const V tot = ~leer & (~gleicheKultur | groesser(alter, alle(8)) | (jung & fremdesMaennchen) |
-                           (jungesWeibchen & ~maennchen) | (jungesMaennchen & staerkeres));
-    const V lebt = ~tot & ~geburt;
-    const V ziehtMacht = jungesMaennchen & ~tot;
-
-    ablegen(P.FELD[STATUS] + j,
-            waehle(geburt, alle(JUNGTIER), lebt & waehle(jung, alle(ERWACHSEN), status)));
-    ablegen(P.FELD[ALTER] + j, lebt & alter);
-    ablegen(P.FELD[GESCHLECHT] + j, lebt & geschlecht);
-    ablegen(P.FELD[KULTUR] + j, waehle(geburt, alle(15) - (vater & alle(15)), lebt & kultur));
-    ablegen(P.FELD[MACHT] + j, waehle(geburt, vater >> 4, lebt & ~ziehtMacht & macht));
-
-    // The cells that draw, listed in sweep order without a branch: which
-    // cells draw follows no pattern a branch predictor could learn.
-    const V zieht = geburt | ziehtMacht;
-    std::int32_t n = P.ZIEHENDE;
-#ifdef DEZEZORIZARI_SSE2
-    const std::ptrdiff_t maske = _mm_movemask_epi8(reinterpret_cast<__m128i>(zieht));
-    for (std::ptrdiff_t haelfte = 0; haelfte < 2; ++haelfte) {
-        const std::ptrdiff_t bits = maske >> (8 * haelfte) & 0xFF;
-        const __m128i stellen = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&STELLEN[bits].stellen)),
-            _mm_setzero_si128());
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(P.ZIEHEN + n),
-            _mm_add_epi16(stellen, _mm_set1_epi16(static_cast<short>(j + 8 * haelfte))));
-        n += STELLEN[bits].anzahl;
-    }
-#else
-    for (std::ptrdiff_t k = 0; k < BREITE; ++k) {
-        P.ZIEHEN[n] = static_cast<std::int16_t>(j + k);
-        n += zieht[k] & 1;
-    }
-#endif
-    P.ZIEHENDE = n;
-}
-
-} // namespace
-
-bool PLANEN(const RAUM& VON) {
-    einlesen(VON);
-    if (!ableiten()) return false;
-    P.ZIEHENDE = 0;
-    for (std::ptrdiff_t z = 0; z < ZEILEN; ++z)
-        for (std::ptrdiff_t s = 0; s < SPALTEN; s += BREITE)
-            planeSechzehn((z + 1) * SCHRITT + 1 + s, z * SPALTEN + s);
-    return true;
-}
-
-void ABLEGEN(RAUM& VON, RAUM& NACH) {
-    // Every age in VON raised at once: the world as bytes, sixteen at a time,
-    // with a one at each ALTER byte of a run of cells that fills whole vectors.
-    constexpr std::size_t LAUF = sizeof(DAROZA) * BREITE;
-    static_assert(sizeof(RAUM) % LAUF == 0);
-    static const auto EINSEN = [] {
-        std::array<std::uint8_t, LAUF> e{};
-        for (std::size_t b = ALTER; b < LAUF; b += sizeof(DAROZA)) e[b] = 1;
-        return e;
-    }();
-    auto* von = reinterpret_cast<std::uint8_t*>(&VON);
-    for (std::size_t lauf = 0; lauf < sizeof(RAUM); lauf += LAUF)
-        for (std::size_t b = 0; b < LAUF; b += BREITE)
-            ablegen(von + lauf + b, laden(von + lauf + b) + laden(EINSEN.data() + b));
-
+// Writes a world held in planes of FELD bytes, its rows ZEILE bytes apart
+// from ANFANG, into NACH by the ring order x, y.
+template <std::ptrdiff_t FELD, std::ptrdiff_t ZEILE, std::ptrdiff_t ANFANG>
+void inWeltSchreiben(const std::uint8_t (*felder)[FELD], const std::int32_t (&x)[SPALTEN],
+                     const std::int32_t (&y)[ZEILEN], RAUM& NACH) {
 #ifdef DEZEZORIZARI_SSE2
     // The transpose of the reading: sixteen bytes of each plane that belong
     // to sixteen columns become sixteen bytes of each column's run.
-    if (inSpeicherfolge()) {
+    if (inSpeicherfolge(x, y)) {
         auto* nach = reinterpret_cast<std::uint8_t*>(&NACH);
         for (std::ptrdiff_t s0 = 0; s0 < SPALTEN; s0 += BREITE) {
             for (std::ptrdiff_t stueck = 0; stueck < STUECKE; ++stueck) {
@@ -386,8 +189,8 @@ void ABLEGEN(RAUM& VON, RAUM& NACH) {
                 for (std::ptrdiff_t j = 0; j < BREITE; ++j) {
                     const std::ptrdiff_t byte = anfang + j;
                     const std::ptrdiff_t zeile = byte / static_cast<std::ptrdiff_t>(sizeof(DAROZA));
-                    std::memcpy(&r[j], P.FELD[byte % sizeof(DAROZA)] + zeile * SPALTEN + s0,
-                                sizeof r[j]);
+                    const auto feld = static_cast<std::ptrdiff_t>(byte % sizeof(DAROZA));
+                    std::memcpy(&r[j], felder[feld] + ANFANG + zeile * ZEILE + s0, sizeof r[j]);
                 }
                 transponieren(r);
                 for (std::ptrdiff_t k = 0; k < BREITE; ++k)
@@ -397,16 +200,18 @@ void ABLEGEN(RAUM& VON, RAUM& NACH) {
         return;
     }
 #endif
-    for (std::ptrdiff_t z = 0, i = 0; z < ZEILEN; ++z) {
-        for (std::ptrdiff_t s = 0; s < SPALTEN; ++s, ++i) {
-            DAROZA& ziel = NACH(P.X[s], P.Y[z]);
-            ziel = DAROZA{P.FELD[STATUS][i], P.FELD[ALTER][i], P.FELD[GESCHLECHT][i],
-                          P.FELD[KULTUR][i], P.FELD[MACHT][i]};
+    for (std::ptrdiff_t z = 0; z < ZEILEN; ++z) {
+        for (std::ptrdiff_t s = 0; s < SPALTEN; ++s) {
+            const std::ptrdiff_t i = ANFANG + z * ZEILE + s;
+            NACH(x[s], y[z]) = DAROZA{felder[STATUS][i], felder[ALTER][i], felder[GESCHLECHT][i],
+                                      felder[KULTUR][i], felder[MACHT][i]};
         }
     }
 }
 
-BESTAND GEZAEHLT() {
+// The census of a world held in planes as inWeltSchreiben reads them.
+template <std::ptrdiff_t FELD, std::ptrdiff_t ZEILE, std::ptrdiff_t ANFANG>
+BESTAND zaehlen(const std::uint8_t (*felder)[FELD]) {
     // The planes hold only what the rules produce: an empty cell has sex and
     // culture 0, a living one sex 1 or 2 and culture 1 to 9. Each lane of a
     // tally counts at most one cell of each of the planes' 120 vectors, so
@@ -414,21 +219,23 @@ BESTAND GEZAEHLT() {
     static_assert(ZELLEN % BREITE == 0 && ZELLEN / BREITE < 256);
     V jungW{}, jungM{}, altW{}, altM{};
     V kultur[10] = {};
-    for (std::ptrdiff_t i = 0; i < ZELLEN; i += BREITE) {
-        const V status = laden(P.FELD[STATUS] + i);
-        const V geschlecht = laden(P.FELD[GESCHLECHT] + i);
-        const V k = laden(P.FELD[KULTUR] + i);
-        const V jung = gleich(status, alle(JUNGTIER));
-        const V alt = gleich(status, alle(ERWACHSEN));
-        const V weiblich = gleich(geschlecht, alle(WEIBLICH));
-        const V maennlich = gleich(geschlecht, alle(MAENNLICH));
-        // A mask byte is 0xFF, minus one: subtracting it counts.
-        jungW -= jung & weiblich;
-        jungM -= jung & maennlich;
-        altW -= alt & weiblich;
-        altM -= alt & maennlich;
-        for (std::uint8_t c = 1; c <= 9; ++c) kultur[c] -= gleich(k, alle(c));
-    }
+    for (std::ptrdiff_t z = 0; z < ZEILEN; ++z)
+        for (std::ptrdiff_t s = 0; s < SPALTEN; s += BREITE) {
+            const std::ptrdiff_t i = ANFANG + z * ZEILE + s;
+            const V status = laden<V>(felder[STATUS] + i);
+            const V geschlecht = laden<V>(felder[GESCHLECHT] + i);
+            const V k = laden<V>(felder[KULTUR] + i);
+            const V jung = gleich(status, alle<V>(JUNGTIER));
+            const V alt = gleich(status, alle<V>(ERWACHSEN));
+            const V weiblich = gleich(geschlecht, alle<V>(WEIBLICH));
+            const V maennlich = gleich(geschlecht, alle<V>(MAENNLICH));
+            // A mask byte is 0xFF, minus one: subtracting it counts.
+            jungW -= jung & weiblich;
+            jungM -= jung & maennlich;
+            altW -= alt & weiblich;
+            altM -= alt & maennlich;
+            for (std::uint8_t c = 1; c <= 9; ++c) kultur[c] -= gleich(k, alle<V>(c));
+        }
     const auto summe = [](V v) {
         std::uint16_t n = 0;
         for (std::ptrdiff_t j = 0; j < BREITE; ++j) n = static_cast<std::uint16_t>(n + v[j]);
@@ -449,6 +256,85 @@ BESTAND GEZAEHLT() {
     }
     b.KULTUR[0] = static_cast<std::uint16_t>(ZELLEN - lebende);
     return b;
+}
+
+} // namespace
+
+bool PLANEN(const RAUM& VON) {
+    einlesen(VON, E);
+    std::uint16_t ungenutzt = 0;
+    if (!ableiten<V, Zweck::PLANEN>(E, E, ungenutzt)) return false;
+    P.ZIEHENDE = planen<V, ZELLEN>(E, E, P.FELD, 0, SPALTEN, P.ZIEHEN);
+    return true;
+}
+
+void ABLEGEN(RAUM& VON, RAUM& NACH) {
+    // Every age in VON raised at once: the world as bytes, sixteen at a time,
+    // with a one at each ALTER byte of a run of cells that fills whole vectors.
+    constexpr std::size_t LAUF = sizeof(DAROZA) * BREITE;
+    static_assert(sizeof(RAUM) % LAUF == 0);
+    static const auto EINSEN = [] {
+        std::array<std::uint8_t, LAUF> e{};
+        for (std::size_t b = ALTER; b < LAUF; b += sizeof(DAROZA)) e[b] = 1;
+        return e;
+    }();
+    auto* von = reinterpret_cast<std::uint8_t*>(&VON);
+    for (std::size_t lauf = 0; lauf < sizeof(RAUM); lauf += LAUF)
+        for (std::size_t b = 0; b < LAUF; b += BREITE)
+            ablegen(von + lauf + b, laden<V>(von + lauf + b) + laden<V>(EINSEN.data() + b));
+    inWeltSchreiben<ZELLEN, SPALTEN, 0>(P.FELD, P.X, P.Y, NACH);
+}
+
+BESTAND GEZAEHLT() {
+    return zaehlen<ZELLEN, SPALTEN, 0>(P.FELD);
+}
+
+bool VERBLEIB_EINLESEN(const RAUM& VON) {
+    FELDER& welt = R.WELTEN[R.welt];
+    einlesen(VON, welt);
+    if (!ableiten<V, Zweck::EINTRETEN>(welt, R.N, R.kulturen)) return false;
+    std::memcpy(R.X, P.X, sizeof R.X);
+    std::memcpy(R.Y, P.Y, sizeof R.Y);
+    return true;
+}
+
+ZUEGE VERBLEIB_PLANEN() {
+    const FELDER& welt = R.WELTEN[R.welt];
+    FELDER& naechste = R.WELTEN[1 - R.welt];
+    const std::int32_t n = breitMoeglich() ? breit::planen(welt, R.N, naechste, R.ZIEHEN)
+                                           : planen<V, FLAECHE>(welt, R.N, naechste.FELD,
+                                                                SCHRITT + 1, SCHRITT, R.ZIEHEN);
+    constexpr auto ebene = [](std::size_t feld) {
+        return static_cast<std::ptrdiff_t>(offsetof(FELDER, FELD) + feld * FLAECHE);
+    };
+    return {
+        R.ZIEHEN,          n,           reinterpret_cast<std::uint8_t*>(&naechste), ebene(STATUS),
+        ebene(GESCHLECHT), ebene(MACHT)};
+}
+
+void VERBLEIB_ABSCHLIESSEN() {
+    FELDER& naechste = R.WELTEN[1 - R.welt];
+    // ALTER has no neighbours to be read as.
+    for (const std::size_t f : {STATUS, GESCHLECHT, KULTUR, MACHT}) randFuellen(naechste.FELD[f]);
+    if (breitMoeglich())
+        breit::ableiten(naechste, R.N, R.kulturen);
+    else
+        ableiten<V, Zweck::WEITER>(naechste, R.N, R.kulturen);
+    R.welt = 1 - R.welt;
+    X = XA;
+    Y = YA;
+}
+
+BESTAND VERBLEIB_BESTAND() {
+    return zaehlen<FLAECHE, SCHRITT, SCHRITT + 1>(R.WELTEN[R.welt].FELD);
+}
+
+std::uint16_t VERBLEIB_KULTUREN() {
+    return R.kulturen;
+}
+
+void VERBLEIB_AUSLESEN(RAUM& NACH) {
+    inWeltSchreiben<FLAECHE, SCHRITT, SCHRITT + 1>(R.WELTEN[R.welt].FELD, R.X, R.Y, NACH);
 }
 
 } // namespace dezezorizari::schnell

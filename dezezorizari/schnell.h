@@ -8,6 +8,8 @@
 // Reached through generation.h, which chooses between it and the reference.
 #pragma once
 
+#include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -52,6 +54,44 @@ struct KEIN_HAKEN {
     void operator()(std::int32_t, std::int32_t, const DAROZA&) const {}
 };
 
+// A source that also gives the raw numbers behind its draws, as
+// Mt19937Quelle does: ziehe(n) is the first roh() not below
+// Mt19937Quelle::schwelle(n), modulo n. Its draws are reduced here, free of
+// branches.
+template <class Quelle>
+concept ROHE_QUELLE = requires(Quelle& q, std::uint64_t* ziel, std::size_t anzahl) {
+    { q.roh() } -> std::same_as<std::uint64_t>;
+    q.roh(ziel, anzahl);
+};
+
+// One draw as NEU makes it, from the state the plan gives the cell: the sex
+// of a newborn (JUNGTIER), ziehe(2), or the power of a young male growing
+// up, ziehe(15). From the final source both reductions of one raw number are
+// made and one is kept by a mask: which kind of draw comes next follows no
+// pattern a branch predictor could learn. `geburt` is 0xFF for a newborn.
+inline std::uint64_t WURF_SCHWELLE(std::uint8_t geburt) {
+    constexpr std::uint64_t SCHWELLE_2 = Mt19937Quelle::schwelle(2);
+    constexpr std::uint64_t SCHWELLE_15 = Mt19937Quelle::schwelle(15);
+    const std::uint64_t maske = 0 - static_cast<std::uint64_t>(geburt != 0);
+    return (SCHWELLE_2 & maske) | (SCHWELLE_15 & ~maske);
+}
+inline std::uint8_t WURF_AUS(std::uint64_t wert, std::uint8_t geburt) {
+    const auto Z2 = static_cast<std::uint8_t>(wert % 2);
+    const auto Z15 = static_cast<std::uint8_t>(wert % 15);
+    return static_cast<std::uint8_t>((Z2 & geburt) | (Z15 & ~geburt));
+}
+template <class Quelle> std::uint8_t WURF(Quelle& Q, std::uint8_t status) {
+    const std::uint8_t geburt = status == JUNGTIER ? 0xFF : 0;
+    if constexpr (ROHE_QUELLE<Quelle>) {
+        const std::uint64_t untergrenze = WURF_SCHWELLE(geburt);
+        std::uint64_t wert = Q.roh();
+        while (wert < untergrenze) [[unlikely]] wert = Q.roh();
+        return WURF_AUS(wert, geburt);
+    } else {
+        return static_cast<std::uint8_t>(Q.ziehe(geburt != 0 ? 2 : 15));
+    }
+}
+
 // Completes the planned generation in NACH: the draws from Q in sweep order,
 // as NEU makes them, each drawn cell also written back into the planes, then
 // the hook for every cell in sweep order with the cursors on it, and the
@@ -64,24 +104,10 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
         const std::int32_t i = P.ZIEHEN[k];
         DAROZA& zelle = NACH(P.X[i % SPALTEN], P.Y[i / SPALTEN]);
         // A newborn draws its sex, a young male growing up his power, which
-        // kills him where it comes out 0 or above 9. Both reductions are made
-        // and one is kept by a mask, as are the fields: which kind of draw
-        // comes next follows no pattern a branch predictor could learn.
+        // kills him where it comes out 0 or above 9; the fields are kept by
+        // masks, as is the draw.
         const std::uint8_t geburt = P.FELD[offsetof(DAROZA, STATUS)][i] == JUNGTIER ? 0xFF : 0;
-        std::uint8_t Z;
-        if constexpr (std::is_same_v<Quelle, Mt19937Quelle>) {
-            constexpr std::uint64_t SCHWELLE_2 = Mt19937Quelle::schwelle(2);
-            constexpr std::uint64_t SCHWELLE_15 = Mt19937Quelle::schwelle(15);
-            const std::uint64_t maske = 0 - static_cast<std::uint64_t>(geburt != 0);
-            const std::uint64_t untergrenze = (SCHWELLE_2 & maske) | (SCHWELLE_15 & ~maske);
-            std::uint64_t wert = Q.roh();
-            while (wert < untergrenze) [[unlikely]] wert = Q.roh();
-            const auto Z2 = static_cast<std::uint8_t>(wert % 2);
-            const auto Z15 = static_cast<std::uint8_t>(wert % 15);
-            Z = static_cast<std::uint8_t>((Z2 & geburt) | (Z15 & ~geburt));
-        } else {
-            Z = static_cast<std::uint8_t>(Q.ziehe(geburt != 0 ? 2 : 15));
-        }
+        const std::uint8_t Z = WURF(Q, P.FELD[offsetof(DAROZA, STATUS)][i]);
         const auto bleibt = static_cast<std::uint8_t>(geburt | (Z >= 1 && Z <= 9 ? 0xFF : 0));
         zelle.STATUS &= bleibt;
         zelle.ALTER &= bleibt;
@@ -107,5 +133,94 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
     X = XA;
     Y = YA;
 }
+
+// The world kept in the planes from one generation to the next, for a run in
+// which nothing looks at the world in between (generation.h gives the calls
+// a front end makes). The planes hold the world with its halo, as PLANEN
+// reads it, and the neighbours' planes derived from it; a generation plans
+// the next world straight into a second set of planes, writes each draw into
+// them as one byte, and derives the neighbours' planes of the new world, so
+// that nothing goes between the planes and a world's layout. The ring order
+// is read on entering and kept: the rings must not change while the world is
+// in the planes.
+
+// Enters VON into the planes; false, leaving nothing entered, when some field
+// of VON is outside what the rules produce, as PLANEN refuses it.
+bool VERBLEIB_EINLESEN(const RAUM& VON);
+
+// What the draws of a generation in the planes need: the cells that draw, by
+// their place in the planes, in sweep order, and the planes of the next
+// world as bytes, with where cell i's planned stage, sex and power are in
+// them: the stage tells a newborn (JUNGTIER) from a young male growing up, a
+// draw writes the newborn's sex or the young male's power.
+struct ZUEGE {
+    const std::int16_t* ZIEHEN;
+    std::int32_t ZIEHENDE;
+    std::uint8_t* EBENEN;
+    std::ptrdiff_t STATUS, GESCHLECHT, MACHT;
+};
+
+// Plans the next generation of the entered world into the second planes.
+ZUEGE VERBLEIB_PLANEN();
+
+// Makes the draws of the plan from Q in sweep order. A young male left with
+// power 0, where his draw came out 0 or above 9, dies in
+// VERBLEIB_ABSCHLIESSEN. The field written and its value are chosen by masks,
+// as in AUSFUEHREN. The final source's raw numbers are fetched in pieces: a
+// number at a time, the source's place would go through memory, which every
+// byte written might alias.
+template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
+    // Held apart from z, which each byte written might alias.
+    const std::int16_t* const ziehen = z.ZIEHEN;
+    const std::int32_t ziehende = z.ZIEHENDE;
+    std::uint8_t* const ebenen = z.EBENEN;
+    const std::ptrdiff_t status = z.STATUS, geschlecht = z.GESCHLECHT, macht = z.MACHT;
+    const auto ablegen = [=](std::ptrdiff_t i, std::uint8_t geburt, std::uint8_t Z) {
+        const auto gueltig = static_cast<std::uint8_t>(Z <= 9 ? 0xFF : 0);
+        const std::ptrdiff_t feld = -static_cast<std::ptrdiff_t>(geburt & 1);
+        ebenen[(macht ^ ((geschlecht ^ macht) & feld)) + i] =
+            static_cast<std::uint8_t>(((1 + Z) & geburt) | (Z & gueltig & ~geburt));
+    };
+    if constexpr (ROHE_QUELLE<Quelle>) {
+        constexpr std::int32_t STUECK = 64;
+        std::uint64_t werte[STUECK];
+        for (std::int32_t k0 = 0; k0 < ziehende; k0 += STUECK) {
+            const std::int32_t m = std::min(STUECK, ziehende - k0);
+            Q.roh(werte, static_cast<std::size_t>(m));
+            // A number rejected takes one more, past the piece from the source.
+            std::int32_t j = 0;
+            const auto naechster = [&] { return j < m ? werte[j++] : Q.roh(); };
+            for (std::int32_t k = k0; k < k0 + m; ++k) {
+                const std::ptrdiff_t i = ziehen[k];
+                const std::uint8_t geburt = ebenen[status + i] == JUNGTIER ? 0xFF : 0;
+                const std::uint64_t untergrenze = WURF_SCHWELLE(geburt);
+                std::uint64_t wert = naechster();
+                while (wert < untergrenze) [[unlikely]] wert = naechster();
+                ablegen(i, geburt, WURF_AUS(wert, geburt));
+            }
+        }
+    } else {
+        for (std::int32_t k = 0; k < ziehende; ++k) {
+            const std::ptrdiff_t i = ziehen[k];
+            const std::uint8_t stufe = ebenen[status + i];
+            ablegen(i, stufe == JUNGTIER ? 0xFF : 0, WURF(Q, stufe));
+        }
+    }
+}
+
+// Completes the generation the draws have made: the dead young males
+// cleared, the halo and the neighbours' planes of the new world, which from
+// now on is the entered one. The cursors go to the anchors, as the sweep
+// leaves them.
+void VERBLEIB_ABSCHLIESSEN();
+
+// The census of the entered world, and which cultures live in it (bit k for
+// culture k), taken from the planes.
+BESTAND VERBLEIB_BESTAND();
+std::uint16_t VERBLEIB_KULTUREN();
+
+// Writes the entered world into NACH by the ring order it was entered with.
+// The planes stay as they are.
+void VERBLEIB_AUSLESEN(RAUM& NACH);
 
 } // namespace dezezorizari::schnell

@@ -1,6 +1,8 @@
 // The sweep every front end runs against its reference, NEU cell by cell:
 // both in lockstep from the same world, compared after every generation byte
-// for byte, with every draw and every call of the hook.
+// for byte, with every draw and every call of the hook. The same for a run
+// that keeps its world in the planes between generations, read out every so
+// many generations, and for a run that goes between the planes and the world.
 #include <memory>
 #include <tuple>
 
@@ -279,5 +281,281 @@ TEST_P(JedesAlter, EveryAgeAndEveryLimitGoesAsInTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saaten, JedesAlter, ::testing::Values(1u, 2u, 3u));
+
+// A run kept in the planes against the reference and its loop
+// `GENERATION_REFERENZ(A, B, Q); A = B;`: the draws after every generation,
+// and, every `alle` generations, the world read out, its census and its
+// cultures. Reading out leaves the planes as they are, so the run between
+// two readings never leaves them.
+std::uint16_t kulturenVon(const BESTAND& b) {
+    std::uint16_t kulturen = 0;
+    for (std::uint32_t k = 1; k <= 9; ++k)
+        if (b.KULTUR[k] != 0) kulturen = static_cast<std::uint16_t>(kulturen | 1U << k);
+    return kulturen;
+}
+
+::testing::AssertionResult wieDieReferenz(const RAUM& referenz) {
+    auto gelesen = std::make_unique<RAUM>();
+    EBENEN_AUSLESEN(*gelesen);
+    if (auto r = gleicheWelten(*gelesen, referenz); !r) return r << " (world read out)";
+    if (!(EBENEN_GEZAEHLT() == ZAEHLEN(referenz))) return ::testing::AssertionFailure() << "census";
+    if (EBENEN_KULTUREN() != kulturenVon(ZAEHLEN(referenz)))
+        return ::testing::AssertionFailure()
+               << "cultures " << EBENEN_KULTUREN() << " against " << kulturenVon(ZAEHLEN(referenz));
+    return ::testing::AssertionSuccess();
+}
+
+struct Ebenenlauf {
+    int generationen;
+    int alle; // read out every so many generations
+};
+
+template <class Quelle, class Pruefung>
+void inEbenenImGleichschritt(const RAUM& anfang, std::uint64_t saat, Ebenenlauf lauf,
+                             Pruefung&& pruefe) {
+    auto r = std::make_unique<Seite>();
+    r->von = anfang;
+    Quelle qs(saat);
+    Quelle qr(saat);
+    EBENEN_BETRETEN(anfang);
+    ASSERT_TRUE(wieDieReferenz(r->von)) << "entered";
+    for (int g = 1; g <= lauf.generationen; ++g) {
+        GENERATION_REFERENZ(r->von, r->nach, qr);
+        r->von = r->nach;
+        X = XA->N->N; // the planes must put the cursors back
+        Y = YA->V;
+        EBENEN_GENERATION(qs);
+        ASSERT_EQ(X, XA) << "generation " << g;
+        ASSERT_EQ(Y, YA) << "generation " << g;
+        ASSERT_NO_FATAL_FAILURE(pruefe(qs, qr)) << "generation " << g;
+        if (g % lauf.alle == 0) {
+            ASSERT_TRUE(wieDieReferenz(r->von)) << "generation " << g;
+        }
+    }
+    ASSERT_TRUE(wieDieReferenz(r->von)) << "at the end";
+}
+
+void mersenneGleich(const Mt19937Quelle& qs, const Mt19937Quelle& qr) {
+    ASSERT_TRUE(qs == qr);
+}
+void mitschriftGleich(MitschriftQuelle& qs, MitschriftQuelle& qr) {
+    ASSERT_EQ(qs.mitschrift, qr.mitschrift);
+    qs.mitschrift.clear();
+    qr.mitschrift.clear();
+}
+
+class InEbenen : public Welt,
+                 public ::testing::WithParamInterface<std::tuple<std::uint64_t, int>> {};
+
+TEST_P(InEbenen, AWorldKeptInThePlanesGoesAsTheReferenceThroughTheFinalSource) {
+    const auto [saat, alle] = GetParam();
+    Mt19937Quelle wurf(saat);
+    RAUM anfang{};
+    ZUFALL(anfang, wurf);
+    inEbenenImGleichschritt<Mt19937Quelle>(anfang, saat, {2000, alle}, mersenneGleich);
+    EXPECT_TRUE(EBENEN_GEPLANT()) << "the run must have stayed in the planes";
+}
+
+TEST_P(InEbenen, AWorldKeptInThePlanesAsksAnySourceForTheSameDraws) {
+    const auto [saat, alle] = GetParam();
+    Mt19937Quelle wurf(saat);
+    RAUM anfang{};
+    ZUFALL(anfang, wurf);
+    inEbenenImGleichschritt<MitschriftQuelle>(anfang, saat, {500, alle}, mitschriftGleich);
+    EXPECT_TRUE(EBENEN_GEPLANT());
+}
+
+INSTANTIATE_TEST_SUITE_P(SaatenUndLesungen, InEbenen,
+                         ::testing::Combine(::testing::Values(1u, 7u, 42u, 2026u, 20261216u),
+                                            ::testing::Values(1, 7, 1000)));
+
+// The worlds of every age and limit, and rings in another order, in the planes.
+TEST_P(JedesAlter, EveryAgeAndEveryLimitGoesAsInTheReferenceInThePlanes) {
+    Mt19937Quelle wurf(GetParam());
+    RAUM welt{};
+    ZUFALL(welt, wurf);
+    int lebende = 0;
+    for (auto& spalte : welt.Z)
+        for (DAROZA& z : spalte) {
+            if (z.STATUS == LEER) {
+                z.ALTER = static_cast<std::uint8_t>(255 - lebende % 4); // empty ones wrap too
+                continue;
+            }
+            z.ALTER = static_cast<std::uint8_t>((lebende * 7 + static_cast<int>(GetParam())) % 256);
+            if (lebende % 3 == 0) z.KULTUR = (lebende / 256) % 2 == 1 ? 9 : 1;
+            if (lebende % 5 == 0) z.MACHT = (lebende / 256) % 2 == 1 ? 9 : 1;
+            ++lebende;
+        }
+    inEbenenImGleichschritt<MitschriftQuelle>(welt, GetParam(), {12, 1}, mitschriftGleich);
+    EXPECT_TRUE(EBENEN_GEPLANT());
+}
+
+TEST_P(AndereFolge, RingsInAnotherOrderAreFollowedInThePlanes) {
+    if (GetParam().spalten) {
+        ZAHL p = XA;
+        for (int i = 0; i < SPALTEN; ++i, p = p->N) p->I = (i * 37) % SPALTEN + 1;
+    }
+    if (GetParam().zeilen) {
+        ZAHL p = YA;
+        for (int i = 0; i < ZEILEN; ++i, p = p->N) p->I = ZEILEN - i;
+    }
+    MitschriftQuelle wurf(5);
+    RAUM welt{};
+    ZUFALL(welt, wurf);
+    inEbenenImGleichschritt<MitschriftQuelle>(welt, 5, {200, 3}, mitschriftGleich);
+    EXPECT_TRUE(EBENEN_GEPLANT());
+}
+
+// A world the plan refuses goes by the reference, every generation read out,
+// and enters the planes once the rules have cleared the cell: a living one
+// dies of age within nine generations, an empty one waits for a birth.
+TEST_P(Ausreisser, AWorldThePlanRefusesGoesByTheReferenceUntilItCanEnter) {
+    Mt19937Quelle wurf(3);
+    RAUM welt{};
+    ZUFALL(welt, wurf);
+    welt(80, 24) = GetParam().zelle;
+    EBENEN_BETRETEN(welt);
+    EXPECT_FALSE(EBENEN_GEPLANT());
+    inEbenenImGleichschritt<MitschriftQuelle>(welt, 11, {12, 1}, mitschriftGleich);
+    if (GetParam().zelle.STATUS != LEER) {
+        EXPECT_TRUE(EBENEN_GEPLANT());
+    }
+}
+
+// A run that goes between the planes and the world: generations in the
+// planes, read out every `alle`, and from generation `von` for `lang`
+// generations the sweep on the world with its hook, after which the world
+// enters again. Against the reference with its hook throughout: every world
+// read, every draw, every call of the hook.
+struct Wechsel {
+    const char* name;
+    int alle, von, lang;
+};
+
+class ZwischenEbenenUndWelt : public Welt, public ::testing::WithParamInterface<Wechsel> {};
+
+TEST_P(ZwischenEbenenUndWelt, EveryWorldReadAndEveryDrawIsTheReferences) {
+    const Wechsel w = GetParam();
+    constexpr int GENERATIONEN = 300;
+    auto s = std::make_unique<Seite>();
+    auto r = std::make_unique<Seite>();
+    MitschriftQuelle qs(9);
+    MitschriftQuelle qr(9);
+    ZUFALL(s->von, qs);
+    ZUFALL(r->von, qr);
+    EBENEN_BETRETEN(s->von);
+    bool inEbenen = true;
+    for (int g = 1; g <= GENERATIONEN; ++g) {
+        const bool mitHaken = g >= w.von && g < w.von + w.lang;
+        if (mitHaken && inEbenen) {
+            EBENEN_AUSLESEN(s->von);
+            inEbenen = false;
+        } else if (!mitHaken && !inEbenen) {
+            EBENEN_BETRETEN(s->von);
+            inEbenen = true;
+        }
+        referenz(*r, qr);
+        r->von = r->nach;
+        if (inEbenen) {
+            EBENEN_GENERATION(qs);
+        } else {
+            schnell(*s, qs);
+            s->von = s->nach;
+            ASSERT_EQ(s->aufrufe, r->aufrufe) << "generation " << g;
+            ASSERT_TRUE(gleicheWelten(s->von, r->von)) << "generation " << g;
+        }
+        ASSERT_EQ(qs.mitschrift, qr.mitschrift) << "generation " << g;
+        if (inEbenen && g % w.alle == 0) {
+            ASSERT_TRUE(wieDieReferenz(r->von)) << "generation " << g;
+        }
+    }
+    if (inEbenen) EBENEN_AUSLESEN(s->von);
+    ASSERT_TRUE(gleicheWelten(s->von, r->von)) << "at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Laeufe, ZwischenEbenenUndWelt,
+                         ::testing::Values(Wechsel{"JedeGeneration", 1, 100, 1},
+                                           Wechsel{"AlleZehnEinHakenInDerMitte", 10, 150, 1},
+                                           Wechsel{"AlleSiebenZwanzigMitHaken", 7, 33, 20},
+                                           Wechsel{"NurAmEndeDieErsteMitHaken", 1000, 1, 1},
+                                           Wechsel{"DieLetzteMitHaken", 1000, 300, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Raw numbers from a Mersenne source with many set to zero, which a draw of
+// power (n = 15) must pass over, one after another at times; its draws are
+// reduced as Mt19937Quelle reduces them. The final source gives a zero once
+// in 2^64 numbers, so only such a source reaches the branch-free draws'
+// rejection, here through the sweep's own steps.
+class NullenQuelle final : public Zufallsquelle {
+public:
+    explicit NullenQuelle(std::uint64_t saat) : quelle_(saat) {}
+    std::uint64_t roh() {
+        ++gelesen;
+        const std::uint64_t wert = quelle_.roh();
+        return gelesen % 5 == 0 || gelesen % 7 == 3 ? 0 : wert;
+    }
+    void roh(std::uint64_t* ziel, std::size_t anzahl) {
+        for (std::size_t i = 0; i < anzahl; ++i) ziel[i] = roh();
+    }
+    std::int32_t ziehe(std::int32_t n) override {
+        const auto bereich = static_cast<std::uint64_t>(n);
+        std::uint64_t wert = roh();
+        while (wert < Mt19937Quelle::schwelle(bereich)) {
+            ++abgelehnt;
+            wert = roh();
+        }
+        return static_cast<std::int32_t>(wert % bereich);
+    }
+    std::uint64_t gelesen = 0;
+    int abgelehnt = 0;
+
+private:
+    Mt19937Quelle quelle_;
+};
+static_assert(schnell::ROHE_QUELLE<NullenQuelle>);
+
+struct Weg {
+    const char* name;
+    void (*generation)(RAUM& von, RAUM& nach, NullenQuelle& q);
+};
+
+class Abgelehnt : public Welt, public ::testing::WithParamInterface<Weg> {};
+
+TEST_P(Abgelehnt, ARawNumberRejectedIsPassedOverAsTheReferencePassesOverIt) {
+    auto s = std::make_unique<Seite>();
+    auto r = std::make_unique<Seite>();
+    Mt19937Quelle wurf(8);
+    ZUFALL(s->von, wurf);
+    r->von = s->von;
+    EBENEN_BETRETEN(s->von);
+    NullenQuelle qs(4);
+    NullenQuelle qr(4);
+    for (int g = 0; g < 60; ++g) {
+        GetParam().generation(s->von, s->nach, qs);
+        GENERATION_REFERENZ(r->von, r->nach, qr);
+        ASSERT_TRUE(gleicheWelten(s->nach, r->nach)) << "generation " << g;
+        ASSERT_EQ(qs.gelesen, qr.gelesen) << "generation " << g;
+        s->von = s->nach;
+        r->von = r->nach;
+    }
+    EXPECT_GT(qr.abgelehnt, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, Abgelehnt,
+                         ::testing::Values(Weg{"InDenEbenen",
+                                               [](RAUM&, RAUM& nach, NullenQuelle& q) {
+                                                   const schnell::ZUEGE z =
+                                                       schnell::VERBLEIB_PLANEN();
+                                                   schnell::VERBLEIB_ZIEHEN(z, q);
+                                                   schnell::VERBLEIB_ABSCHLIESSEN();
+                                                   schnell::VERBLEIB_AUSLESEN(nach);
+                                               }},
+                                           Weg{"UeberDieWelt",
+                                               [](RAUM& von, RAUM& nach, NullenQuelle& q) {
+                                                   ASSERT_TRUE(schnell::PLANEN(von));
+                                                   schnell::KEIN_HAKEN kein;
+                                                   schnell::AUSFUEHREN(von, nach, q, kein);
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "welt.h"
 
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -98,6 +99,58 @@ TEST(Mt19937Quelle, StaysInRangeAndReachesEveryValue) {
         }
         for (int c : gesehen) EXPECT_GT(c, 2000 / n / 2);
     }
+}
+
+// The engine against the library's std::mt19937_64 in lockstep, number for
+// number across many blocks: seeds at the edges and the one the standard
+// names, read one at a time and in pieces of every length across a block's
+// end, and equal states wherever the same count was read.
+class Engine : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(Engine, GivesTheLibrarysNumbersOneAtATime) {
+    std::mt19937_64 bibliothek(GetParam());
+    Mt19937Quelle q(GetParam());
+    for (int i = 0; i < 10 * 312 + 17; ++i) ASSERT_EQ(q.roh(), bibliothek()) << "number " << i;
+}
+
+TEST_P(Engine, GivesTheLibrarysNumbersInPiecesAndStaysInStep) {
+    std::mt19937_64 bibliothek(GetParam());
+    Mt19937Quelle stueckweise(GetParam());
+    Mt19937Quelle einzeln(GetParam());
+    std::vector<std::uint64_t> stueck;
+    for (std::size_t laenge : {0u, 1u, 2u, 5u, 311u, 312u, 313u, 64u, 1000u, 3u, 624u}) {
+        stueck.assign(laenge, 0);
+        stueckweise.roh(stueck.data(), laenge);
+        for (std::size_t i = 0; i < laenge; ++i) {
+            ASSERT_EQ(stueck[i], bibliothek()) << "piece of " << laenge << ", number " << i;
+            einzeln.roh();
+        }
+        ASSERT_TRUE(stueckweise == einzeln) << "after a piece of " << laenge;
+    }
+    einzeln.roh();
+    EXPECT_FALSE(stueckweise == einzeln);
+}
+
+TEST_P(Engine, DrawsAsTheReductionOfTheLibrarysNumbers) {
+    std::mt19937_64 bibliothek(GetParam());
+    Mt19937Quelle q(GetParam());
+    for (int i = 0; i < 5000; ++i) {
+        const std::int32_t n = 1 + i % 17;
+        const auto bereich = static_cast<std::uint64_t>(n);
+        std::uint64_t wert = bibliothek();
+        while (wert < Mt19937Quelle::schwelle(bereich)) wert = bibliothek();
+        ASSERT_EQ(q.ziehe(n), static_cast<std::int32_t>(wert % bereich)) << "draw " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saaten, Engine,
+                         ::testing::Values(0u, 1u, 5489u, 20261215u, 0xFFFFFFFFFFFFFFFFu,
+                                           0x8000000000000000u));
+
+TEST(Engine, TheTenThousandthNumberOfTheDefaultSeedIsTheStandards) {
+    Mt19937Quelle q(5489); // std::mt19937_64's default seed
+    for (int i = 1; i < 10000; ++i) q.roh();
+    EXPECT_EQ(q.roh(), 9981545732273789042u);
 }
 
 } // namespace
