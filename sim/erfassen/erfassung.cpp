@@ -13,22 +13,24 @@ Erfassung::Erfassung(Bedarf bedarf) : bedarf_(std::move(bedarf)) {
     if (bedarf_.zeilen) zeilen_.reserve(1 << 17);
 }
 
-bool Erfassung::hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt,
-                      const dezezorizari::BESTAND* bestand) {
+bool Erfassung::hinzu(const Stand& stand) {
+    const std::uint64_t generation = stand.nummer;
     std::optional<Zaehlung> z;
-    if (bestand != nullptr) z = Zaehlung::aus(*bestand);
+    if (stand.bestand != nullptr) z = Zaehlung::aus(*stand.bestand);
     if (bedarf_.zeilen) {
         zeilen_ += bedarf_.vorn;
         z->csvZeile(generation, zeilen_);
     }
     if (verlauf_) verlauf_->hinzu(generation, *z);
-    // Which cultures live, from the census where there is one.
+    // Which cultures live, from the census where there is one, else from
+    // the planes where the run keeps the world there.
     std::optional<Lage> lage;
     if (z) lage = z->lage();
-    const std::uint16_t kulturen = lage ? lage->kulturen : folge_.naechste(welt);
-    bilanz_.hinzu(generation, kulturen);
+    std::optional<std::uint16_t> kulturen = lage ? std::optional(lage->kulturen) : stand.kulturen();
+    if (!kulturen) kulturen = folge_.naechste(stand.welt());
+    bilanz_.hinzu(generation, *kulturen);
     const bool gestoppt = bedarf_.bisKulturen &&
-                          static_cast<unsigned>(std::popcount(kulturen)) <= *bedarf_.bisKulturen;
+                          static_cast<unsigned>(std::popcount(*kulturen)) <= *bedarf_.bisKulturen;
     const bool ende = gestoppt || generation == bedarf_.generationen;
     if (spur_) {
         spur_->hinzu(generation, *lage);
@@ -36,7 +38,7 @@ bool Erfassung::hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt,
     }
     // Without a census, the living are counted once, for the summary's last
     // generation.
-    if (ende) bilanz_.amEnde((z ? *z : Zaehlung::von(welt)).lebende());
+    if (ende) bilanz_.amEnde((z ? *z : Zaehlung::aus(stand.zaehlen())).lebende());
     return gestoppt;
 }
 

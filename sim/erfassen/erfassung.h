@@ -12,6 +12,7 @@
 
 #include "bilanz.h"
 #include "schar.h"
+#include "stand.h"
 #include "verlauf.h"
 #include "zaehlung.h"
 
@@ -31,10 +32,9 @@ public:
     explicit Erfassung(Bedarf bedarf);
     // Whether each generation comes with its census.
     bool zaehlt() const { return bedarf_.zeilen || verlauf_ || spur_; }
-    // Generation g, in order from 0, with its census where zaehlt(); true
-    // when the run ends with it.
-    bool hinzu(std::uint64_t generation, const dezezorizari::RAUM& welt,
-               const dezezorizari::BESTAND* bestand);
+    // The next generation, in order from 0, with its census where zaehlt();
+    // true when the run ends with it.
+    bool hinzu(const Stand& stand);
 
     // The CSV lines made since they were last taken; the caller clears it.
     std::string& zeilen() { return zeilen_; }

@@ -43,9 +43,10 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* eintei
     bedarf.bisKulturen = a.bisKulturen;
     Erfassung erfassung(bedarf);
     std::uint64_t seitBericht = 0;
-    const bool fertig = durchlaufen(a.geladen, a.generationen, q, erfassung.zaehlt(),
-                                    [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
-                                        const bool ende = erfassung.hinzu(g, w, bestand);
+    const bool fertig = durchlaufen(a.geladen, a.generationen, q, erfassung.zaehlt(), false,
+                                    [&](const Stand& stand) {
+                                        const std::uint64_t g = stand.nummer;
+                                        const bool ende = erfassung.hinzu(stand);
                                         if (erfassung.zeilen().size() >= STUECK) {
                                             bote.zeilen(lauf, erfassung.zeilen());
                                             erfassung.zeilen().clear();

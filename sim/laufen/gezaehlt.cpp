@@ -14,11 +14,10 @@ bool gezaehltLaufen(const RAUM* geladen, std::uint64_t generationen,
     bedarf.generationen = generationen;
     bedarf.bisKulturen = bisKulturen;
     Erfassung erfassung(bedarf);
-    return durchlaufen(geladen, generationen, q, true,
-                       [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
-                           jede(g, Zaehlung::aus(*bestand));
-                           return erfassung.hinzu(g, w, bestand);
-                       });
+    return durchlaufen(geladen, generationen, q, true, false, [&](const Stand& stand) {
+        jede(stand.nummer, Zaehlung::aus(*stand.bestand));
+        return erfassung.hinzu(stand);
+    });
 }
 
 } // namespace sim

@@ -63,7 +63,7 @@ void abbruchVergessen() {
 }
 
 bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle& q, bool zaehlen,
-                 const JedeGeneration& jede) {
+                 bool jedeWelt, const JedeGeneration& jede) {
     const Ringe ringe;
     B = {};
     if (geladen != nullptr) {
@@ -75,7 +75,17 @@ bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle&
     BESTAND bestand{};
     if (zaehlen) bestand = ZAEHLEN(A);
     const BESTAND* gezaehlt = zaehlen ? &bestand : nullptr;
-    if (jede(0, A, gezaehlt)) return true;
+    if (jede(Stand(0, gezaehlt, false))) return true;
+    if (!jedeWelt) {
+        EBENEN_BETRETEN(A);
+        for (std::uint64_t g = 1; g <= generationen; ++g) {
+            if (abbrechen.load(std::memory_order_relaxed)) return false;
+            EBENEN_GENERATION(q);
+            if (zaehlen) bestand = EBENEN_GEZAEHLT();
+            if (jede(Stand(g, gezaehlt, true))) return true;
+        }
+        return true;
+    }
     for (std::uint64_t g = 1; g <= generationen; ++g) {
         if (abbrechen.load(std::memory_order_relaxed)) return false;
         if (zaehlen)
@@ -83,7 +93,7 @@ bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle&
         else
             GENERATION(A, B, q);
         A = B;
-        if (jede(g, A, gezaehlt)) return true;
+        if (jede(Stand(g, gezaehlt, false))) return true;
     }
     return true;
 }

@@ -88,9 +88,13 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
                                 u.fortschrittAb);
-        fertig = durchlaufen(geladen, o.generationen, *quelle, erfassung.zaehlt(),
-                             [&](std::uint64_t g, const RAUM& w, const BESTAND* bestand) {
-                                 const bool ende = erfassung.hinzu(g, w, bestand);
+        // The world of every generation is looked at only for a dump, an
+        // animation or the trace of the draws.
+        const bool jedeWelt = dump != nullptr || gif || mitProtokoll;
+        fertig = durchlaufen(geladen, o.generationen, *quelle, erfassung.zaehlt(), jedeWelt,
+                             [&](const Stand& stand) {
+                                 const std::uint64_t g = stand.nummer;
+                                 const bool ende = erfassung.hinzu(stand);
                                  if (statistik != nullptr) {
                                      statistik->schreibe(erfassung.zeilen());
                                      erfassung.zeilen().clear();
@@ -98,11 +102,11 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
                                  if (dump != nullptr) {
                                      puffer.clear();
                                      weltdatei::kopfSchreiben({std::nullopt, g}, puffer);
-                                     weltdatei::schreiben(w, puffer);
+                                     weltdatei::schreiben(stand.welt(), puffer);
                                      dump->schreibe(puffer);
                                  }
                                  if (gif) {
-                                     gifOk = gifOk && gif->bild(w);
+                                     gifOk = gifOk && gif->bild(stand.welt());
                                      film->schreibe(gif->nehmen());
                                  }
                                  if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
