@@ -122,6 +122,33 @@ TEST_F(Lauf, ADumpLoadsAndDumpsAgainAsItWas) {
     EXPECT_EQ(zeilen(lies(pfad("eins"))).size(), 25u);
 }
 
+// A run that nobody looks at keeps its world in the fast sweep's planes; one
+// with a dump, an animation or a trace of the draws looks at every world.
+// Their counts, summary and chart are the same bytes, also from a loaded
+// world and with a stop condition.
+TEST_F(Lauf, EveryOutputIsTheSameWhetherTheWorldIsLookedAtOrNot) {
+    const std::vector<std::vector<std::string>> laeufe = {
+        {"--seed", "11", "--generations", "700"},
+        {"--seed", "12", "--generations", "3000", "--until", "cultures<=3"},
+        {"--load", std::string(DAZODIZI_WELTEN) + "/kleine_welt.txt", "--seed", "5",
+         "--generations", "60"}};
+    for (const auto& lauf : laeufe) {
+        std::vector<std::string> eigene = lauf;
+        eigene.insert(eigene.end(), {"--stats", pfad("a.csv"), "--summary", pfad("a.sum"), "--plot",
+                                     pfad("a.png")});
+        ASSERT_EQ(starte(eigene), 0) << meldung;
+        for (const char* schauen : {"--dump", "--trace-draws", "--animation"}) {
+            std::vector<std::string> mit = lauf;
+            mit.insert(mit.end(), {"--stats", pfad("b.csv"), "--summary", pfad("b.sum"), "--plot",
+                                   pfad("b.png"), schauen, pfad("x")});
+            ASSERT_EQ(starte(mit), 0) << meldung;
+            EXPECT_EQ(lies(ordner / "a.csv"), lies(ordner / "b.csv")) << schauen;
+            EXPECT_EQ(lies(ordner / "a.sum"), lies(ordner / "b.sum")) << schauen;
+            EXPECT_EQ(lies(ordner / "a.png"), lies(ordner / "b.png")) << schauen;
+        }
+    }
+}
+
 // The animation decoded back with giflib: a looping GIF of the window's
 // colours, a frame per generation at 40 ms, each frame composed over the
 // ones before showing exactly the dumped world of its generation.
