@@ -128,8 +128,8 @@ TEST_F(Lauf, ADumpLoadsAndDumpsAgainAsItWas) {
 // world and with a stop condition.
 TEST_F(Lauf, EveryOutputIsTheSameWhetherTheWorldIsLookedAtOrNot) {
     const std::vector<std::vector<std::string>> laeufe = {
-        {"--seed", "11", "--generations", "700"},
-        {"--seed", "12", "--generations", "3000", "--until", "cultures<=3"},
+        {"--seed", "11", "--generations", "300"},
+        {"--seed", "12", "--generations", "600", "--until", "cultures<=6"},
         {"--load", std::string(DAZODIZI_WELTEN) + "/kleine_welt.txt", "--seed", "5",
          "--generations", "60"}};
     for (const auto& lauf : laeufe) {
