@@ -98,7 +98,8 @@ grep -q "failed: its worker was killed by signal 9 (Killed); $ordner/rohr/bilanz
 # an ensemble as Ctrl-C does, each with 128 + the signal; the summary keeps
 # the runs that ended, and --resume completes it to the ensemble's own.
 mkdir "$ordner/fort" || exit 1
-schar=(--seed 1 --runs 60 --jobs 2 --generations 6000 --quiet)
+# Long enough that no machine finishes it in the second before the signal.
+schar=(--seed 1 --runs 40 --jobs 2 --generations 20000 --quiet)
 for signal in TERM HUP; do
     weiter=()
     [ "$signal" = HUP ] && weiter=(--resume)
@@ -120,7 +121,7 @@ for signal in TERM HUP; do
         [ "$signal" = HUP ] && [ "$(cat "$ordner/fort/b.csv")" = "$vorher" ] ||
             scheitern "SIG$signal kept nothing: $(cat "$ordner/err")"
     else
-        grep -q "interrupted; $ordner/fort/b.csv holds $zeilen of 60 runs; missing seeds " "$ordner/err" ||
+        grep -q "interrupted; $ordner/fort/b.csv holds $zeilen of 40 runs; missing seeds " "$ordner/err" ||
             scheitern "SIG$signal, $zeilen rows: $(cat "$ordner/err")"
     fi
     [ "$(ls -A "$ordner/fort")" = b.csv ] || scheitern "SIG$signal left behind: $(ls -A "$ordner/fort")"
