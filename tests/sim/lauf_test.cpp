@@ -278,9 +278,9 @@ TEST(Animation, EveryFieldValueHasTheColourOfTheWindowsRule) {
                     spielfeld = d.GESCHLECHT == 1 ? 0x00FF00 : 0xFF00FF;
                 if (d.STATUS == 2 && (d.GESCHLECHT == 1 || d.GESCHLECHT == 2))
                     spielfeld = d.GESCHLECHT == 1 ? 0x008000 : 0xFF0000;
-                const std::size_t oben =
-                    static_cast<std::size_t>(((y - 1) * 10 + 4) * 800 + (x - 1) * 10 + 4);
-                const std::size_t unten = oben + (240 + 8) * 800;
+                const std::size_t oben = (static_cast<std::size_t>(y - 1) * 10 + 4) * 800 +
+                                         static_cast<std::size_t>(x - 1) * 10 + 4;
+                const std::size_t unten = oben + std::size_t{240 + 8} * 800;
                 ASSERT_EQ(rgb(bild[oben]), spielfeld) << zustaende::text(d);
                 ASSERT_EQ(rgb(bild[unten]), d.KULTUR <= 9 ? KULTUR[d.KULTUR] : WEISS)
                     << zustaende::text(d);
