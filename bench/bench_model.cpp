@@ -1,6 +1,8 @@
 // Speed of the rules alone: one generation of the whole world on a
-// population that has settled in, through the sweep every front end shares
-// and through the reference that runs NEU cell by cell.
+// population that has settled in, through the sweep every front end shares,
+// through the reference that runs NEU cell by cell, and kept in the planes
+// between generations, where nothing looks at the world (with the cultures
+// alive, as a summary needs them, or with the census).
 #include <benchmark/benchmark.h>
 
 #include "dezezorizari.h"
@@ -41,7 +43,7 @@ BENCHMARK(BM_GenerationReferenz);
 
 // A generation where nothing looks at the world: the world stays in the
 // planes from one generation to the next, from the same settled population.
-void BM_GenerationInEbenen(benchmark::State& state) {
+template <bool GEZAEHLT> void inEbenen(benchmark::State& state) {
     AUFBAU();
     Mt19937Quelle q(1);
     A = {};
@@ -54,11 +56,24 @@ void BM_GenerationInEbenen(benchmark::State& state) {
     EBENEN_BETRETEN(A);
     for (auto _ : state) {
         EBENEN_GENERATION(q);
-        benchmark::DoNotOptimize(EBENEN_KULTUREN());
+        if constexpr (GEZAEHLT)
+            benchmark::DoNotOptimize(EBENEN_GEZAEHLT());
+        else
+            benchmark::DoNotOptimize(EBENEN_KULTUREN());
     }
+    if (!EBENEN_GEPLANT()) state.SkipWithError("the world left the planes");
     RINGE_ABBAUEN();
 }
+
+void BM_GenerationInEbenen(benchmark::State& state) {
+    inEbenen<false>(state);
+}
 BENCHMARK(BM_GenerationInEbenen);
+
+void BM_GenerationInEbenenGezaehlt(benchmark::State& state) {
+    inEbenen<true>(state);
+}
+BENCHMARK(BM_GenerationInEbenenGezaehlt);
 
 // The plan alone, without the draws and the stores.
 void BM_Planen(benchmark::State& state) {

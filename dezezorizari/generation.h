@@ -52,6 +52,8 @@ void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTA
 // `GENERATION(A, B, Q); A = B;`: the same worlds, the same draws in the same
 // order, the cursors on the anchors. A world the plan refuses stays a world
 // and goes by the reference, generation by generation, until it can enter.
+// The planes are the model's, as A and B are: one run at a time goes on in
+// them, and the calls below ask about the world last taken.
 
 // Takes the world VON into the planes, by the rings as they stand; they must
 // not change while the run goes on in the planes.

@@ -163,24 +163,22 @@ struct ZUEGE {
 // Plans the next generation of the entered world into the second planes.
 ZUEGE VERBLEIB_PLANEN();
 
+// What a draw writes, by the draw: a newborn's sex 1 + Z from place 16 + Z,
+// a young male's power Z from place Z, or 0 where it kills him.
+inline constexpr std::uint8_t GEZOGEN[32] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0, 1, 2};
+
 // Makes the draws of the plan from Q in sweep order. A young male left with
 // power 0, where his draw came out 0 or above 9, dies in
-// VERBLEIB_ABSCHLIESSEN. The field written and its value are chosen by masks,
-// as in AUSFUEHREN. The final source's raw numbers are fetched in pieces: a
-// number at a time, the source's place would go through memory, which every
-// byte written might alias.
+// VERBLEIB_ABSCHLIESSEN. The field written and its value are selected, not
+// branched to, as in AUSFUEHREN. The final source's raw numbers are fetched
+// in pieces: a number at a time, the source's place would go through memory,
+// which every byte written might alias.
 template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
     // Held apart from z, which each byte written might alias.
     const std::int16_t* const ziehen = z.ZIEHEN;
     const std::int32_t ziehende = z.ZIEHENDE;
     std::uint8_t* const ebenen = z.EBENEN;
     const std::ptrdiff_t status = z.STATUS, geschlecht = z.GESCHLECHT, macht = z.MACHT;
-    const auto ablegen = [=](std::ptrdiff_t i, std::uint8_t geburt, std::uint8_t Z) {
-        const auto gueltig = static_cast<std::uint8_t>(Z <= 9 ? 0xFF : 0);
-        const std::ptrdiff_t feld = -static_cast<std::ptrdiff_t>(geburt & 1);
-        ebenen[(macht ^ ((geschlecht ^ macht) & feld)) + i] =
-            static_cast<std::uint8_t>(((1 + Z) & geburt) | (Z & gueltig & ~geburt));
-    };
     if constexpr (ROHE_QUELLE<Quelle>) {
         constexpr std::int32_t STUECK = 64;
         std::uint64_t werte[STUECK];
@@ -192,18 +190,25 @@ template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
             const auto naechster = [&] { return j < m ? werte[j++] : Q.roh(); };
             for (std::int32_t k = k0; k < k0 + m; ++k) {
                 const std::ptrdiff_t i = ziehen[k];
-                const std::uint8_t geburt = ebenen[status + i] == JUNGTIER ? 0xFF : 0;
-                const std::uint64_t untergrenze = WURF_SCHWELLE(geburt);
+                // All ones for a newborn: on a bool, the compiler would branch.
+                const std::ptrdiff_t geburt = -std::ptrdiff_t{ebenen[status + i] == JUNGTIER};
+                // ziehe(2) takes any number, ziehe(15) none below its threshold 1.
+                static_assert(Mt19937Quelle::schwelle(2) == 0 && Mt19937Quelle::schwelle(15) == 1);
+                const auto untergrenze = static_cast<std::uint64_t>(~geburt & 1);
                 std::uint64_t wert = naechster();
                 while (wert < untergrenze) [[unlikely]] wert = naechster();
-                ablegen(i, geburt, WURF_AUS(wert, geburt));
+                const auto Z15 = static_cast<std::ptrdiff_t>(wert % 15);
+                const auto Z2 = static_cast<std::ptrdiff_t>(wert & 1);
+                const std::ptrdiff_t platz = Z15 ^ (((16 + Z2) ^ Z15) & geburt);
+                ebenen[(macht ^ ((geschlecht ^ macht) & geburt)) + i] = GEZOGEN[platz];
             }
         }
     } else {
         for (std::int32_t k = 0; k < ziehende; ++k) {
             const std::ptrdiff_t i = ziehen[k];
-            const std::uint8_t stufe = ebenen[status + i];
-            ablegen(i, stufe == JUNGTIER ? 0xFF : 0, WURF(Q, stufe));
+            const bool geburt = ebenen[status + i] == JUNGTIER;
+            const auto Z = static_cast<std::size_t>(Q.ziehe(geburt ? 2 : 15));
+            ebenen[(geburt ? geschlecht : macht) + i] = GEZOGEN[geburt ? 16 + Z : Z];
         }
     }
 }

@@ -5,8 +5,10 @@
 // run once more, so that the planned path is fuzzed as well as the fallback.
 // Where every record is in range, every next state is one the rules allow.
 // The census the sweep makes and the cultures followed from one generation
-// to the next agree with the count cell by cell. The bytes after the records
-// script the draws.
+// to the next agree with the count cell by cell. A run kept in the planes
+// gives the same two generations, draws, census and cultures, the second
+// from the planes it made itself. The bytes after the records script the
+// draws.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +51,53 @@ struct Welten {
     RAUM vorher;
     RAUM schnellVon, schnellNach;
     RAUM referenzVon, referenzNach;
+    RAUM zweiteVon, zweiteNach, ausDenEbenen;
 };
+
+std::uint16_t kulturenVon(const RAUM& welt) {
+    return Zaehlung::von(welt).lage().kulturen;
+}
+
+// Compared as bytes: the coverage the fuzzer traces for each comparison of a
+// field would cost more than the sweeps.
+template <class T> bool gleicheBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool gleicheWuerfe(const BytesQuelle& a, const BytesQuelle& b) {
+    return a.mitschrift.size() == b.mitschrift.size() &&
+           (a.mitschrift.empty() || std::memcmp(a.mitschrift.data(), b.mitschrift.data(),
+                                                a.mitschrift.size() * sizeof a.mitschrift[0]) == 0);
+}
+
+// Generations in the planes from w.vorher: the first against w.referenzNach
+// and the draws `referenz` made for it, and where the plan takes w.vorher a
+// second, from the planes the first made, against today's sweep from there,
+// which is held to the reference on every world, with a copy of that source.
+// A world the plan refuses goes by the reference in the planes' place, which
+// is the fuzzer's most expensive sweep, once.
+void inDenEbenen(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl,
+                 const BytesQuelle& referenz) {
+    BytesQuelle ebenen(wuerfe, anzahl);
+    BytesQuelle weiter = referenz;
+    EBENEN_BETRETEN(w.vorher);
+    if (EBENEN_KULTUREN() != kulturenVon(w.vorher)) std::abort();
+    const int generationen = EBENEN_GEPLANT() ? 2 : 1;
+    for (int g = 0; g < generationen; ++g) {
+        const RAUM& erwartet = g == 0 ? w.referenzNach : w.zweiteNach;
+        if (g == 1) {
+            w.zweiteVon = w.referenzNach;
+            GENERATION(w.zweiteVon, w.zweiteNach, weiter);
+        }
+        X = XA->N; // the planes put the cursors back
+        EBENEN_GENERATION(ebenen);
+        if (X != XA || Y != YA || !gleicheWuerfe(ebenen, g == 0 ? referenz : weiter)) std::abort();
+        EBENEN_AUSLESEN(w.ausDenEbenen);
+        if (!gleicheBytes(w.ausDenEbenen, erwartet) ||
+            !gleicheBytes(EBENEN_GEZAEHLT(), ZAEHLEN(erwartet)) ||
+            EBENEN_KULTUREN() != kulturenVon(erwartet))
+            std::abort();
+    }
+}
 
 void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl) {
     w.schnellVon = w.referenzVon = w.vorher;
@@ -73,6 +121,7 @@ void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl) {
     if (folge.naechste(w.vorher) != Zaehlung::von(w.vorher).lage().kulturen ||
         folge.naechste(w.referenzNach) != Zaehlung::von(w.referenzNach).lage().kulturen)
         std::abort();
+    inDenEbenen(w, wuerfe, anzahl, referenz);
 
     bool imBereich = true;
     for (int x = 1; x <= SPALTEN; ++x) {
