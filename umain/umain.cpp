@@ -533,7 +533,12 @@ void TfrmMain::tauschen(Schritt& s) {
     if (verlauf_ != nullptr) verlauf_->zeigen();
 }
 
-std::size_t TfrmMain::schrittBytes(const Schritt& s) {
-    return sizeof(Schritt) + (s.texte ? sizeof(Schritt::Texte) : 0) +
-           (s.mitschrift ? s.mitschrift->bytes() : 0);
+std::size_t TfrmMain::geschichteBytes() const {
+    std::size_t bytes = 0;
+    for (int i = 0; i < schritte_.count(); ++i) {
+        const auto& s = static_cast<const Schritt&>(*schritte_.command(i));
+        bytes += sizeof(Schritt) + (s.texte ? sizeof(Schritt::Texte) : 0) +
+                 (s.mitschrift ? s.mitschrift->bytes() : 0);
+    }
+    return bytes;
 }

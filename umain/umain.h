@@ -142,8 +142,8 @@ public:
     bool geschichte = true;
     void rueckgaengig();
     void wiederholen();
-    // The memory one kept step holds, its own and on the heap.
-    static std::size_t schrittBytes(const Schritt& s);
+    // The memory the kept steps hold, their own and on the heap.
+    std::size_t geschichteBytes() const;
 
 public slots:
     void Auswerten();
