@@ -410,7 +410,7 @@ DAROZA TfrmMain::Stift::zelle() const {
 
 void TfrmMain::geschichteAnlegen() {
     schritte_.setUndoLimit(SCHRITTE);
-    const auto aktion = [this](const char* text, QList<QKeySequence> tasten) {
+    const auto aktion = [this](const char* text, const QList<QKeySequence>& tasten) {
         auto* a = new QAction(QString::fromUtf8(text), this);
         a->setShortcuts(tasten);
         addAction(a);
