@@ -427,12 +427,13 @@ private slots:
         frm().actZeichnen->trigger();
         strich(frm().Kulturmonitor,
                {mitte(frm().Kulturmonitor, 0, 0), mitte(frm().Kulturmonitor, 79, 0)});
-        const RAUM gezeigt = A; // the runner runs on the same module worlds
+        const RAUM gezeigt = A;
         const QString pfad = ordner.filePath(QStringLiteral("geformt.txt"));
         QCOMPARE(frm().weltSpeichern(pfad), std::nullopt);
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readLine().startsWith("# Dazodizi, seed 21, generation 3"));
+        fenster.reset(); // the runner builds its rings on the same module worlds
         const std::vector<RAUM> lauf = laufDesRunners(
             {"--load", pfad.toStdString(), "--generations", "1", "--stats", "/dev/null"},
             ordner.filePath(QStringLiteral("geformt.dump")));
