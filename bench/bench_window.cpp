@@ -33,6 +33,40 @@ void BM_Tick(benchmark::State& state) {
 }
 BENCHMARK(BM_Tick);
 
+// A tick without the undo history (0) and with it full (1): what keeping a
+// step costs, the world, the engine state and the oldest step dropped.
+void BM_TickGeschichte(benchmark::State& state) {
+    GezeigtesFenster g(state);
+    g.fenster.setZufallsquelle(std::make_unique<dezezorizari::Mt19937Quelle>(1));
+    g.fenster.geschichte = state.range(0) != 0;
+    g.fenster.btnZufallClick();
+    for (int i = 0; i < TfrmMain::SCHRITTE + 100; ++i) g.fenster.Auswerten();
+    for (auto _ : state) g.fenster.Auswerten();
+    state.counters["schritte"] = g.fenster.schritte().count();
+    if (g.fenster.schritte().count() > 0)
+        state.counters["bytes_je_schritt"] =
+            static_cast<double>(g.fenster.geschichteBytes()) / g.fenster.schritte().count();
+}
+BENCHMARK(BM_TickGeschichte)->Arg(0)->Arg(1);
+
+// One step back, a generation undone with both grids repainted; the history
+// is filled again, untimed, when it runs out.
+void BM_SchrittZurueck(benchmark::State& state) {
+    GezeigtesFenster g(state);
+    g.fenster.setZufallsquelle(std::make_unique<dezezorizari::Mt19937Quelle>(1));
+    g.fenster.btnZufallClick();
+    for (int i = 0; i < TfrmMain::SCHRITTE; ++i) g.fenster.Auswerten();
+    for (auto _ : state) {
+        if (!g.fenster.schritte().canUndo()) {
+            state.PauseTiming();
+            for (int i = 0; i < TfrmMain::SCHRITTE; ++i) g.fenster.Auswerten();
+            state.ResumeTiming();
+        }
+        g.fenster.rueckgaengig();
+    }
+}
+BENCHMARK(BM_SchrittZurueck);
+
 // A tick as the event loop runs it, with what it posts (the Verlauf window's
 // table and its chart, at most every few frames) handled before the next:
 // with the Verlauf window closed (0) and open, its chart growing (1).

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTranslator>
+#include <QUndoCommand>
 
 #include <string>
 #include <variant>
@@ -51,6 +52,62 @@ std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
     if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
         return std::nullopt;
     return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
+}
+
+// What a step changed, for what the Verlauf course does on the way back.
+enum class SchrittArt { Generation, Strich, Neu }; // Neu: "Zufall" or an opened file
+
+} // namespace
+
+// One step of the history, holding the one state of the two around it that
+// the window does not show: the state before while it is done, the state
+// after while it is undone. Undo and redo swap it with the window's, so a
+// step keeps one world and one engine state, and redo draws nothing.
+class Schritt final : public QUndoCommand {
+public:
+    using Texte = std::array<std::int8_t, ZELLEN>;
+    Schritt(TfrmMain& fenster, const RAUM& welt, const Mt19937Quelle& quelle,
+            std::uint64_t generation, std::unique_ptr<Texte> texte)
+        : fenster_(fenster), welt(welt), quelle(quelle), generation(generation),
+          texte(std::move(texte)) {}
+    void undo() override { fenster_.tauschen(*this); }
+    // The first redo is the push: the step has been taken already.
+    void redo() override {
+        if (erstesMal_) {
+            erstesMal_ = false;
+            return;
+        }
+        fenster_.tauschen(*this);
+    }
+
+    TfrmMain& fenster_;
+    RAUM welt;
+    Mt19937Quelle quelle;
+    std::uint64_t generation;
+    // The culture texts of that state where one differs from its world's
+    // culture; none where all agree, as after every sweep.
+    std::unique_ptr<Texte> texte;
+    std::unique_ptr<Mitschrift> mitschrift; // the other course, where a step began one
+    SchrittArt art = SchrittArt::Generation;
+
+private:
+    bool erstesMal_ = true;
+};
+
+namespace {
+
+std::unique_ptr<Schritt::Texte> abweichendeTexte(const std::array<int, ZELLEN>& texte,
+                                                 const RAUM& welt) {
+    for (int y = 1; y <= ZEILEN; ++y)
+        for (int x = 1; x <= SPALTEN; ++x)
+            if (texte[static_cast<std::size_t>(y - 1) * SPALTEN +
+                      static_cast<std::size_t>(x - 1)] != welt(x, y).KULTUR) {
+                auto kopie = std::make_unique<Schritt::Texte>();
+                for (std::size_t i = 0; i < texte.size(); ++i)
+                    (*kopie)[i] = static_cast<std::int8_t>(texte[i]);
+                return kopie;
+            }
+    return nullptr;
 }
 
 } // namespace
@@ -113,6 +170,8 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::setZufallsquelle(std::unique_ptr<Zufallsquelle> quelle) {
+    offen_.reset();
+    schritte_.clear(); // the states kept are the old source's
     zufall_ = std::move(quelle);
 }
 
@@ -138,12 +197,14 @@ void TfrmMain::FormCreate() {
 // for between ticks draws the same generation as the rest.
 void TfrmMain::Auswerten() {
     if (XA == nullptr) return; // closed: the rings are gone
+    schrittAnlegen();
     SPIEL(A, B);
     A = B;
     ++generation_;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
     mitschreiben();
+    merken(static_cast<int>(SchrittArt::Generation));
 }
 
 void TfrmMain::btnStartClick() {
@@ -159,11 +220,14 @@ void TfrmMain::btnStoppClick() {
 }
 
 void TfrmMain::btnZufallClick() {
+    schrittAnlegen();
+    auto vorher = std::make_unique<Mitschrift>(std::move(mitschrift));
     ZUFALL(A, *zufall_);
     generation_ = 0;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
     mitschriftBeginnen();
+    merken(static_cast<int>(SchrittArt::Neu), std::move(vorher));
 }
 
 void TfrmMain::FormClose() {
@@ -194,6 +258,7 @@ void TfrmMain::aktionenAnlegen() {
         gitter->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     verlaufAnlegen();
+    geschichteAnlegen();
     dateiWaehlen = [this](Wahl wahl) {
         const QString welten = QStringLiteral("Welten (*.txt);;Alle Dateien (*)");
         switch (wahl) {
@@ -270,11 +335,14 @@ std::optional<QString> TfrmMain::weltOeffnen(const QString& pfad) {
     if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen))
         return QString::fromStdString(fehler->text);
     const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+    schrittAnlegen();
+    auto vorher = std::make_unique<Mitschrift>(std::move(mitschrift));
     A = inhalt.welt;
     generation_ = inhalt.kopf.generation.value_or(0);
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
     mitschriftBeginnen();
+    merken(static_cast<int>(SchrittArt::Neu), std::move(vorher));
     return std::nullopt;
 }
 
@@ -321,4 +389,149 @@ bool qtAufDeutsch() {
         QCoreApplication::installTranslator(&qtTexte);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     return geladen;
+}
+
+// The pen and the history.
+
+DAROZA TfrmMain::Stift::zelle() const {
+    using enum Art;
+    if (art == Leer) return {};
+    const bool jung = art == JungWeiblich || art == JungMaennlich;
+    const bool weiblich = art == JungWeiblich || art == AltWeiblich;
+    return {jung ? JUNGTIER : ERWACHSEN, 0, weiblich ? WEIBLICH : MAENNLICH, kultur, macht};
+}
+
+void TfrmMain::geschichteAnlegen() {
+    schritte_.setUndoLimit(SCHRITTE);
+    const auto aktion = [this](const char* text, const QList<QKeySequence>& tasten) {
+        auto* a = new QAction(QString::fromUtf8(text), this);
+        a->setShortcuts(tasten);
+        addAction(a);
+        for (QWidget* gitter :
+             {static_cast<QWidget*>(Spielfeld), static_cast<QWidget*>(Kulturmonitor)})
+            gitter->addAction(a);
+        return a;
+    };
+    actZeichnen = aktion("Zeichnen", {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    actZeichnen->setCheckable(true);
+    connect(actZeichnen, &QAction::toggled, this, [this](bool an) {
+        Spielfeld->setPen(an);
+        Kulturmonitor->setPen(an);
+        strichAbschliessen();
+    });
+    for (DrawGrid* gitter :
+         {static_cast<DrawGrid*>(Spielfeld), static_cast<DrawGrid*>(Kulturmonitor)}) {
+        connect(gitter, &DrawGrid::cellStroked, this, &TfrmMain::zeichnen);
+        connect(gitter, &DrawGrid::strokeEnded, this, &TfrmMain::strichAbschliessen);
+    }
+
+    QList<QKeySequence> wieder = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& taste :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!wieder.contains(taste)) wieder.append(taste);
+    actRueckgaengig = aktion("Rückgängig", QKeySequence::keyBindings(QKeySequence::Undo));
+    actWiederholen = aktion("Wiederholen", wieder);
+    actRueckgaengig->setEnabled(false);
+    actWiederholen->setEnabled(false);
+    connect(&schritte_, &QUndoStack::canUndoChanged, actRueckgaengig, &QAction::setEnabled);
+    connect(&schritte_, &QUndoStack::canRedoChanged, actWiederholen, &QAction::setEnabled);
+    connect(actRueckgaengig, &QAction::triggered, this, &TfrmMain::rueckgaengig);
+    connect(actWiederholen, &QAction::triggered, this, &TfrmMain::wiederholen);
+}
+
+// The state before a step, taken where the history can keep it: with the
+// standard source, whose engine can be copied.
+void TfrmMain::schrittAnlegen() {
+    strichAbschliessen();
+    const auto* quelle = dynamic_cast<const Mt19937Quelle*>(zufall_.get());
+    if (!geschichte || quelle == nullptr) {
+        if (schritte_.count() > 0) schritte_.clear();
+        return;
+    }
+    offen_ =
+        std::make_unique<Schritt>(*this, A, *quelle, generation_, abweichendeTexte(kulturText, A));
+}
+
+void TfrmMain::merken(int art, std::unique_ptr<Mitschrift> vorher) {
+    if (!offen_) return;
+    offen_->art = static_cast<SchrittArt>(art);
+    offen_->mitschrift = std::move(vorher);
+    schritte_.push(offen_.release());
+}
+
+void TfrmMain::zeichnen(QPoint zelle) {
+    if (XA == nullptr || zelle.x() < 0 || zelle.x() >= SPALTEN || zelle.y() < 0 ||
+        zelle.y() >= ZEILEN)
+        return;
+    DAROZA& ziel = A(zelle.x() + 1, zelle.y() + 1);
+    const DAROZA neu = stift.zelle();
+    if (ziel == neu) return;
+    if (!offen_) schrittAnlegen();
+    ziel = neu;
+    Spielfeld->repaintCells();
+    Kulturmonitor->repaintCells();
+    mitschrift.ersetzen(sim::Zaehlung::von(A));
+    if (verlauf_ != nullptr) verlauf_->zeigen();
+}
+
+void TfrmMain::strichAbschliessen() {
+    if (offen_) merken(static_cast<int>(SchrittArt::Strich));
+}
+
+void TfrmMain::rueckgaengig() {
+    strichAbschliessen();
+    if (!schritte_.canUndo()) return;
+    btnStoppClick();
+    schritte_.undo();
+}
+
+void TfrmMain::wiederholen() {
+    strichAbschliessen();
+    if (schritte_.canRedo()) schritte_.redo();
+}
+
+void TfrmMain::tauschen(Schritt& s) {
+    // Steps are only kept with the standard source.
+    std::swap(static_cast<Mt19937Quelle&>(*zufall_), s.quelle);
+    std::unique_ptr<Schritt::Texte> texte = abweichendeTexte(kulturText, A);
+    std::swap(A, s.welt);
+    std::swap(generation_, s.generation);
+    for (int y = 0; y < ZEILEN; ++y)
+        for (int x = 0; x < SPALTEN; ++x) {
+            const std::size_t i =
+                static_cast<std::size_t>(y) * SPALTEN + static_cast<std::size_t>(x);
+            const int soll = s.texte ? (*s.texte)[i] : A(x + 1, y + 1).KULTUR;
+            if (kulturText[i] == soll) continue;
+            kulturText[i] = soll;
+            Kulturmonitor->setCell(
+                x, y, soll < 0 ? QString() : ::kulturText(static_cast<std::uint8_t>(soll)));
+        }
+    s.texte = std::move(texte);
+    switch (s.art) {
+    case SchrittArt::Generation:
+        if (generation_ < s.generation)
+            mitschrift.zurueck();
+        else
+            mitschrift.hinzu(generation_, sim::Zaehlung::von(A));
+        break;
+    case SchrittArt::Strich:
+        mitschrift.ersetzen(sim::Zaehlung::von(A));
+        break;
+    case SchrittArt::Neu:
+        std::swap(mitschrift, *s.mitschrift);
+        break;
+    }
+    Spielfeld->repaintCells();
+    Kulturmonitor->repaintCells();
+    if (verlauf_ != nullptr) verlauf_->zeigen();
+}
+
+std::size_t TfrmMain::geschichteBytes() const {
+    std::size_t bytes = 0;
+    for (int i = 0; i < schritte_.count(); ++i) {
+        const auto& s = static_cast<const Schritt&>(*schritte_.command(i));
+        bytes += sizeof(Schritt) + (s.texte ? sizeof(Schritt::Texte) : 0) +
+                 (s.mitschrift ? s.mitschrift->bytes() : 0);
+    }
+    return bytes;
 }

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <array>
@@ -26,6 +27,7 @@
 #include "verlaufsfenster.h"
 
 class QAction;
+class Schritt;
 namespace Ui {
 class TfrmMain;
 }
@@ -102,8 +104,46 @@ public:
     void tempoSetzen(std::size_t stufe);
 
     // The one random source the rules draw from; tests put a scripted one here.
+    // Another source than the standard one ends the undo history and keeps it
+    // off, as its state cannot be kept.
     dezezorizari::Zufallsquelle& zufallsquelle() { return *zufall_; }
     void setZufallsquelle(std::unique_ptr<dezezorizari::Zufallsquelle> quelle);
+
+    // What the pen puts on a cell: an empty cell, or a young or adult female
+    // or male of a culture and a power, at age 0.
+    struct Stift {
+        enum class Art : std::uint8_t {
+            Leer,
+            JungWeiblich,
+            JungMaennlich,
+            AltWeiblich,
+            AltMaennlich
+        };
+        Art art = Art::AltMaennlich;
+        std::uint8_t kultur = 1, macht = 1; // 1 to 9
+        dezezorizari::DAROZA zelle() const;
+    };
+    Stift stift;
+    // The pen on Ctrl+D and in both grids' menu, off at start.
+    QAction* actZeichnen = nullptr;
+    // Puts the pen's choice on a cell, as a stroke over it does; a stroke is
+    // one step to undo.
+    void zeichnen(QPoint zelle);
+    void strichAbschliessen();
+
+    // The steps back and forward again on Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y,
+    // and in both grids' menu: each generation, stroke, "Zufall" and opened
+    // file is one, the last SCHRITTE of them kept.
+    static constexpr int SCHRITTE = 1000;
+    QAction* actRueckgaengig = nullptr;
+    QAction* actWiederholen = nullptr;
+    const QUndoStack& schritte() const { return schritte_; }
+    // Whether steps are kept at all; off, the window runs as without undo.
+    bool geschichte = true;
+    void rueckgaengig();
+    void wiederholen();
+    // The memory the kept steps hold, their own and on the heap.
+    std::size_t geschichteBytes() const;
 
 public slots:
     void Auswerten();
@@ -129,6 +169,11 @@ private:
     void ausfuehren(Wahl wahl);
     void fehlerZeigen(const QString& text);
     void wiederAktivieren();
+    void geschichteAnlegen();
+    void schrittAnlegen();
+    void merken(int art, std::unique_ptr<Mitschrift> mitschrift = {});
+    void tauschen(Schritt& s);
+    friend class Schritt;
 
     std::unique_ptr<Ui::TfrmMain> ui_;
     std::unique_ptr<dezezorizari::Zufallsquelle> zufall_;
@@ -137,6 +182,9 @@ private:
     std::optional<dezezorizari::RAUM> anfangsWelt_;
     Verlaufsfenster* verlauf_ = nullptr; // a child window of ours
     std::size_t tempo_ = TEMPO_ANFANG;
+    QUndoStack schritte_;
+    std::unique_ptr<Schritt> offen_; // the step under way: its state before
+    bool strichGeaendert_ = false;
 };
 
 extern TfrmMain* frmMain;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,8 +54,19 @@ Mitschrift::Zeile Mitschrift::zeile(const sim::Zaehlung& z) {
     return zeile;
 }
 
+sim::Zaehlung Mitschrift::zaehlung(const Zeile& zeile) {
+    sim::Zaehlung z;
+    std::size_t i = 0;
+    for (std::uint32_t* wert :
+         {&z.leer, &z.jungWeiblich, &z.jungMaennlich, &z.erwachsenWeiblich, &z.erwachsenMaennlich})
+        *wert = zeile[i++];
+    for (int k = 1; k <= KULTUREN; ++k) z.kultur[static_cast<std::size_t>(k)] = zeile[i++];
+    return z;
+}
+
 void Mitschrift::beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
     zeilen_.clear();
+    veraltet_ = false;
     verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
     erste_ = generation;
     generation_ = generation;
@@ -65,22 +79,37 @@ void Mitschrift::hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung) 
     generation_ = generation;
     zaehlung_ = zaehlung;
     zeilen_.push_back(zeile(zaehlung));
-    verlauf_.hinzu(generation - erste_, zaehlung);
+    if (!veraltet_) verlauf_.hinzu(generation - erste_, zaehlung);
+}
+
+void Mitschrift::zurueck() {
+    if (zeilen_.size() < 2) return;
+    zeilen_.pop_back();
+    --generation_;
+    zaehlung_ = zaehlung(zeilen_.back());
+    veraltet_ = true;
+}
+
+void Mitschrift::ersetzen(const sim::Zaehlung& zaehlung) {
+    zaehlung_ = zaehlung;
+    zeilen_.back() = zeile(zaehlung);
+    veraltet_ = true;
+}
+
+const sim::Verlauf& Mitschrift::verlauf() const {
+    if (veraltet_) {
+        verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
+        for (std::size_t g = 0; g < zeilen_.size(); ++g) verlauf_.hinzu(g, zaehlung(zeilen_[g]));
+        veraltet_ = false;
+    }
+    return verlauf_;
 }
 
 // The lines are made by the runner's own code, from the counts kept.
 QByteArray Mitschrift::csv() const {
     std::string text = sim::Zaehlung::csvKopf();
-    sim::Zaehlung z;
-    for (std::size_t g = 0; g < zeilen_.size(); ++g) {
-        const Zeile& zeile = zeilen_[g];
-        std::size_t i = 0;
-        for (std::uint32_t* wert : {&z.leer, &z.jungWeiblich, &z.jungMaennlich,
-                                    &z.erwachsenWeiblich, &z.erwachsenMaennlich})
-            *wert = zeile[i++];
-        for (int k = 1; k <= KULTUREN; ++k) z.kultur[static_cast<std::size_t>(k)] = zeile[i++];
-        z.csvZeile(erste_ + g, text);
-    }
+    for (std::size_t g = 0; g < zeilen_.size(); ++g)
+        zaehlung(zeilen_[g]).csvZeile(erste_ + g, text);
     return QByteArray::fromStdString(text);
 }
 
@@ -255,6 +284,40 @@ Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window),
     alles->addLayout(oben, 1);
     alles->addLayout(unten);
 
+    stiftArt = new QComboBox(this);
+    for (const char* art : {"leeres Feld", "Jungtier, weiblich", "Jungtier, männlich",
+                            "Silberrücken, weiblich", "Silberrücken, männlich"})
+        stiftArt->addItem(QString::fromUtf8(art));
+    stiftArt->setCurrentIndex(static_cast<int>(haupt.stift.art));
+    const auto zahl = [this](const char* name, int wert, QHBoxLayout* zeile) {
+        auto* feld = new QSpinBox(this);
+        feld->setRange(1, KULTUREN);
+        feld->setValue(wert);
+        auto* beschriftung = new QLabel(QString::fromUtf8(name), this);
+        beschriftung->setBuddy(feld);
+        zeile->addWidget(beschriftung);
+        zeile->addWidget(feld);
+        return feld;
+    };
+    auto* stiftZeile = new QHBoxLayout;
+    auto* stiftName = new QLabel(QStringLiteral("Sti&ft"), this);
+    stiftName->setBuddy(stiftArt);
+    stiftZeile->addWidget(stiftName);
+    stiftZeile->addWidget(stiftArt);
+    stiftKultur = zahl("&Kultur", haupt.stift.kultur, stiftZeile);
+    stiftMacht = zahl("&Macht", haupt.stift.macht, stiftZeile);
+    auto* zeichnen = new QToolButton(this);
+    zeichnen->setDefaultAction(haupt.actZeichnen);
+    stiftZeile->addWidget(zeichnen);
+    stiftZeile->addStretch();
+    alles->addLayout(stiftZeile);
+    connect(stiftArt, &QComboBox::currentIndexChanged, this,
+            [this](int i) { haupt_.stift.art = static_cast<TfrmMain::Stift::Art>(i); });
+    connect(stiftKultur, &QSpinBox::valueChanged, this,
+            [this](int k) { haupt_.stift.kultur = static_cast<std::uint8_t>(k); });
+    connect(stiftMacht, &QSpinBox::valueChanged, this,
+            [this](int m) { haupt_.stift.macht = static_cast<std::uint8_t>(m); });
+
     connect(daten, &QPushButton::clicked, this, [this] { speichern(Wahl::Daten); });
     connect(bildKnopf, &QPushButton::clicked, this, [this] { speichern(Wahl::Bild); });
     connect(tempo, &QSlider::valueChanged, this,
@@ -371,7 +434,8 @@ Verlaufsfenster& TfrmMain::verlaufsfenster() {
         verlauf_ = new Verlaufsfenster(*this);
         connect(verlauf_, &Verlaufsfenster::geschlossen, this,
                 [this] { actVerlauf->setChecked(false); });
-        verlauf_->addActions({actVerlauf, actSchneller, actLangsamer, actTempoAnfang});
+        verlauf_->addActions({actVerlauf, actSchneller, actLangsamer, actTempoAnfang, actZeichnen,
+                              actRueckgaengig, actWiederholen});
     }
     return *verlauf_;
 }

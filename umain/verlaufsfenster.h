@@ -22,8 +22,10 @@
 #include "verlauf.h"
 #include "zaehlung.h"
 
+class QComboBox;
 class QLabel;
 class QSlider;
+class QSpinBox;
 class TfrmMain;
 
 // The generations shown since the population was thrown or opened: each
@@ -35,12 +37,19 @@ public:
     void beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung);
     // The next generation shown, from the sweep's census.
     void hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung);
+    // The last generation taken back, and the counts of the one shown
+    // replaced after a stroke of the pen: the course is made anew from the
+    // counts kept when next asked for, as the same sums in the same order.
+    void zurueck();
+    void ersetzen(const sim::Zaehlung& zaehlung);
+    // The memory the counts take.
+    std::size_t bytes() const { return sizeof(Mitschrift) + zeilen_.capacity() * sizeof(Zeile); }
 
     std::uint64_t generation() const { return generation_; }
     std::uint64_t erste() const { return erste_; }
     const sim::Zaehlung& zaehlung() const { return zaehlung_; }
     // The course over the generations since the first, counted from 0.
-    const sim::Verlauf& verlauf() const { return verlauf_; }
+    const sim::Verlauf& verlauf() const;
     // What `dazodizi-sim --stats` writes for the same generations.
     QByteArray csv() const;
 
@@ -50,9 +59,11 @@ private:
     using Zeile = std::array<std::uint16_t, 5 + dezezorizari::KULTUREN>;
     static_assert(dezezorizari::ZELLEN <= UINT16_MAX);
     static Zeile zeile(const sim::Zaehlung& z);
+    static sim::Zaehlung zaehlung(const Zeile& zeile);
 
     std::vector<Zeile> zeilen_;
-    sim::Verlauf verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
+    mutable sim::Verlauf verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
+    mutable bool veraltet_ = false; // verlauf_ is to be made anew from zeilen_
     sim::Zaehlung zaehlung_;
     std::uint64_t generation_ = 0, erste_ = 0;
 };
@@ -129,6 +140,10 @@ public:
     Verlaufsdiagramm* diagramm = nullptr;
     QSlider* tempo = nullptr;
     QLabel* tempoAnzeige = nullptr;
+    // What the pen puts, and the button that turns it on.
+    QComboBox* stiftArt = nullptr;
+    QSpinBox* stiftKultur = nullptr;
+    QSpinBox* stiftMacht = nullptr;
 
     // What the buttons ask for a file with; a file dialog unless a test puts
     // its own here. An empty name is a dialog cancelled.

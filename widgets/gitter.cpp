@@ -304,15 +304,57 @@ void DrawGrid::aktualisiereBereich(const QRect& zellen) {
     update(cellRect(zellen.left(), zellen.top()) | cellRect(zellen.right(), zellen.bottom()));
 }
 
+void DrawGrid::setPen(bool an) {
+    if (!an && strich_) {
+        strich_ = false;
+        emit strokeEnded();
+    }
+    stift_ = an;
+}
+
+// Moves faster than a cell a frame skip cells: the segment since the last
+// position is walked in steps of a third of a cell, so every cell it crosses
+// is reported once. Positions outside the cells report nothing.
+void DrawGrid::streichenBis(QPointF pos) {
+    const QPointF weg = pos - strichPos_;
+    const double laenge = std::max(std::abs(weg.x()), std::abs(weg.y()));
+    const int schritte = std::max(1, static_cast<int>(std::ceil(laenge * 3 / zelle_)));
+    for (int i = 1; i <= schritte; ++i) {
+        const auto zelle = zelleBei(strichPos_ + weg * (static_cast<double>(i) / schritte));
+        if (zelle && zelle != strichZelle_) emit cellStroked(*zelle);
+        strichZelle_ = zelle;
+    }
+    strichPos_ = pos;
+}
+
 void DrawGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (stift_) {
+        strich_ = true;
+        strichPos_ = event->position();
+        strichZelle_ = zelleBei(strichPos_);
+        emit strokeStarted();
+        if (strichZelle_) emit cellStroked(*strichZelle_);
+        return;
+    }
     if (const auto zelle = zelleBei(event->position()))
         waehle(*zelle, event->modifiers() & Qt::ShiftModifier);
 }
 
 void DrawGrid::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
+    if (stift_) {
+        if (strich_) streichenBis(event->position());
+        return;
+    }
     if (const auto zelle = zelleBei(event->position())) waehle(*zelle, true);
+}
+
+void DrawGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (!strich_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    streichenBis(event->position());
+    strich_ = false;
+    emit strokeEnded();
 }
 
 void DrawGrid::keyPressEvent(QKeyEvent* event) {

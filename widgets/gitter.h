@@ -80,6 +80,18 @@ public:
     // The text the default drawing writes into a cell; none in a draw grid.
     virtual const QString* cellText(int spalte, int zeile) const;
 
+    // With the pen on, the left button's presses and drags no longer select:
+    // they report each cell the pointer passes, in order, between the
+    // stroke's start and its end. Everything else stays as it is.
+    bool pen() const { return stift_; }
+    void setPen(bool an);
+
+signals:
+    void strokeStarted();
+    void cellStroked(QPoint zelle);
+    void strokeEnded();
+
+public:
 protected:
     // A cell's place in the per-cell arrays, row by row.
     std::size_t index(int spalte, int zeile) const {
@@ -93,6 +105,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -110,6 +123,7 @@ private:
     std::optional<QPoint> zelleBei(QPointF pos) const;
     void waehle(QPoint zelle, bool erweitern);
     void aktualisiereBereich(const QRect& zellen);
+    void streichenBis(QPointF pos);
 
     int spalten_ = 5;
     int zeilen_ = 5;
@@ -120,6 +134,11 @@ private:
     QPoint aktuell_{0, 0};
     QPoint anker_{0, 0};
     QRect auswahl_{0, 0, 1, 1};
+
+    bool stift_ = false;
+    bool strich_ = false; // a stroke of the pen under way
+    QPointF strichPos_;   // where the pointer last was in it
+    std::optional<QPoint> strichZelle_;
 
     QString handlerName_;
     ZellHandler handler_;

@@ -4,7 +4,10 @@
 // --verlauf, the Verlauf window: its shots a second apart, and its chart
 // grown between them; with --still, any window unchanged between its shots
 // a second apart. With --schliessen, presses a window's close box as a
-// window manager passes it on (WM_DELETE_WINDOW).
+// window manager passes it on (WM_DELETE_WINDOW). With --foto, one shot of
+// the main window; with --strich, one that shows a stroke of the start pen
+// (an adult male of culture 1) along row 3 from column 5 to 40 on both grids;
+// with --wie, one whose grids are those of an earlier shot.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -48,6 +51,36 @@ int schliessen(WId id) {
     return 0;
 }
 
+// Both grids: the playing field above, the culture monitor below.
+constexpr QRect FELDER[] = {{2, 2, 800, 240}, {2, 258, 800, 240}};
+
+int strichGezeigt(const QImage& bild, const QString&) {
+    constexpr QRgb ROT = 0xFFFF0000, KASTANIE = 0xFF800000; // adult male, culture 1
+    for (int spalte = 5; spalte <= 40; ++spalte)
+        for (int gitter = 0; gitter < 2; ++gitter) {
+            const QPoint p = FELDER[gitter].topLeft() + QPoint(10 * spalte + 5, 10 * 3 + 5);
+            if (bild.pixel(p) != (gitter == 0 ? ROT : KASTANIE)) {
+                std::fprintf(stderr, "fensterfoto: cell %d of row 3 of grid %d is %08x\n", spalte,
+                             gitter, bild.pixel(p));
+                return 1;
+            }
+        }
+    std::puts("the stroke is on both grids");
+    return 0;
+}
+
+int wieVorher(const QImage& bild, const QString& vorherPfad) {
+    const QImage vorher(vorherPfad);
+    for (const QRect& feld : FELDER)
+        if (vorher.isNull() ||
+            vorher.convertToFormat(QImage::Format_RGB32).copy(feld) != bild.copy(feld)) {
+            std::fputs("fensterfoto: the grids are not those of the earlier shot\n", stderr);
+            return 1;
+        }
+    std::puts("the grids are those of the earlier shot");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,17 +89,34 @@ int main(int argc, char** argv) {
     const bool verlauf = args.size() > 1 && args[1] == QLatin1String("--verlauf");
     const bool still = args.size() > 1 && args[1] == QLatin1String("--still");
     const bool zu = args.size() > 1 && args[1] == QLatin1String("--schliessen");
-    if (verlauf || still || zu) args.removeAt(1);
+    const QString art = args.size() > 1 ? args[1] : QString();
+    int (*einzeln)(const QImage&, const QString&) = nullptr;
+    if (art == QLatin1String("--foto")) einzeln = [](const QImage&, const QString&) { return 0; };
+    if (art == QLatin1String("--strich")) einzeln = strichGezeigt;
+    if (art == QLatin1String("--wie")) einzeln = wieVorher;
+    if (verlauf || still || zu || einzeln) args.removeAt(1);
+    // One shot: program, id, the earlier shot (empty but for --wie), the shot.
+    if (einzeln && art != QLatin1String("--wie")) args.insert(2, QString());
     bool ok = false;
     const WId id = args.size() == (zu ? 2 : 4) ? args[1].toULongLong(&ok, 0) : 0;
     if (!ok) {
         std::fputs("usage: fensterfoto [--verlauf|--still] WINDOW-ID FIRST.png SECOND.png\n"
-                   "       fensterfoto --schliessen WINDOW-ID\n",
+                   "       fensterfoto --schliessen WINDOW-ID\n"
+                   "       fensterfoto --foto|--strich WINDOW-ID SHOT.png\n"
+                   "       fensterfoto --wie WINDOW-ID EARLIER.png SHOT.png\n",
                    stderr);
         return 2;
     }
     if (zu) return schliessen(id);
     QScreen* schirm = QGuiApplication::primaryScreen();
+    if (einzeln) {
+        const QImage bild = schirm->grabWindow(id).toImage().convertToFormat(QImage::Format_RGB32);
+        if (bild.isNull() || !bild.save(args[3], "PNG")) {
+            std::fprintf(stderr, "fensterfoto: cannot grab window %s\n", qPrintable(args[1]));
+            return 1;
+        }
+        return einzeln(bild, args[2]);
+    }
     const QImage erstes = schirm->grabWindow(id).toImage();
     QThread::msleep(verlauf || still ? 1000 : 500);
     const QImage zweites = schirm->grabWindow(id).toImage();
@@ -97,9 +147,7 @@ int main(int argc, char** argv) {
         std::fputs("fensterfoto: the window is not 1059 by 555\n", stderr);
         return 1;
     }
-    // Both grids: the playing field above, the culture monitor below.
-    const QRect felder[] = {{2, 2, 800, 240}, {2, 258, 800, 240}};
-    for (const QRect& feld : felder) {
+    for (const QRect& feld : FELDER) {
         if (erstes.copy(feld) == zweites.copy(feld)) {
             std::fputs("fensterfoto: a grid did not change between the shots\n", stderr);
             return 1;

@@ -324,7 +324,9 @@ private slots:
             for (QAction* a : gitter->actions()) texte << a->text();
             QCOMPARE(texte,
                      (QStringList{QStringLiteral("Welt speichern…"), QStringLiteral("Welt öffnen…"),
-                                  QStringLiteral("Bild speichern…"), QStringLiteral("Verlauf…")}));
+                                  QStringLiteral("Bild speichern…"), QStringLiteral("Verlauf…"),
+                                  QStringLiteral("Zeichnen"), QStringLiteral("Rückgängig"),
+                                  QStringLiteral("Wiederholen")}));
             const QRect vorher = frm().geometry();
             // The menu runs its own loop; it is looked at and closed from there.
             QStringList gezeigt;
