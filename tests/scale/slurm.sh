@@ -33,7 +33,8 @@ dazodizi-sim --join laeufe-*.csv >/dev/null 2>"$ordner/err"
 # Requeued while it runs, task 1 stops with the runs it has done kept, and
 # its second start makes only the missing ones.
 mkdir "$ordner/neu" && cd "$ordner/neu" || exit 1
-GENERATIONS=20000 timeout 200 bash "$rezept" >/dev/null 2>"$ordner/err" &
+# Long enough that the task still runs two seconds after it started.
+GENERATIONS=80000 timeout 200 bash "$rezept" >/dev/null 2>"$ordner/err" &
 rezept_pid=$!
 for _ in $(seq 600); do squeue -h -t R -o %i | grep -q '_1$' && break; sleep 0.1; done
 sleep 2
@@ -46,7 +47,7 @@ else
     scheitern "task 1 could not be requeued while it ran"
 fi
 wait "$rezept_pid" || scheitern "the requeued recipe failed: $(cat "$ordner/err" slurm-*.out)"
-dazodizi-sim --seed 1 --runs 40 --generations 20000 --jobs 2 --summary "$ordner/alle.csv" --quiet
+dazodizi-sim --seed 1 --runs 40 --generations 80000 --jobs 4 --summary "$ordner/alle.csv" --quiet
 cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the requeued recipe's summary is not the ensemble's"
 aus=$(cat slurm-*_1.out)
 gehalten=$(sed -n 's/.*interrupted; laeufe-1.csv holds \([0-9]*\) of 10 runs; missing seeds.*/\1/p' <<<"$aus")
