@@ -45,15 +45,6 @@ const QString& kulturText(std::uint8_t kultur) {
     return sonst;
 }
 
-// Written beside the target and renamed into place, so that a failed save
-// leaves neither a half-written file nor a temporary one.
-std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile datei(pfad);
-    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
-        return std::nullopt;
-    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
-}
-
 // What a step changed, for what the Verlauf course does on the way back.
 enum class SchrittArt { Generation, Strich, Neu }; // Neu: "Zufall" or an opened file
 
@@ -380,6 +371,15 @@ void TfrmMain::KulturmonitorDrawCell(QObject*, int aCol, int aRow, const QRect& 
 }
 
 void TfrmMain::StaticText3Click() {}
+
+// Written beside the target and renamed into place, so that a failed save
+// leaves neither a half-written file nor a temporary one.
+std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
+    QSaveFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
+        return std::nullopt;
+    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
+}
 
 bool qtAufDeutsch() {
     static QTranslator qtTexte;

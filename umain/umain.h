@@ -194,6 +194,10 @@ extern TfrmMain* frmMain;
 // life. False where they are not installed; Qt's English stays then.
 bool qtAufDeutsch();
 
+// Writes `inhalt` to `pfad` by the file rule both windows save by; the
+// error, as a message box shows it, where it fails.
+std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt);
+
 // One generation from VON into NACH, writing each new culture digit into the
 // culture monitor of frmMain.
 void SPIEL(dezezorizari::RAUM& VON, dezezorizari::RAUM& NACH);

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -26,15 +25,6 @@
 using dezezorizari::KULTUREN;
 
 namespace {
-
-// Written beside the target and renamed into place, so that a failed save
-// leaves neither a half-written file nor a temporary one.
-std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile datei(pfad);
-    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
-        return std::nullopt;
-    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
-}
 
 // The table and the chart are painted at most this often, whatever the pace.
 constexpr int NACHZEICHNEN_MS = 50;
