@@ -285,9 +285,7 @@ void TfrmMain::ausfuehren(Wahl wahl) {
     } else if (wahl == Wahl::WeltSpeichern) {
         fehler = ablegen(pfad, *inhalt);
     } else {
-        const std::optional<QByteArray> png = alsPng(bild);
-        fehler = png ? ablegen(pfad, *png)
-                     : std::optional(QStringLiteral("cannot make the picture for %1").arg(pfad));
+        fehler = bildAblegen(pfad, bild);
     }
     if (fehler) fehlerZeigen(*fehler);
 }
@@ -342,17 +340,8 @@ QImage TfrmMain::gridsBild() {
     return grab(Spielfeld->geometry().united(Kulturmonitor->geometry())).toImage();
 }
 
-std::optional<QByteArray> TfrmMain::alsPng(const QImage& bild) {
-    QByteArray png;
-    QBuffer puffer(&png);
-    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG")) return std::nullopt;
-    return png;
-}
-
 std::optional<QString> TfrmMain::bildSpeichern(const QString& pfad) {
-    const std::optional<QByteArray> png = alsPng(gridsBild());
-    if (!png) return QStringLiteral("cannot make the picture for %1").arg(pfad);
-    return ablegen(pfad, *png);
+    return bildAblegen(pfad, gridsBild());
 }
 
 // Where the rule names no colour the cell keeps the brush the grid prepared.
@@ -379,6 +368,14 @@ std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
     if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
         return std::nullopt;
     return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
+}
+
+std::optional<QString> bildAblegen(const QString& pfad, const QImage& bild) {
+    QByteArray png;
+    QBuffer puffer(&png);
+    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG"))
+        return QStringLiteral("cannot make the picture for %1").arg(pfad);
+    return ablegen(pfad, png);
 }
 
 bool qtAufDeutsch() {

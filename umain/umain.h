@@ -79,9 +79,8 @@ public:
     std::optional<QString> bildSpeichern(const QString& pfad);
     // What a save writes of the world the grids show now.
     QByteArray weltText() const;
-    // Both grids as the window shows them, and a picture as PNG bytes.
+    // Both grids as the window shows them.
     QImage gridsBild();
-    static std::optional<QByteArray> alsPng(const QImage& bild);
     // The culture each monitor cell's text shows, -1 before the first sweep,
     // so that a sweep writes the texts that change and no others.
     std::array<int, dezezorizari::ZELLEN> kulturText{};
@@ -197,6 +196,8 @@ bool qtAufDeutsch();
 // Writes `inhalt` to `pfad` by the file rule both windows save by; the
 // error, as a message box shows it, where it fails.
 std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt);
+// The same for a picture, as PNG.
+std::optional<QString> bildAblegen(const QString& pfad, const QImage& bild);
 
 // One generation from VON into NACH, writing each new culture digit into the
 // culture monitor of frmMain.

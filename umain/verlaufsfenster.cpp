@@ -359,9 +359,7 @@ std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad) cons
 }
 
 std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const {
-    const std::optional<QByteArray> png = TfrmMain::alsPng(bild());
-    if (!png) return QStringLiteral("cannot make the picture for %1").arg(pfad);
-    return ablegen(pfad, *png);
+    return bildAblegen(pfad, bild());
 }
 
 // What is saved is taken when the button is pressed, as the main window's
@@ -375,9 +373,7 @@ void Verlaufsfenster::speichern(Wahl wahl) {
     if (wahl == Wahl::Daten) {
         fehler = ablegen(pfad, inhalt);
     } else {
-        const std::optional<QByteArray> png = TfrmMain::alsPng(b);
-        fehler = png ? ablegen(pfad, *png)
-                     : std::optional(QStringLiteral("cannot make the picture for %1").arg(pfad));
+        fehler = bildAblegen(pfad, b);
     }
     if (!fehler) return;
     auto* kasten =
