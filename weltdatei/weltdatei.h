@@ -22,6 +22,10 @@
 
 namespace weltdatei {
 
+// A cell's five numbers in the order a world file holds them, as its
+// messages, the runner's help and the manual name them.
+inline constexpr std::string_view ZELLE = "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT";
+
 // What the first line names, each where it names it.
 struct Kopf {
     std::optional<std::uint64_t> saat, generation;
