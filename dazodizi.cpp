@@ -35,9 +35,10 @@ struct Optionen {
         QStringLiteral("DATEI")};
     QCommandLineOption saat{
         QStringLiteral("seed"),
-        QStringLiteral("Zieht den Zufall aus der Saat N (0 bis 18446744073709551615) statt von "
+        QStringLiteral("Zieht den Zufall aus der Saat N (0 bis %1) statt von "
                        "der Uhr: dieselbe Saat gibt Generation für Generation den Lauf von "
-                       "dazodizi-sim --seed N."),
+                       "dazodizi-sim --seed N.")
+            .arg(aufruf::GROESSTE_ZAHL),
         QStringLiteral("N")};
 
     void erklaeren(QCommandLineParser& parser) const {

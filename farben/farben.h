@@ -34,6 +34,12 @@ inline constexpr std::uint32_t LINIE = SILBER;
 // without a grid paints such a cell in it.
 inline constexpr std::uint32_t GRUND = WEISS;
 
+// Opaque, as a colour 0xAARRGGBB is painted; the tables above have no alpha.
+inline constexpr std::uint32_t DECKEND = 0xFF000000;
+constexpr std::uint32_t deckend(std::uint32_t rgb) {
+    return DECKEND | rgb;
+}
+
 // Every colour a view paints, once each, in the order of the animation's
 // palette.
 inline constexpr std::array<std::uint32_t, 12> ALLE = {

@@ -178,7 +178,7 @@ py::object run(const py::object& seed, const py::object& generations, const py::
     const sim::Optionen o = optionen(seed, generations, {}, {}, until, load);
     const std::optional<RAUM> welt = geladen(o);
     const std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
-    constexpr std::size_t SPALTEN_ZAHL = 5 + KULTUREN + 1;
+    constexpr std::size_t SPALTEN_ZAHL = 1 + sim::STUFENFELDER.size() + KULTUREN;
     std::array<std::vector<std::int64_t>, SPALTEN_ZAHL> werte;
     for (auto& w : werte) w.reserve(std::min<std::uint64_t>(o.generationen, 1 << 20) + 1);
     bool fertig = true;
@@ -188,11 +188,11 @@ py::object run(const py::object& seed, const py::object& generations, const py::
             welt ? &*welt : nullptr, o.generationen, o.bisKulturen, q,
             [&](std::uint64_t g, const sim::Zaehlung& z) {
                 werte[0].push_back(static_cast<std::int64_t>(g));
-                const std::uint32_t stufen[5] = {z.leer, z.jungWeiblich, z.jungMaennlich,
-                                                 z.erwachsenWeiblich, z.erwachsenMaennlich};
-                for (std::size_t i = 0; i < 5; ++i) werte[1 + i].push_back(stufen[i]);
+                for (std::size_t i = 0; i < sim::STUFENFELDER.size(); ++i)
+                    werte[1 + i].push_back(z.*sim::STUFENFELDER[i].wert);
                 for (int k = 1; k <= KULTUREN; ++k)
-                    werte[5 + static_cast<std::size_t>(k)].push_back(z.kultur[k]);
+                    werte[sim::STUFENFELDER.size() + static_cast<std::size_t>(k)].push_back(
+                        z.kultur[k]);
             });
     });
     if (!fertig) werfen({aufruf::ABGEBROCHEN, {}});
@@ -443,13 +443,13 @@ take turns.)");
         [](const modul::Welt& w) {
             const auto z = sim::Zaehlung::von(w.raum);
             const auto namen = spalten(sim::Zaehlung::csvKopf());
-            const std::uint64_t werte[5] = {z.leer, z.jungWeiblich, z.jungMaennlich,
-                                            z.erwachsenWeiblich, z.erwachsenMaennlich};
             py::dict d;
             d[py::str(namen[0])] = w.generation;
-            for (std::size_t i = 0; i < 5; ++i) d[py::str(namen[1 + i])] = werte[i];
+            for (std::size_t i = 0; i < sim::STUFENFELDER.size(); ++i)
+                d[py::str(namen[1 + i])] = z.*sim::STUFENFELDER[i].wert;
             for (int k = 1; k <= KULTUREN; ++k)
-                d[py::str(namen[5 + static_cast<std::size_t>(k)])] = z.kultur[k];
+                d[py::str(namen[sim::STUFENFELDER.size() + static_cast<std::size_t>(k)])] =
+                    z.kultur[k];
             return d;
         },
         "counts() -> dict\n\nThe world's counts under the column names of dazodizi-sim --stats, "

@@ -52,9 +52,13 @@ std::uint32_t Zaehlung::lebende() const {
 }
 
 const char* Zaehlung::csvKopf() {
-    static_assert(KULTUREN == 9, "a column for each culture");
-    return "generation,empty,young_female,young_male,adult_female,adult_male,culture_1,culture_2,"
-           "culture_3,culture_4,culture_5,culture_6,culture_7,culture_8,culture_9\n";
+    static const std::string kopf = [] {
+        std::string text = "generation";
+        for (const Stufenfeld& feld : STUFENFELDER) text += std::string(",") + feld.spalte;
+        for (int k = 1; k <= KULTUREN; ++k) text += ",culture_" + std::to_string(k);
+        return text + "\n";
+    }();
+    return kopf.c_str();
 }
 
 void Zaehlung::csvZeile(std::uint64_t generation, std::string& ziel) const {
@@ -64,9 +68,7 @@ void Zaehlung::csvZeile(std::uint64_t generation, std::string& ziel) const {
         *p++ = ',';
         p = std::to_chars(p, puffer + sizeof puffer, wert).ptr;
     };
-    for (std::uint32_t wert :
-         {leer, jungWeiblich, jungMaennlich, erwachsenWeiblich, erwachsenMaennlich})
-        feld(wert);
+    for (const Stufenfeld& stufe : STUFENFELDER) feld(this->*stufe.wert);
     for (int k = 1; k <= KULTUREN; ++k) feld(kultur[static_cast<std::size_t>(k)]);
     *p++ = '\n';
     ziel.append(puffer, p);

@@ -52,4 +52,28 @@ struct Zaehlung {
     void csvZeile(std::uint64_t generation, std::string& ziel) const;
 };
 
+// The counts by stage and sex, in the order every list of them takes: the
+// CSV columns (and so Python's), the Verlauf window's table and the pen's
+// choices. A cell of the kind has STATUS `status` and, where it lives,
+// GESCHLECHT `geschlecht`.
+struct Stufenfeld {
+    const char* spalte; // its column in the CSV
+    const char* zeile;  // its row in the Verlauf window's table, UTF-8
+    const char* stift;  // one such cell as the pen offers it, UTF-8
+    std::uint8_t status, geschlecht;
+    std::uint32_t Zaehlung::*wert;
+};
+
+inline constexpr std::array<Stufenfeld, 5> STUFENFELDER = {{
+    {"empty", "leere Felder", "leeres Feld", dezezorizari::LEER, 0, &Zaehlung::leer},
+    {"young_female", "Jungtier, weiblich", "Jungtier, weiblich", dezezorizari::JUNGTIER,
+     dezezorizari::WEIBLICH, &Zaehlung::jungWeiblich},
+    {"young_male", "Jungtier, männlich", "Jungtier, männlich", dezezorizari::JUNGTIER,
+     dezezorizari::MAENNLICH, &Zaehlung::jungMaennlich},
+    {"adult_female", "Silberrücken, weiblich", "Silberrücken, weiblich", dezezorizari::ERWACHSEN,
+     dezezorizari::WEIBLICH, &Zaehlung::erwachsenWeiblich},
+    {"adult_male", "Silberrücken, männlich", "Silberrücken, männlich", dezezorizari::ERWACHSEN,
+     dezezorizari::MAENNLICH, &Zaehlung::erwachsenMaennlich},
+}};
+
 } // namespace sim

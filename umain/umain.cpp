@@ -29,7 +29,7 @@ namespace {
 
 // A colour of the table as the grid's brush takes it, opaque.
 constexpr QRgb deckend(std::uint32_t rgb) {
-    return 0xFF000000U | rgb;
+    return farben::deckend(rgb);
 }
 
 // The culture texts, shared by every cell that shows one.

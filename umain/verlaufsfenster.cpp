@@ -123,7 +123,9 @@ void Zahlentafel::setzen(std::uint64_t generation, std::uint64_t saat,
 
 std::vector<Zahlentafel::Zeile> Zahlentafel::zeilen() const {
     const auto zahl = [](std::uint64_t n) { return QString::number(static_cast<qulonglong>(n)); };
-    const auto deckend = [](std::uint32_t rgb) { return std::optional<QRgb>(0xFF000000U | rgb); };
+    const auto deckend = [](std::uint32_t rgb) {
+        return std::optional<QRgb>(farben::deckend(rgb));
+    };
     const auto& sf = farben::SPIELFELD;
     std::vector<Zeile> z = {
         {QStringLiteral("Generation"), zahl(generation_), std::nullopt},

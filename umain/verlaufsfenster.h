@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "takt.h"
 #include "verlauf.h"
 #include "zaehlung.h"
 
@@ -72,7 +73,7 @@ private:
 // as fast as the event loop allows.
 inline constexpr std::array<int, 10> TEMPI = {1000, 500, 200, 100, 40, 20, 10, 5, 1, 0};
 inline constexpr std::size_t TEMPO_ANFANG = 4; // 40 ms, 25 generations a second
-static_assert(TEMPI[TEMPO_ANFANG] == 40);
+static_assert(TEMPI[TEMPO_ANFANG] == farben::TAKT_MS);
 QString tempoText(std::size_t stufe);
 
 // The counts of the generation shown, each beside its colour.

@@ -20,7 +20,7 @@ namespace {
 
 // The culture colours of the window's legend.
 constexpr QRgb kulturfarbe(int kultur) {
-    return 0xFF000000U | farben::KULTUR[kultur];
+    return farben::deckend(farben::KULTUR[kultur]);
 }
 
 // A step of 1, 2 or 5 times a power of ten that gives about `ziel` ticks.

@@ -109,8 +109,7 @@ std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
     std::size_t pos = 0;
     for (int i = 0; i < 5; ++i) {
         if (i > 0) {
-            if (pos >= text.size() || text[pos] != ':')
-                return "expected STATUS:ALTER:GESCHLECHT:KULTUR:MACHT";
+            if (pos >= text.size() || text[pos] != ':') return "expected " + std::string(ZELLE);
             ++pos;
         }
         const std::size_t anfang = pos;
@@ -120,12 +119,10 @@ std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
             wert = wert * 10 + static_cast<unsigned>(text[pos] - '0');
             ++pos;
         }
-        if (pos == anfang)
-            return "expected STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, five decimal numbers";
+        if (pos == anfang) return "expected " + std::string(ZELLE) + ", five decimal numbers";
         werte[i] = wert;
     }
-    if (pos != text.size())
-        return "expected STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, five decimal numbers";
+    if (pos != text.size()) return "expected " + std::string(ZELLE) + ", five decimal numbers";
 
     if (auto fehler = werteFehler(werte)) return fehler;
     d = {static_cast<std::uint8_t>(werte[0]), static_cast<std::uint8_t>(werte[1]),

@@ -2,9 +2,9 @@
 //
 // Lines starting with '#' are comments and blank lines are skipped; then come
 // exactly 24 rows, the top row first, each of 80 cells separated by spaces or
-// tabs, column 1 first. A cell is STATUS:ALTER:GESCHLECHT:KULTUR:MACHT in
-// decimal. Loading checks every cell against what the rules can produce, so a
-// loaded world is one the rules can run on.
+// tabs, column 1 first. A cell is its five numbers in decimal, in the order
+// ZELLE names them. Loading checks every cell against what the rules can
+// produce, so a loaded world is one the rules can run on.
 //
 // The first line may say where the world comes from: "# Dazodizi, seed N,
 // generation G" as the window keeps a world, "# generation K" as the runner
@@ -21,6 +21,10 @@
 #include "status.h"
 
 namespace weltdatei {
+
+// A cell's five numbers in the order a world file holds them, as its
+// messages, the runner's help and the manual name them.
+inline constexpr std::string_view ZELLE = "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT";
 
 // What the first line names, each where it names it.
 struct Kopf {

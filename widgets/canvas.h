@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRect>
 
+#include "farben.h"
+
 class DrawGrid;
 
 // Fills a rectangle of device pixels of a picture, clipped to it.
@@ -19,7 +21,7 @@ void bildFuellen(QImage& bild, const QRect& r, QRgb farbe);
 class Canvas {
 public:
     QRgb brushColor() const { return brush_; }
-    void setBrushColor(QRgb farbe) { brush_ = farbe | 0xFF000000u; }
+    void setBrushColor(QRgb farbe) { brush_ = farben::deckend(farbe); }
     void fillRect(const QRect& r) {
         if (r == logisch_ && !gemalt_) {
             // Covers everything drawn so far in the cell: nothing of it would show.
@@ -69,7 +71,7 @@ private:
     void ausstehendesMalen();
     bool hatText() const;
 
-    QRgb brush_ = 0xFFFFFFFFu;
+    QRgb brush_ = farben::deckend(farben::WEISS);
     const DrawGrid* gitter_ = nullptr;
     QImage* bild_ = nullptr;
     int spalte_ = 0, zeile_ = 0;

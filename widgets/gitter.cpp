@@ -13,8 +13,8 @@
 namespace {
 
 // The lines between the cells, in the colour every view of the world uses.
-constexpr QRgb SILBER = 0xFF000000u | farben::LINIE;
-constexpr QRgb ROT = 0xFFFF0000u;
+constexpr QRgb SILBER = farben::deckend(farben::LINIE);
+constexpr QRgb ROT = farben::deckend(farben::ROT);
 
 // A cell's grid lines at its right and bottom, and its fill inside them
 // where it has one colour, in one pass over its rows. The picture's memory

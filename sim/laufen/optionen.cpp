@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sched.h>
 
+#include "weltdatei.h"
 #include "zahl.h"
 
 namespace sim {
@@ -47,22 +48,32 @@ const char* const BESCHREIBUNG =
     "With --runs, an ensemble of runs with consecutive seeds, in parallel;\n"
     "with --join, the summaries of several ensembles joined into one.";
 
-const char* const FUSS =
-    "A world file has 24 lines of 80 cells, the top row first; a cell is\n"
-    "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, for example 2:3:1:5:7. Lines starting\n"
-    "with # are comments. A dump of one generation loads as it stands.\n"
-    "\n"
-    "FILE - is standard output. A regular file is replaced only when the run\n"
-    "ends well, keeping its mode; a link is followed and kept; a device, pipe\n"
-    "or /dev/stdout is written as it is.\n"
-    "\n"
-    "An ensemble that is interrupted or fails keeps the rows of the runs that\n"
-    "ended in its --summary FILE; the same command with --resume finishes it.\n"
-    "\n"
-    "Exit status: 0 on success, 1 when an output cannot be written, a run's\n"
-    "worker fails or joined summaries leave a gap, 2 for bad arguments or\n"
-    "input, 128 + the signal when interrupted: 130 (SIGINT), 143 (SIGTERM),\n"
-    "129 (SIGHUP).";
+// The cell format and the exit statuses from where they are defined.
+std::string fuss() {
+    using namespace aufruf;
+    const auto s = [](int status) { return std::to_string(status); };
+    return "A world file has 24 lines of 80 cells, the top row first; a cell is\n" +
+           std::string(weltdatei::ZELLE) +
+           ", for example 2:3:1:5:7. Lines starting\n"
+           "with # are comments. A dump of one generation loads as it stands.\n"
+           "\n"
+           "FILE - is standard output. A regular file is replaced only when the run\n"
+           "ends well, keeping its mode; a link is followed and kept; a device, pipe\n"
+           "or /dev/stdout is written as it is.\n"
+           "\n"
+           "An ensemble that is interrupted or fails keeps the rows of the runs that\n"
+           "ended in its --summary FILE; the same command with --resume finishes it.\n"
+           "\n"
+           "Exit status: " +
+           s(GUT) + " on success, " + s(FEHLSCHLAG) +
+           " when an output cannot be written, a run's\n"
+           "worker fails or joined summaries leave a gap, " +
+           s(FALSCH) +
+           " for bad arguments or\n"
+           "input, " +
+           s(NACH_SIGNAL) + " + the signal when interrupted: " + s(ABGEBROCHEN) + " (SIGINT), " +
+           s(BEENDET) + " (SIGTERM),\n" + s(AUFGELEGT) + " (SIGHUP).";
+}
 
 // Plain headings and no type names: the help reads like the manual page
 // made from it.
@@ -86,29 +97,33 @@ public:
 
 void erklaeren(CLI::App& app, Optionen& o, std::string& bis) {
     app.description(BESCHREIBUNG);
-    app.footer(FUSS);
+    app.footer(fuss());
     app.formatter(std::make_shared<Format>());
     app.set_help_flag();
 
     const auto zahl = [&app](const char* name, auto& ziel, std::uint64_t von, std::uint64_t bis,
-                             const char* text) {
+                             const std::string& text) {
         return app.add_option(name, ziel, text)->type_name("N")->check(ganzeZahl(von, bis));
     };
     const auto datei = [&app](const char* name, std::string& ziel, const char* art,
                               const char* text) {
         return app.add_option(name, ziel, text)->type_name(art)->check(dateiName());
     };
+    const Optionen vorgabe;
     zahl("--seed", o.saat, 0, GROESSTE_ZAHL,
-         "seed of the random source, 0 to 18446744073709551615;\n"
-         "from the clock when not given. The seed used is\n"
-         "printed on standard error; the same seed and options\n"
-         "give the same run.");
+         "seed of the random source, 0 to " + std::to_string(GROESSTE_ZAHL) +
+             ";\n"
+             "from the clock when not given. The seed used is\n"
+             "printed on standard error; the same seed and options\n"
+             "give the same run.");
     zahl("--generations", o.generationen, 0, GROESSTE_ZAHL,
          "generations to compute after generation 0\n"
-         "(default 100)");
+         "(default " +
+             std::to_string(vorgabe.generationen) + ")");
     zahl("--runs", o.laeufe, 1, MEHR_LAEUFE_NICHT,
-         "runs with the seeds S, S+1, ..., S+N-1 (default 1);\n"
-         "run k gives what --seed S+k alone gives");
+         "runs with the seeds S, S+1, ..., S+N-1 (default " + std::to_string(vorgabe.laeufe) +
+             ");\n"
+             "run k gives what --seed S+k alone gives");
     zahl("--jobs", o.jobs, 1, MEHR_JOBS_NICHT,
          "runs at a time, each in a process of its own\n"
          "(default: one per processor; 1 runs everything in\n"

@@ -11,13 +11,10 @@
 #include "erfassung.h"
 #include "fortsetzen.h"
 #include "lauf.h"
+#include "melder.h"
 #include "optionen.h"
 #include "verbinden.h"
 #include "weltdatei.h"
-
-#ifndef DAZODIZI_VERSION
-#define DAZODIZI_VERSION "unknown"
-#endif
 
 namespace sim {
 
@@ -40,17 +37,6 @@ public:
 private:
     Zufallsquelle& innen_;
     Ausgabe& aus_;
-};
-
-class Melder {
-public:
-    explicit Melder(std::FILE* ziel) : ziel_(ziel) {}
-    void operator()(const std::string& text) const {
-        std::fprintf(ziel_, "dazodizi-sim: %s\n", text.c_str());
-    }
-
-private:
-    std::FILE* ziel_;
 };
 
 // The chart into its output; no bytes are a chart that could not be drawn.
@@ -187,17 +173,13 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
         auto gelesen = bestandLesen(datei, saat, o.laeufe);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
         const Bestand& bestand = std::get<Bestand>(gelesen);
+        const Melder melde(u.fehler);
         if (bestand.schnitt)
-            std::fprintf(u.fehler,
-                         "dazodizi-sim: %s: the last line is cut off; its run is made again\n",
-                         bestand.schnitt->c_str());
+            melde(*bestand.schnitt + ": the last line is cut off; its run is made again");
         if (!bestand.zeilen.empty()) {
-            std::fprintf(u.fehler,
-                         "dazodizi-sim: %s holds %s of %s runs; the row of seed %llu is made "
-                         "again to check them\n",
-                         datei.c_str(), tausender(bestand.zeilen.size()).c_str(),
-                         tausender(o.laeufe).c_str(),
-                         static_cast<unsigned long long>(bestand.zeilen.back().first));
+            melde(datei + " holds " + tausender(bestand.zeilen.size()) + " of " +
+                  tausender(o.laeufe) + " runs; the row of seed " +
+                  std::to_string(bestand.zeilen.back().first) + " is made again to check them");
             if (auto fehler = nachrechnen(auftrag, bestand, datei)) return fehler;
         }
         frueher = aufteilen(bestand, auftrag);
@@ -260,15 +242,14 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
 
     std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
+    const Melder melde(u.fehler);
     if (o.laeufe == 1) {
-        std::fprintf(u.fehler, "dazodizi-sim: seed %llu\n", static_cast<unsigned long long>(saat));
+        melde("seed " + std::to_string(saat));
     } else {
         // A seed from the clock leaves room for the whole range.
         if (!o.saat) saat = std::min(saat, UINT64_MAX - (o.laeufe - 1));
         const std::uint64_t letzte = saat + (o.laeufe - 1);
-        std::fprintf(u.fehler, "dazodizi-sim: seeds %llu to %llu\n",
-                     static_cast<unsigned long long>(saat),
-                     static_cast<unsigned long long>(letzte));
+        melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
     }
     const RAUM* start = geladen ? &*geladen : nullptr;
     auto fehler =

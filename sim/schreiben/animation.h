@@ -14,6 +14,7 @@
 
 #include "dezezorizari.h"
 #include "farben.h"
+#include "takt.h"
 
 namespace sim::animation {
 
@@ -22,7 +23,9 @@ inline constexpr int ABSTAND = 8; // between the two grids
 inline constexpr int BREITE = dezezorizari::SPALTEN * ZELLE;
 inline constexpr int GRID_HOEHE = dezezorizari::ZEILEN * ZELLE;
 inline constexpr int HOEHE = 2 * GRID_HOEHE + ABSTAND;
-inline constexpr int VERZOEGERUNG = 4; // hundredths of a second: the 40 ms timer
+// A GIF counts its delays in hundredths of a second.
+static_assert(farben::TAKT_MS % 10 == 0);
+inline constexpr int VERZOEGERUNG = farben::TAKT_MS / 10;
 
 // The palette: index 0 is transparent, then every colour of the views as
 // farben::ALLE lists them.

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "ausgabe.h"
+#include "festtext.h"
+#include "takt.h"
 
 namespace sim {
 
@@ -34,6 +36,11 @@ struct Ausgang {
 // examined, opened and named in messages.
 enum Ausgangsnummer : std::size_t { DUMP, PROTOKOLL, STATISTIK, DIAGRAMM, FILM, BILANZ, AUSGAENGE };
 
+inline constexpr auto FILM_HILFE =
+    aufruf::verbunden("an animated GIF of the run, a frame per generation\n"
+                      "from 0: the playing field above the culture monitor,\n",
+                      aufruf::ziffern<farben::TAKT_MS>(), " ms a frame; one run only");
+
 inline constexpr std::array<Ausgang, AUSGAENGE> AUSGANG = {{
     {"--dump", "FILE", "the dump", Ausgabe::Inhalt::Zeilen, false, true, Vorgabe::Nirgends, nullptr,
      "write the world at generation 0 and after every\n"
@@ -55,10 +62,7 @@ inline constexpr std::array<Ausgang, AUSGAENGE> AUSGANG = {{
      "10th to the 90th percentile, and with --until the\n"
      "share of runs still going"},
     {"--animation", "FILE.gif", "the animation", Ausgabe::Inhalt::Bytes, true, true,
-     Vorgabe::Nirgends, nullptr,
-     "an animated GIF of the run, a frame per generation\n"
-     "from 0: the playing field above the culture monitor,\n"
-     "40 ms a frame; one run only"},
+     Vorgabe::Nirgends, nullptr, FILM_HILFE.c_str()},
     {"--summary", "FILE", "the summary", Ausgabe::Inhalt::ZeilenMitKopf, false, false,
      Vorgabe::Schar, "the summary goes",
      "one CSV row a run: survivors at the end, when each\n"

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
+#include "melder.h"
 #include "verlaufsbild.h"
 
 namespace sim {
@@ -32,7 +32,8 @@ void anwendungSicherstellen() {
         if (art == QtDebugMsg || art == QtInfoMsg ||
             text.startsWith(QLatin1String("QStandardPaths:")))
             return;
-        std::fprintf(stderr, "dazodizi-sim: %s\n", qPrintable(text));
+        const Melder melde(stderr);
+        melde(qPrintable(text));
     });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
