@@ -119,7 +119,7 @@ class WeltdateiFensterTest : public QObject {
 
     std::unique_ptr<TfrmMain> fenster;
     QTemporaryDir ordner;
-    std::vector<TfrmMain::Wahl> gefragt;
+    std::vector<Dateiaktionen::Wahl> gefragt;
 
     TfrmMain& frm() { return *fenster; }
     QString pfad(const char* name) const { return ordner.filePath(QString::fromUtf8(name)); }
@@ -129,7 +129,7 @@ class WeltdateiFensterTest : public QObject {
     void starte(const Anfang& anfang, const QString& antwort = QString()) {
         fenster = std::make_unique<TfrmMain>(nullptr, anfang);
         frm().tmrAnimation->setEnabled(false);
-        frm().dateiWaehlen = [this, antwort](TfrmMain::Wahl wahl) {
+        frm().dateien().dateiWaehlen = [this, antwort](Dateiaktionen::Wahl wahl) {
             gefragt.push_back(wahl);
             return antwort;
         };
@@ -138,7 +138,7 @@ class WeltdateiFensterTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&frm()));
     }
     void antwort(const QString& pfad) {
-        frm().dateiWaehlen = [this, pfad](TfrmMain::Wahl wahl) {
+        frm().dateien().dateiWaehlen = [this, pfad](Dateiaktionen::Wahl wahl) {
             gefragt.push_back(wahl);
             return pfad;
         };
@@ -230,7 +230,7 @@ private slots:
         for (int i = 0; i < 6; ++i) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
         const RAUM gezeigt = A;
         QTest::keyClick(&frm(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(gefragt, std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::WeltSpeichern});
+        QCOMPARE(gefragt, std::vector<Dateiaktionen::Wahl>{Dateiaktionen::Wahl::WeltSpeichern});
         const QByteArray datei = lies(pfad("welt.txt"));
         QVERIFY(datei.startsWith("# Dazodizi, seed 31, generation 6\n"));
         const auto geladen = weltdateien::geladen(pfad("welt.txt").toStdString());
@@ -242,18 +242,18 @@ private slots:
         frm().tmrAnimation->setEnabled(true);
         for (int i = 0; i < 3; ++i) frm().Auswerten();
         QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(gefragt.back(), TfrmMain::Wahl::WeltOeffnen);
+        QCOMPARE(gefragt.back(), Dateiaktionen::Wahl::WeltOeffnen);
         QCOMPARE(A, gezeigt);
         QVERIFY(zeigt(frm(), gezeigt));
         QVERIFY(frm().tmrAnimation->enabled()); // the timer runs on as it did
         frm().tmrAnimation->setEnabled(false);
         antwort(pfad("wieder.txt"));
-        frm().actWeltSpeichern->trigger();
+        frm().dateien().actWeltSpeichern->trigger();
         QCOMPARE(frm().generation(), std::uint64_t{6}); // the generation the file names
         QCOMPARE(lies(pfad("wieder.txt")), datei);
         QVERIFY(!QFile::exists(pfad("abgebrochen.txt")));
         antwort(QString()); // a dialog cancelled does nothing
-        frm().actWeltOeffnen->trigger();
+        frm().dateien().actWeltOeffnen->trigger();
         QCOMPARE(A, gezeigt);
         QCOMPARE(meldungSchliessen(), QString());
     }
@@ -299,10 +299,10 @@ private slots:
         schreibe(pfad("datei"), "kein Ordner\n");
         starte({3, std::nullopt}, pfad("datei") + QStringLiteral("/welt.txt"));
         const RAUM vorher = A;
-        frm().actWeltSpeichern->trigger();
+        frm().dateien().actWeltSpeichern->trigger();
         QVERIFY(meldungSchliessen().startsWith(QStringLiteral("cannot write ") + pfad("datei")));
         antwort(pfad("datei") + QStringLiteral("/bild.png"));
-        frm().actBildSpeichern->trigger();
+        frm().dateien().actBildSpeichern->trigger();
         QVERIFY(meldungSchliessen().startsWith(QStringLiteral("cannot write ")));
         QCOMPARE(
             QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -315,8 +315,8 @@ private slots:
     // platform's Save and Open.
     void theGridsMenuOffersTheThreeActions() {
         starte({3, std::nullopt});
-        QCOMPARE(frm().actWeltSpeichern->shortcut(), QKeySequence(QKeySequence::Save));
-        QCOMPARE(frm().actWeltOeffnen->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(frm().dateien().actWeltSpeichern->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(frm().dateien().actWeltOeffnen->shortcut(), QKeySequence(QKeySequence::Open));
         for (QWidget* gitter :
              {static_cast<QWidget*>(frm().Spielfeld), static_cast<QWidget*>(frm().Kulturmonitor)}) {
             QCOMPARE(gitter->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -353,7 +353,7 @@ private slots:
         const std::uint64_t generation = frm().generation();
         frm().tmrAnimation->setInterval(1);
         frm().tmrAnimation->setEnabled(true);
-        frm().dateiWaehlen = [this](TfrmMain::Wahl) -> QString {
+        frm().dateien().dateiWaehlen = [this](Dateiaktionen::Wahl) -> QString {
             const std::uint64_t vorher = frm().generation();
             // The ticks go on while the dialog is open.
             if (!QTest::qWaitFor([&] { return frm().generation() > vorher + 2; })) return {};
@@ -409,8 +409,8 @@ private slots:
     void thePictureIsBothGridsAsShown() {
         starte({12, std::nullopt}, pfad("bild.png"));
         QTest::mouseClick(frm().btnNext, Qt::LeftButton);
-        frm().actBildSpeichern->trigger();
-        QCOMPARE(gefragt, std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::BildSpeichern});
+        frm().dateien().actBildSpeichern->trigger();
+        QCOMPARE(gefragt, std::vector<Dateiaktionen::Wahl>{Dateiaktionen::Wahl::BildSpeichern});
         QImage bild;
         QVERIFY(bild.load(pfad("bild.png"), "PNG"));
         bild = bild.convertToFormat(QImage::Format_RGB32);
