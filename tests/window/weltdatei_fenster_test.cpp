@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -14,7 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "bildschirm.h"
@@ -111,6 +115,10 @@ std::vector<RAUM> laufDesRunners(const std::vector<std::string>& args, const QSt
     }
     return welten;
 }
+
+// What a save is given to write: a link, a chain of links or a dangling link
+// to a file, a file of its own mode, a pipe.
+enum class Ablage { Link, Kette, Haengend, Modus, Rohr };
 
 } // namespace
 
@@ -308,6 +316,78 @@ private slots:
             QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("datei")});
         QCOMPARE(A, vorher);
+    }
+
+    // A save goes by the runner's file rule: a link is followed to the file it
+    // names, which is replaced while the link stays; a dangling one makes
+    // that file; a replaced file keeps its mode; a pipe, as any device, is
+    // written as it is, with nothing made beside it. (A pipe of our own, not
+    // /dev/null: a save that renames over its target would replace that for
+    // every program on the machine.)
+    void aSaveKeepsLinksModesAndDevices_data() {
+        QTest::addColumn<Ablage>("ziel");
+        QTest::newRow("a link to a file") << Ablage::Link;
+        QTest::newRow("a chain of two links") << Ablage::Kette;
+        QTest::newRow("a dangling link") << Ablage::Haengend;
+        QTest::newRow("a file of mode 0640") << Ablage::Modus;
+        QTest::newRow("a pipe") << Ablage::Rohr;
+    }
+    void aSaveKeepsLinksModesAndDevices() {
+        QFETCH(Ablage, ziel);
+        const QTemporaryDir hier;
+        const auto in = [&hier](const char* name) {
+            return hier.filePath(QString::fromUtf8(name));
+        };
+        QString name = in("link.txt"), datei = in("welt.txt");
+        QStringList bleibt{QStringLiteral("link.txt"), QStringLiteral("welt.txt")};
+        if (ziel != Ablage::Haengend && ziel != Ablage::Rohr) schreibe(datei, "alt\n");
+        int leser = -1; // the pipe's other end
+        switch (ziel) {
+        case Ablage::Link:
+        case Ablage::Haengend:
+            QVERIFY(QFile::link(QStringLiteral("welt.txt"), name));
+            break;
+        case Ablage::Kette:
+            QVERIFY(QFile::link(QStringLiteral("welt.txt"), in("mitte.txt")));
+            QVERIFY(QFile::link(in("mitte.txt"), name));
+            bleibt.insert(1, QStringLiteral("mitte.txt"));
+            break;
+        case Ablage::Modus:
+            QVERIFY(QFile::setPermissions(datei,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+            name = datei;
+            bleibt = QStringList{QStringLiteral("welt.txt")};
+            break;
+        case Ablage::Rohr:
+            name = in("rohr");
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+            // Open for reading first, so that the save's open does not wait.
+            leser = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(leser >= 0);
+            bleibt = QStringList{QStringLiteral("rohr")};
+            break;
+        }
+        starte({5, std::nullopt});
+        QCOMPARE(frm().dateien().weltSpeichern(name), std::nullopt);
+        QCOMPARE(
+            QDir(hier.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            bleibt);
+        if (ziel == Ablage::Rohr) {
+            QByteArray gelesen(1 << 16, '\0');
+            const ssize_t n =
+                ::read(leser, gelesen.data(), static_cast<std::size_t>(gelesen.size()));
+            ::close(leser);
+            gelesen.resize(n > 0 ? n : 0);
+            QCOMPARE(gelesen, frm().dateien().weltText());
+            QVERIFY(QFileInfo(name).exists() && !QFileInfo(name).isFile());
+            return;
+        }
+        QCOMPARE(lies(datei), frm().dateien().weltText());
+        if (name != datei) QVERIFY(QFileInfo(name).isSymLink());
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(datei).constData(), &info) == 0);
+        if (ziel == Ablage::Modus) QCOMPARE(info.st_mode & 07777, mode_t{0640});
     }
 
     // Both grids' menu holds the three actions on worlds and pictures and the
