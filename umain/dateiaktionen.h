@@ -29,6 +29,8 @@ public:
         std::function<void(const dezezorizari::RAUM& welt, std::uint64_t generation)> uebernehmen;
     };
     explicit Dateiaktionen(Fenster fenster);
+    Dateiaktionen(const Dateiaktionen&) = delete;
+    Dateiaktionen& operator=(const Dateiaktionen&) = delete;
 
     QAction* actWeltSpeichern = nullptr;
     QAction* actWeltOeffnen = nullptr;

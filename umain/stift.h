@@ -31,6 +31,8 @@ public:
     // strokes it takes; `geaendert` is told after every cell it changes.
     Stift(QWidget& fenster, std::initializer_list<DrawGrid*> gitter, Geschichte& geschichte,
           std::function<void()> geaendert);
+    Stift(const Stift&) = delete;
+    Stift& operator=(const Stift&) = delete;
 
     Wahl wahl;
     QAction* actZeichnen = nullptr;

@@ -29,6 +29,8 @@ public:
     // Ctrl++ (or Ctrl+=), Ctrl+- and Ctrl+0 on `fenster`, setting the
     // interval of `timer`, which the window arms at ANFANG_MS.
     Tempo(QWidget& fenster, Timer& timer);
+    Tempo(const Tempo&) = delete;
+    Tempo& operator=(const Tempo&) = delete;
 
     // The pace, as an index into TEMPI.
     std::size_t stufe() const { return stufe_; }
