@@ -38,14 +38,14 @@ BENCHMARK(BM_Tick);
 void BM_TickGeschichte(benchmark::State& state) {
     GezeigtesFenster g(state);
     g.fenster.setZufallsquelle(std::make_unique<dezezorizari::Mt19937Quelle>(1));
-    g.fenster.geschichte = state.range(0) != 0;
+    g.fenster.geschichte().an = state.range(0) != 0;
     g.fenster.btnZufallClick();
-    for (int i = 0; i < TfrmMain::SCHRITTE + 100; ++i) g.fenster.Auswerten();
+    for (int i = 0; i < Geschichte::SCHRITTE + 100; ++i) g.fenster.Auswerten();
     for (auto _ : state) g.fenster.Auswerten();
-    state.counters["schritte"] = g.fenster.schritte().count();
-    if (g.fenster.schritte().count() > 0)
-        state.counters["bytes_je_schritt"] =
-            static_cast<double>(g.fenster.geschichteBytes()) / g.fenster.schritte().count();
+    state.counters["schritte"] = g.fenster.geschichte().schritte().count();
+    if (g.fenster.geschichte().schritte().count() > 0)
+        state.counters["bytes_je_schritt"] = static_cast<double>(g.fenster.geschichte().bytes()) /
+                                             g.fenster.geschichte().schritte().count();
 }
 BENCHMARK(BM_TickGeschichte)->Arg(0)->Arg(1);
 
@@ -55,14 +55,14 @@ void BM_SchrittZurueck(benchmark::State& state) {
     GezeigtesFenster g(state);
     g.fenster.setZufallsquelle(std::make_unique<dezezorizari::Mt19937Quelle>(1));
     g.fenster.btnZufallClick();
-    for (int i = 0; i < TfrmMain::SCHRITTE; ++i) g.fenster.Auswerten();
+    for (int i = 0; i < Geschichte::SCHRITTE; ++i) g.fenster.Auswerten();
     for (auto _ : state) {
-        if (!g.fenster.schritte().canUndo()) {
+        if (!g.fenster.geschichte().schritte().canUndo()) {
             state.PauseTiming();
-            for (int i = 0; i < TfrmMain::SCHRITTE; ++i) g.fenster.Auswerten();
+            for (int i = 0; i < Geschichte::SCHRITTE; ++i) g.fenster.Auswerten();
             state.ResumeTiming();
         }
-        g.fenster.rueckgaengig();
+        g.fenster.geschichte().rueckgaengig();
     }
 }
 BENCHMARK(BM_SchrittZurueck);
@@ -94,7 +94,7 @@ void BM_SchnellstesTempo(benchmark::State& state) {
     g.fenster.actVerlauf->trigger();
     if (!QTest::qWaitForWindowExposed(&g.fenster.verlaufsfenster()))
         state.SkipWithError("Verlauf window not exposed");
-    g.fenster.tempoSetzen(TEMPI.size() - 1);
+    g.fenster.tempo().setzen(Tempo::TEMPI.size() - 1);
     std::uint64_t generationen = 0;
     for (auto _ : state) {
         const std::uint64_t vorher = g.fenster.generation();

@@ -1,24 +1,19 @@
 #include "umain.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
-#include <QImage>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
-#include <QSaveFile>
+#include <QString>
 #include <QTranslator>
-#include <QUndoCommand>
 
-#include <string>
-#include <variant>
+#include <utility>
 
 #include "generation.h"
+#include "mitschrift.h"
 #include "ui_umain.h"
-#include "weltdatei.h"
 #include "zellfarbe.h"
 
 using namespace dezezorizari;
@@ -43,62 +38,6 @@ const QString& kulturText(std::uint8_t kultur) {
     if (kultur < texte.size()) return texte[kultur];
     sonst = QString::number(kultur); // the rules never make one
     return sonst;
-}
-
-// What a step changed, for what the Verlauf course does on the way back.
-enum class SchrittArt { Generation, Strich, Neu }; // Neu: "Zufall" or an opened file
-
-} // namespace
-
-// One step of the history, holding the one state of the two around it that
-// the window does not show: the state before while it is done, the state
-// after while it is undone. Undo and redo swap it with the window's, so a
-// step keeps one world and one engine state, and redo draws nothing.
-class Schritt final : public QUndoCommand {
-public:
-    using Texte = std::array<std::int8_t, ZELLEN>;
-    Schritt(TfrmMain& fenster, const RAUM& welt, const Mt19937Quelle& quelle,
-            std::uint64_t generation, std::unique_ptr<Texte> texte)
-        : fenster_(fenster), welt(welt), quelle(quelle), generation(generation),
-          texte(std::move(texte)) {}
-    void undo() override { fenster_.tauschen(*this); }
-    // The first redo is the push: the step has been taken already.
-    void redo() override {
-        if (erstesMal_) {
-            erstesMal_ = false;
-            return;
-        }
-        fenster_.tauschen(*this);
-    }
-
-    TfrmMain& fenster_;
-    RAUM welt;
-    Mt19937Quelle quelle;
-    std::uint64_t generation;
-    // The culture texts of that state where one differs from its world's
-    // culture; none where all agree, as after every sweep.
-    std::unique_ptr<Texte> texte;
-    std::unique_ptr<Mitschrift> mitschrift; // the other course, where a step began one
-    SchrittArt art = SchrittArt::Generation;
-
-private:
-    bool erstesMal_ = true;
-};
-
-namespace {
-
-std::unique_ptr<Schritt::Texte> abweichendeTexte(const std::array<int, ZELLEN>& texte,
-                                                 const RAUM& welt) {
-    for (int y = 1; y <= ZEILEN; ++y)
-        for (int x = 1; x <= SPALTEN; ++x)
-            if (texte[static_cast<std::size_t>(y - 1) * SPALTEN +
-                      static_cast<std::size_t>(x - 1)] != welt(x, y).KULTUR) {
-                auto kopie = std::make_unique<Schritt::Texte>();
-                for (std::size_t i = 0; i < texte.size(); ++i)
-                    (*kopie)[i] = static_cast<std::int8_t>(texte[i]);
-                return kopie;
-            }
-    return nullptr;
 }
 
 } // namespace
@@ -143,10 +82,42 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     move(398, 164);
 
     tmrAnimation = new Timer(this);
-    tmrAnimation->setInterval(40);
+    tmrAnimation->setInterval(Tempo::ANFANG_MS);
     connect(tmrAnimation, &Timer::timeout, this, &TfrmMain::Auswerten);
     tmrAnimation->setEnabled(true);
-    aktionenAnlegen();
+
+    // Made in the order of the grids' menu.
+    dateien_ = std::make_unique<Dateiaktionen>(Dateiaktionen::Fenster{
+        *this, *Spielfeld, *Kulturmonitor, saat_, generation_,
+        [this](const RAUM& welt, std::uint64_t generation) { weltUebernehmen(welt, generation); }});
+    actVerlauf = new QAction(QStringLiteral("Verlauf…"), this);
+    actVerlauf->setCheckable(true);
+    actVerlauf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(actVerlauf, &QAction::toggled, this, &TfrmMain::verlaufUmschalten);
+    addAction(actVerlauf);
+    Spielfeld->addAction(actVerlauf);
+    Kulturmonitor->addAction(actVerlauf);
+    tempo_ = std::make_unique<Tempo>(*this, *tmrAnimation);
+    tempo_->geaendert = [this](std::size_t stufe) {
+        if (verlauf_ != nullptr) verlauf_->tempoZeigen(stufe);
+    };
+    geschichte_ = std::make_unique<Geschichte>(Geschichte::Fenster{
+        generation_, zufall_, kulturText, aufzeichnung_,
+        [this](int spalte, int zeile, int kultur) {
+            Kulturmonitor->setCell(spalte, zeile,
+                                   kultur < 0 ? QString()
+                                              : ::kulturText(static_cast<std::uint8_t>(kultur)));
+        },
+        [this] { neuZeichnen(); }, [this] { btnStoppClick(); }});
+    stift_ = std::make_unique<Stift>(
+        *this, std::initializer_list<DrawGrid*>{Spielfeld, Kulturmonitor}, *geschichte_, [this] {
+            neuZeichnen();
+            aufzeichnung_.gezeichnet(A);
+        });
+    geschichte_->aktionenAnlegen(*this, {Spielfeld, Kulturmonitor});
+    aufzeichnung_.geaendert = [this] {
+        if (verlauf_ != nullptr) verlauf_->zeigen();
+    };
 
     FormCreate();
 }
@@ -161,8 +132,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::setZufallsquelle(std::unique_ptr<Zufallsquelle> quelle) {
-    offen_.reset();
-    schritte_.clear(); // the states kept are the old source's
+    geschichte_->vergessen(); // the states kept are the old source's
     zufall_ = std::move(quelle);
 }
 
@@ -180,7 +150,7 @@ void TfrmMain::FormCreate() {
         ZUFALL(A, *zufall_);
     generation_ = 0;
     Spielfeld->repaintCells();
-    mitschriftBeginnen();
+    aufzeichnung_.beginnen(generation_, A);
 }
 
 // The new generation is copied into A before the repaints, so that the screen
@@ -188,14 +158,14 @@ void TfrmMain::FormCreate() {
 // for between ticks draws the same generation as the rest.
 void TfrmMain::Auswerten() {
     if (XA == nullptr) return; // closed: the rings are gone
-    schrittAnlegen();
+    geschichte_->anlegen();
     SPIEL(A, B);
     A = B;
     ++generation_;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
-    mitschreiben();
-    merken(static_cast<int>(SchrittArt::Generation));
+    aufzeichnung_.weiter(generation_, gezaehlt);
+    geschichte_->merken(Geschichte::Art::Generation);
 }
 
 void TfrmMain::btnStartClick() {
@@ -211,14 +181,14 @@ void TfrmMain::btnStoppClick() {
 }
 
 void TfrmMain::btnZufallClick() {
-    schrittAnlegen();
-    auto vorher = std::make_unique<Mitschrift>(std::move(mitschrift));
+    geschichte_->anlegen();
+    auto vorher = std::make_unique<Mitschrift>(std::move(aufzeichnung_.mitschrift));
     ZUFALL(A, *zufall_);
     generation_ = 0;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
-    mitschriftBeginnen();
-    merken(static_cast<int>(SchrittArt::Neu), std::move(vorher));
+    aufzeichnung_.beginnen(generation_, A);
+    geschichte_->merken(Geschichte::Art::Neu, std::move(vorher));
 }
 
 void TfrmMain::FormClose() {
@@ -232,116 +202,19 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmMain::aktionenAnlegen() {
-    const auto aktion = [this](const char* text, const QKeySequence& taste, Wahl wahl) {
-        auto* a = new QAction(QString::fromUtf8(text), this);
-        a->setShortcut(taste);
-        connect(a, &QAction::triggered, this, [this, wahl] { ausfuehren(wahl); });
-        addAction(a); // the key works anywhere in the window
-        return a;
-    };
-    actWeltSpeichern = aktion("Welt speichern…", QKeySequence::Save, Wahl::WeltSpeichern);
-    actWeltOeffnen = aktion("Welt öffnen…", QKeySequence::Open, Wahl::WeltOeffnen);
-    actBildSpeichern = aktion("Bild speichern…", QKeySequence(), Wahl::BildSpeichern);
-    for (QWidget* gitter :
-         {static_cast<QWidget*>(Spielfeld), static_cast<QWidget*>(Kulturmonitor)}) {
-        gitter->addActions({actWeltSpeichern, actWeltOeffnen, actBildSpeichern});
-        gitter->setContextMenuPolicy(Qt::ActionsContextMenu);
-    }
-    verlaufAnlegen();
-    geschichteAnlegen();
-    dateiWaehlen = [this](Wahl wahl) {
-        const QString welten = QStringLiteral("Welten (*.txt);;Alle Dateien (*)");
-        switch (wahl) {
-        case Wahl::WeltSpeichern:
-            return QFileDialog::getSaveFileName(this, QStringLiteral("Welt speichern"),
-                                                QStringLiteral("welt.txt"), welten);
-        case Wahl::WeltOeffnen:
-            return QFileDialog::getOpenFileName(this, QStringLiteral("Welt öffnen"), QString(),
-                                                welten);
-        case Wahl::BildSpeichern:
-            return QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"),
-                                                QStringLiteral("welt.png"),
-                                                QStringLiteral("PNG-Bilder (*.png)"));
-        }
-        return QString();
-    };
+void TfrmMain::weltUebernehmen(const RAUM& welt, std::uint64_t generation) {
+    geschichte_->anlegen();
+    auto vorher = std::make_unique<Mitschrift>(std::move(aufzeichnung_.mitschrift));
+    A = welt;
+    generation_ = generation;
+    neuZeichnen();
+    aufzeichnung_.beginnen(generation_, A);
+    geschichte_->merken(Geschichte::Art::Neu, std::move(vorher));
 }
 
-// What is saved is taken when the key is pressed, not when the dialog is
-// confirmed: the timer may run on meanwhile, and the user keeps what was
-// on the screen.
-void TfrmMain::ausfuehren(Wahl wahl) {
-    std::optional<QByteArray> inhalt;
-    if (wahl == Wahl::WeltSpeichern) inhalt = weltText();
-    QImage bild;
-    if (wahl == Wahl::BildSpeichern) bild = gridsBild();
-    const QString pfad = dateiWaehlen(wahl);
-    wiederAktivieren();
-    if (pfad.isEmpty()) return;
-    std::optional<QString> fehler;
-    if (wahl == Wahl::WeltOeffnen) {
-        fehler = weltOeffnen(pfad);
-    } else if (wahl == Wahl::WeltSpeichern) {
-        fehler = ablegen(pfad, *inhalt);
-    } else {
-        fehler = bildAblegen(pfad, bild);
-    }
-    if (fehler) fehlerZeigen(*fehler);
-}
-
-void TfrmMain::fehlerZeigen(const QString& text) {
-    auto* kasten =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-    kasten->setAttribute(Qt::WA_DeleteOnClose);
-    connect(kasten, &QMessageBox::finished, this, &TfrmMain::wiederAktivieren);
-    kasten->open();
-}
-
-// A dialog that closes leaves the keyboard to nobody where no window manager
-// hands it back; the keys belong to the window again.
-void TfrmMain::wiederAktivieren() {
-    if (!isVisible()) return;
-    activateWindow();
-    if (QWidget* fokus = focusWidget()) fokus->setFocus(Qt::OtherFocusReason);
-}
-
-QByteArray TfrmMain::weltText() const {
-    std::string text;
-    weltdatei::kopfSchreiben({saat_, generation_}, text);
-    weltdatei::schreiben(A, text);
-    return QByteArray::fromStdString(text);
-}
-
-std::optional<QString> TfrmMain::weltSpeichern(const QString& pfad) const {
-    return ablegen(pfad, weltText());
-}
-
-// The world from a file, at the generation its first line names (0 where
-// it names none).
-std::optional<QString> TfrmMain::weltOeffnen(const QString& pfad) {
-    auto gelesen = weltdatei::laden(pfad.toStdString());
-    if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen))
-        return QString::fromStdString(fehler->text);
-    const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
-    schrittAnlegen();
-    auto vorher = std::make_unique<Mitschrift>(std::move(mitschrift));
-    A = inhalt.welt;
-    generation_ = inhalt.kopf.generation.value_or(0);
+void TfrmMain::neuZeichnen() {
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
-    mitschriftBeginnen();
-    merken(static_cast<int>(SchrittArt::Neu), std::move(vorher));
-    return std::nullopt;
-}
-
-// Both grids as the window shows them, with the strip between them.
-QImage TfrmMain::gridsBild() {
-    return grab(Spielfeld->geometry().united(Kulturmonitor->geometry())).toImage();
-}
-
-std::optional<QString> TfrmMain::bildSpeichern(const QString& pfad) {
-    return bildAblegen(pfad, gridsBild());
 }
 
 // Where the rule names no colour the cell keeps the brush the grid prepared.
@@ -361,23 +234,6 @@ void TfrmMain::KulturmonitorDrawCell(QObject*, int aCol, int aRow, const QRect& 
 
 void TfrmMain::StaticText3Click() {}
 
-// Written beside the target and renamed into place, so that a failed save
-// leaves neither a half-written file nor a temporary one.
-std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile datei(pfad);
-    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
-        return std::nullopt;
-    return QStringLiteral("cannot write %1: %2").arg(pfad, datei.errorString());
-}
-
-std::optional<QString> bildAblegen(const QString& pfad, const QImage& bild) {
-    QByteArray png;
-    QBuffer puffer(&png);
-    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG"))
-        return QStringLiteral("cannot make the picture for %1").arg(pfad);
-    return ablegen(pfad, png);
-}
-
 bool qtAufDeutsch() {
     static QTranslator qtTexte;
     static const bool geladen =
@@ -388,147 +244,28 @@ bool qtAufDeutsch() {
     return geladen;
 }
 
-// The pen and the history.
+// The Verlauf window.
 
-DAROZA TfrmMain::Stift::zelle() const {
-    using enum Art;
-    if (art == Leer) return {};
-    const bool jung = art == JungWeiblich || art == JungMaennlich;
-    const bool weiblich = art == JungWeiblich || art == AltWeiblich;
-    return {jung ? JUNGTIER : ERWACHSEN, 0, weiblich ? WEIBLICH : MAENNLICH, kultur, macht};
-}
-
-void TfrmMain::geschichteAnlegen() {
-    schritte_.setUndoLimit(SCHRITTE);
-    const auto aktion = [this](const char* text, const QList<QKeySequence>& tasten) {
-        auto* a = new QAction(QString::fromUtf8(text), this);
-        a->setShortcuts(tasten);
-        addAction(a);
-        for (QWidget* gitter :
-             {static_cast<QWidget*>(Spielfeld), static_cast<QWidget*>(Kulturmonitor)})
-            gitter->addAction(a);
-        return a;
-    };
-    actZeichnen = aktion("Zeichnen", {QKeySequence(Qt::CTRL | Qt::Key_D)});
-    actZeichnen->setCheckable(true);
-    connect(actZeichnen, &QAction::toggled, this, [this](bool an) {
-        Spielfeld->setPen(an);
-        Kulturmonitor->setPen(an);
-        strichAbschliessen();
-    });
-    for (DrawGrid* gitter :
-         {static_cast<DrawGrid*>(Spielfeld), static_cast<DrawGrid*>(Kulturmonitor)}) {
-        connect(gitter, &DrawGrid::cellStroked, this, &TfrmMain::zeichnen);
-        connect(gitter, &DrawGrid::strokeEnded, this, &TfrmMain::strichAbschliessen);
+Verlaufsfenster& TfrmMain::verlaufsfenster() {
+    if (verlauf_ == nullptr) {
+        verlauf_ = new Verlaufsfenster(*this, saat_, aufzeichnung_.mitschrift, *stift_, *tempo_);
+        connect(verlauf_, &Verlaufsfenster::geschlossen, this,
+                [this] { actVerlauf->setChecked(false); });
+        verlauf_->addActions({actVerlauf, tempo_->actSchneller, tempo_->actLangsamer,
+                              tempo_->actTempoAnfang, stift_->actZeichnen,
+                              geschichte_->actRueckgaengig, geschichte_->actWiederholen});
     }
-
-    QList<QKeySequence> wieder = QKeySequence::keyBindings(QKeySequence::Redo);
-    for (const QKeySequence& taste :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
-        if (!wieder.contains(taste)) wieder.append(taste);
-    actRueckgaengig = aktion("Rückgängig", QKeySequence::keyBindings(QKeySequence::Undo));
-    actWiederholen = aktion("Wiederholen", wieder);
-    actRueckgaengig->setEnabled(false);
-    actWiederholen->setEnabled(false);
-    connect(&schritte_, &QUndoStack::canUndoChanged, actRueckgaengig, &QAction::setEnabled);
-    connect(&schritte_, &QUndoStack::canRedoChanged, actWiederholen, &QAction::setEnabled);
-    connect(actRueckgaengig, &QAction::triggered, this, &TfrmMain::rueckgaengig);
-    connect(actWiederholen, &QAction::triggered, this, &TfrmMain::wiederholen);
+    return *verlauf_;
 }
 
-// The state before a step, taken where the history can keep it: with the
-// standard source, whose engine can be copied.
-void TfrmMain::schrittAnlegen() {
-    strichAbschliessen();
-    const auto* quelle = dynamic_cast<const Mt19937Quelle*>(zufall_.get());
-    if (!geschichte || quelle == nullptr) {
-        if (schritte_.count() > 0) schritte_.clear();
+void TfrmMain::verlaufUmschalten(bool an) {
+    if (!an) {
+        if (verlauf_ != nullptr) verlauf_->hide();
         return;
     }
-    offen_ =
-        std::make_unique<Schritt>(*this, A, *quelle, generation_, abweichendeTexte(kulturText, A));
-}
-
-void TfrmMain::merken(int art, std::unique_ptr<Mitschrift> vorher) {
-    if (!offen_) return;
-    offen_->art = static_cast<SchrittArt>(art);
-    offen_->mitschrift = std::move(vorher);
-    schritte_.push(offen_.release());
-}
-
-void TfrmMain::zeichnen(QPoint zelle) {
-    if (XA == nullptr || zelle.x() < 0 || zelle.x() >= SPALTEN || zelle.y() < 0 ||
-        zelle.y() >= ZEILEN)
-        return;
-    DAROZA& ziel = A(zelle.x() + 1, zelle.y() + 1);
-    const DAROZA neu = stift.zelle();
-    if (ziel == neu) return;
-    if (!offen_) schrittAnlegen();
-    ziel = neu;
-    Spielfeld->repaintCells();
-    Kulturmonitor->repaintCells();
-    mitschrift.ersetzen(sim::Zaehlung::von(A));
-    if (verlauf_ != nullptr) verlauf_->zeigen();
-}
-
-void TfrmMain::strichAbschliessen() {
-    if (offen_) merken(static_cast<int>(SchrittArt::Strich));
-}
-
-void TfrmMain::rueckgaengig() {
-    strichAbschliessen();
-    if (!schritte_.canUndo()) return;
-    btnStoppClick();
-    schritte_.undo();
-}
-
-void TfrmMain::wiederholen() {
-    strichAbschliessen();
-    if (schritte_.canRedo()) schritte_.redo();
-}
-
-void TfrmMain::tauschen(Schritt& s) {
-    // Steps are only kept with the standard source.
-    std::swap(static_cast<Mt19937Quelle&>(*zufall_), s.quelle);
-    std::unique_ptr<Schritt::Texte> texte = abweichendeTexte(kulturText, A);
-    std::swap(A, s.welt);
-    std::swap(generation_, s.generation);
-    for (int y = 0; y < ZEILEN; ++y)
-        for (int x = 0; x < SPALTEN; ++x) {
-            const std::size_t i =
-                static_cast<std::size_t>(y) * SPALTEN + static_cast<std::size_t>(x);
-            const int soll = s.texte ? (*s.texte)[i] : A(x + 1, y + 1).KULTUR;
-            if (kulturText[i] == soll) continue;
-            kulturText[i] = soll;
-            Kulturmonitor->setCell(
-                x, y, soll < 0 ? QString() : ::kulturText(static_cast<std::uint8_t>(soll)));
-        }
-    s.texte = std::move(texte);
-    switch (s.art) {
-    case SchrittArt::Generation:
-        if (generation_ < s.generation)
-            mitschrift.zurueck();
-        else
-            mitschrift.hinzu(generation_, sim::Zaehlung::von(A));
-        break;
-    case SchrittArt::Strich:
-        mitschrift.ersetzen(sim::Zaehlung::von(A));
-        break;
-    case SchrittArt::Neu:
-        std::swap(mitschrift, *s.mitschrift);
-        break;
-    }
-    Spielfeld->repaintCells();
-    Kulturmonitor->repaintCells();
-    if (verlauf_ != nullptr) verlauf_->zeigen();
-}
-
-std::size_t TfrmMain::geschichteBytes() const {
-    std::size_t bytes = 0;
-    for (int i = 0; i < schritte_.count(); ++i) {
-        const auto& s = static_cast<const Schritt&>(*schritte_.command(i));
-        bytes += sizeof(Schritt) + (s.texte ? sizeof(Schritt::Texte) : 0) +
-                 (s.mitschrift ? s.mitschrift->bytes() : 0);
-    }
-    return bytes;
+    const bool neu = verlauf_ == nullptr;
+    Verlaufsfenster& v = verlaufsfenster();
+    if (neu) v.move(Verlaufsfenster::daneben(*this, v.sizeHint()));
+    v.show();
+    v.zeigen();
 }

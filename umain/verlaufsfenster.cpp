@@ -18,8 +18,10 @@
 
 #include <algorithm>
 
+#include "ablage.h"
 #include "farben.h"
-#include "umain.h"
+#include "stift.h"
+#include "tempo.h"
 #include "verlaufsbild.h"
 
 using dezezorizari::KULTUREN;
@@ -32,83 +34,6 @@ constexpr int NACHZEICHNEN_MS = 50;
 constexpr int ZEILE = 18, FARBFELD = 14, RAND = 6;
 
 } // namespace
-
-Mitschrift::Zeile Mitschrift::zeile(const sim::Zaehlung& z) {
-    Zeile zeile{};
-    std::size_t i = 0;
-    for (std::uint32_t wert :
-         {z.leer, z.jungWeiblich, z.jungMaennlich, z.erwachsenWeiblich, z.erwachsenMaennlich})
-        zeile[i++] = static_cast<std::uint16_t>(wert);
-    for (int k = 1; k <= KULTUREN; ++k)
-        zeile[i++] = static_cast<std::uint16_t>(z.kultur[static_cast<std::size_t>(k)]);
-    return zeile;
-}
-
-sim::Zaehlung Mitschrift::zaehlung(const Zeile& zeile) {
-    sim::Zaehlung z;
-    std::size_t i = 0;
-    for (std::uint32_t* wert :
-         {&z.leer, &z.jungWeiblich, &z.jungMaennlich, &z.erwachsenWeiblich, &z.erwachsenMaennlich})
-        *wert = zeile[i++];
-    for (int k = 1; k <= KULTUREN; ++k) z.kultur[static_cast<std::size_t>(k)] = zeile[i++];
-    return z;
-}
-
-void Mitschrift::beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
-    zeilen_.clear();
-    veraltet_ = false;
-    verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
-    erste_ = generation;
-    generation_ = generation;
-    zaehlung_ = zaehlung;
-    zeilen_.push_back(zeile(zaehlung));
-    verlauf_.hinzu(0, zaehlung);
-}
-
-void Mitschrift::hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
-    generation_ = generation;
-    zaehlung_ = zaehlung;
-    zeilen_.push_back(zeile(zaehlung));
-    if (!veraltet_) verlauf_.hinzu(generation - erste_, zaehlung);
-}
-
-void Mitschrift::zurueck() {
-    if (zeilen_.size() < 2) return;
-    zeilen_.pop_back();
-    --generation_;
-    zaehlung_ = zaehlung(zeilen_.back());
-    veraltet_ = true;
-}
-
-void Mitschrift::ersetzen(const sim::Zaehlung& zaehlung) {
-    zaehlung_ = zaehlung;
-    zeilen_.back() = zeile(zaehlung);
-    veraltet_ = true;
-}
-
-const sim::Verlauf& Mitschrift::verlauf() const {
-    if (veraltet_) {
-        verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
-        for (std::size_t g = 0; g < zeilen_.size(); ++g) verlauf_.hinzu(g, zaehlung(zeilen_[g]));
-        veraltet_ = false;
-    }
-    return verlauf_;
-}
-
-// The lines are made by the runner's own code, from the counts kept.
-QByteArray Mitschrift::csv() const {
-    std::string text = sim::Zaehlung::csvKopf();
-    for (std::size_t g = 0; g < zeilen_.size(); ++g)
-        zaehlung(zeilen_[g]).csvZeile(erste_ + g, text);
-    return QByteArray::fromStdString(text);
-}
-
-QString tempoText(std::size_t stufe) {
-    const int ms = TEMPI.at(stufe);
-    if (ms == 0) return QStringLiteral("so schnell wie möglich");
-    if (ms == 1000) return QStringLiteral("1 Generation/s");
-    return QStringLiteral("%1 Generationen/s").arg(1000 / ms);
-}
 
 Zahlentafel::Zahlentafel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -244,19 +169,21 @@ void Verlaufsdiagramm::resizeEvent(QResizeEvent*) {
     if (isVisible()) anstossen();
 }
 
-Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window), haupt_(haupt) {
+Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift,
+                                 Stift& stift, Tempo& takt)
+    : QWidget(&haupt, Qt::Window), saat_(saat), mitschrift_(mitschrift) {
     setWindowTitle(QStringLiteral("Dazodizi – Verlauf"));
     tafel = new Zahlentafel(this);
-    diagramm = new Verlaufsdiagramm(haupt.mitschrift, this);
+    diagramm = new Verlaufsdiagramm(mitschrift, this);
     auto* daten = new QPushButton(QStringLiteral("Daten speichern…"), this);
     auto* bildKnopf = new QPushButton(QStringLiteral("Bild speichern…"), this);
     tempo = new QSlider(Qt::Horizontal, this);
-    tempo->setRange(0, static_cast<int>(TEMPI.size()) - 1);
+    tempo->setRange(0, static_cast<int>(Tempo::TEMPI.size()) - 1);
     tempo->setPageStep(1);
     tempo->setTickPosition(QSlider::TicksBelow);
     tempoAnzeige = new QLabel(this);
     tempoAnzeige->setMinimumWidth(
-        QFontMetrics(font()).horizontalAdvance(tempoText(TEMPI.size() - 1)) + RAND);
+        QFontMetrics(font()).horizontalAdvance(Tempo::text(Tempo::TEMPI.size() - 1)) + RAND);
     auto* tempoName = new QLabel(QStringLiteral("&Tempo"), this);
     tempoName->setBuddy(tempo);
 
@@ -280,7 +207,7 @@ Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window),
     for (const char* art : {"leeres Feld", "Jungtier, weiblich", "Jungtier, männlich",
                             "Silberrücken, weiblich", "Silberrücken, männlich"})
         stiftArt->addItem(QString::fromUtf8(art));
-    stiftArt->setCurrentIndex(static_cast<int>(haupt.stift.art));
+    stiftArt->setCurrentIndex(static_cast<int>(stift.wahl.art));
     const auto zahl = [this](const char* name, int wert, QHBoxLayout* zeile) {
         auto* feld = new QSpinBox(this);
         feld->setRange(1, KULTUREN);
@@ -296,24 +223,24 @@ Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window),
     stiftName->setBuddy(stiftArt);
     stiftZeile->addWidget(stiftName);
     stiftZeile->addWidget(stiftArt);
-    stiftKultur = zahl("&Kultur", haupt.stift.kultur, stiftZeile);
-    stiftMacht = zahl("&Macht", haupt.stift.macht, stiftZeile);
+    stiftKultur = zahl("&Kultur", stift.wahl.kultur, stiftZeile);
+    stiftMacht = zahl("&Macht", stift.wahl.macht, stiftZeile);
     auto* zeichnen = new QToolButton(this);
-    zeichnen->setDefaultAction(haupt.actZeichnen);
+    zeichnen->setDefaultAction(stift.actZeichnen);
     stiftZeile->addWidget(zeichnen);
     stiftZeile->addStretch();
     alles->addLayout(stiftZeile);
     connect(stiftArt, &QComboBox::currentIndexChanged, this,
-            [this](int i) { haupt_.stift.art = static_cast<TfrmMain::Stift::Art>(i); });
+            [&stift](int i) { stift.wahl.art = static_cast<Stift::Art>(i); });
     connect(stiftKultur, &QSpinBox::valueChanged, this,
-            [this](int k) { haupt_.stift.kultur = static_cast<std::uint8_t>(k); });
+            [&stift](int k) { stift.wahl.kultur = static_cast<std::uint8_t>(k); });
     connect(stiftMacht, &QSpinBox::valueChanged, this,
-            [this](int m) { haupt_.stift.macht = static_cast<std::uint8_t>(m); });
+            [&stift](int m) { stift.wahl.macht = static_cast<std::uint8_t>(m); });
 
     connect(daten, &QPushButton::clicked, this, [this] { speichern(Wahl::Daten); });
     connect(bildKnopf, &QPushButton::clicked, this, [this] { speichern(Wahl::Bild); });
     connect(tempo, &QSlider::valueChanged, this,
-            [this](int stufe) { haupt_.tempoSetzen(static_cast<std::size_t>(stufe)); });
+            [&takt](int stufe) { takt.setzen(static_cast<std::size_t>(stufe)); });
     dateiWaehlen = [this](Wahl wahl) {
         if (wahl == Wahl::Daten)
             return QFileDialog::getSaveFileName(this, QStringLiteral("Daten speichern"),
@@ -326,13 +253,13 @@ Verlaufsfenster::Verlaufsfenster(TfrmMain& haupt) : QWidget(&haupt, Qt::Window),
     nachzeichnen_.setSingleShot(true);
     nachzeichnen_.setInterval(NACHZEICHNEN_MS);
     connect(&nachzeichnen_, &QTimer::timeout, tafel, qOverload<>(&QWidget::update));
-    tempoZeigen(haupt.tempo());
+    tempoZeigen(takt.stufe());
     zeigen();
 }
 
 void Verlaufsfenster::zeigen() {
-    const Mitschrift& m = haupt_.mitschrift;
-    tafel->setzen(m.generation(), haupt_.saat(), m.zaehlung());
+    const Mitschrift& m = mitschrift_;
+    tafel->setzen(m.generation(), saat_, m.zaehlung());
     if (!isVisible()) return;
     diagramm->anstossen();
     if (nachzeichnen_.isActive()) return;
@@ -348,16 +275,16 @@ void Verlaufsfenster::showEvent(QShowEvent* event) {
 void Verlaufsfenster::tempoZeigen(std::size_t stufe) {
     const QSignalBlocker still(tempo);
     tempo->setValue(static_cast<int>(stufe));
-    tempoAnzeige->setText(tempoText(stufe));
+    tempoAnzeige->setText(Tempo::text(stufe));
 }
 
 QImage Verlaufsfenster::bild() const {
-    return Verlaufsdiagramm::malen(haupt_.mitschrift.verlauf(),
+    return Verlaufsdiagramm::malen(mitschrift_.verlauf(),
                                    QSize(verlaufsbild::BREITE, verlaufsbild::HOEHE));
 }
 
 std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad) const {
-    return ablegen(pfad, haupt_.mitschrift.csv());
+    return ablegen(pfad, mitschrift_.csv());
 }
 
 std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const {
@@ -367,7 +294,7 @@ std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const
 // What is saved is taken when the button is pressed, as the main window's
 // saves do.
 void Verlaufsfenster::speichern(Wahl wahl) {
-    const QByteArray inhalt = wahl == Wahl::Daten ? haupt_.mitschrift.csv() : QByteArray();
+    const QByteArray inhalt = wahl == Wahl::Daten ? mitschrift_.csv() : QByteArray();
     const QImage b = wahl == Wahl::Bild ? bild() : QImage();
     const QString pfad = dateiWaehlen(wahl);
     if (pfad.isEmpty()) return;
@@ -389,89 +316,17 @@ void Verlaufsfenster::closeEvent(QCloseEvent* event) {
     emit geschlossen();
 }
 
-// The window's additions on the main window's side: the course recorded from
-// the first generation, the Verlauf window and the pace.
-
-void TfrmMain::verlaufAnlegen() {
-    actVerlauf = new QAction(QStringLiteral("Verlauf…"), this);
-    actVerlauf->setCheckable(true);
-    actVerlauf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(actVerlauf, &QAction::toggled, this, &TfrmMain::verlaufUmschalten);
-    addAction(actVerlauf);
-    for (QWidget* gitter : {static_cast<QWidget*>(Spielfeld), static_cast<QWidget*>(Kulturmonitor)})
-        gitter->addAction(actVerlauf);
-
-    const auto tempoAktion = [this](const QList<QKeySequence>& tasten, auto stufe) {
-        auto* a = new QAction(this);
-        a->setShortcuts(tasten);
-        connect(a, &QAction::triggered, this, [this, stufe] { tempoSetzen(stufe(tempo_)); });
-        addAction(a);
-        return a;
-    };
-    actSchneller =
-        tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                    [](std::size_t s) { return s + 1 < TEMPI.size() ? s + 1 : s; });
-    actLangsamer = tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-                               [](std::size_t s) { return s > 0 ? s - 1 : s; });
-    actTempoAnfang =
-        tempoAktion({QKeySequence(Qt::CTRL | Qt::Key_0)}, [](std::size_t) { return TEMPO_ANFANG; });
-}
-
-Verlaufsfenster& TfrmMain::verlaufsfenster() {
-    if (verlauf_ == nullptr) {
-        verlauf_ = new Verlaufsfenster(*this);
-        connect(verlauf_, &Verlaufsfenster::geschlossen, this,
-                [this] { actVerlauf->setChecked(false); });
-        verlauf_->addActions({actVerlauf, actSchneller, actLangsamer, actTempoAnfang, actZeichnen,
-                              actRueckgaengig, actWiederholen});
-    }
-    return *verlauf_;
-}
-
-void TfrmMain::verlaufUmschalten(bool an) {
-    if (!an) {
-        if (verlauf_ != nullptr) verlauf_->hide();
-        return;
-    }
-    const bool neu = verlauf_ == nullptr;
-    Verlaufsfenster& v = verlaufsfenster();
-    if (neu) v.move(daneben(v.sizeHint()));
-    v.show();
-    v.zeigen();
-}
-
-// Where the Verlauf window first opens: right of the main window where the
-// screen has room for it, else left of it, else as far right as it fits.
-QPoint TfrmMain::daneben(QSize groesse) const {
-    const QRect rahmen = frameGeometry();
-    const QRect schirm = screen() != nullptr ? screen()->availableGeometry() : QRect();
+QPoint Verlaufsfenster::daneben(const QWidget& haupt, QSize groesse) {
+    const QRect rahmen = haupt.frameGeometry();
+    const QRect schirm = haupt.screen() != nullptr ? haupt.screen()->availableGeometry() : QRect();
     constexpr int ABSTAND = 8;
     int x = rahmen.right() + ABSTAND;
     if (!schirm.isEmpty() && x + groesse.width() > schirm.right()) {
         x = rahmen.left() - ABSTAND - groesse.width();
         if (x < schirm.left()) x = std::max(schirm.left(), schirm.right() - groesse.width());
     }
-    int y = geometry().top();
+    int y = haupt.geometry().top();
     if (!schirm.isEmpty())
         y = std::clamp(y, schirm.top(), std::max(schirm.top(), schirm.bottom() - groesse.height()));
     return {x, y};
-}
-
-// The timer keeps its state: QTimer takes the new interval at once where it
-// runs, and stays stopped where it does not.
-void TfrmMain::tempoSetzen(std::size_t stufe) {
-    if (stufe >= TEMPI.size() || stufe == tempo_) return;
-    tempo_ = stufe;
-    tmrAnimation->setInterval(TEMPI[stufe]);
-    if (verlauf_ != nullptr) verlauf_->tempoZeigen(stufe);
-}
-
-void TfrmMain::mitschriftBeginnen() {
-    mitschrift.beginnen(generation_, sim::Zaehlung::von(dezezorizari::A));
-    if (verlauf_ != nullptr) verlauf_->zeigen();
-}
-
-void TfrmMain::mitschreiben() {
-    mitschrift.hinzu(generation_, sim::Zaehlung::aus(gezaehlt));
-    if (verlauf_ != nullptr) verlauf_->zeigen();
 }

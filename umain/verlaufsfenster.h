@@ -1,7 +1,6 @@
-// The course of a run beside the main window: what the window records of
-// every generation it shows (Mitschrift), the pace the timer may take
-// (TEMPI), and the "Verlauf" window that shows the generation, its counts and
-// a growing chart of the cultures, saves them, and sets the pace.
+// The "Verlauf" window beside the main window: it shows the generation, its
+// counts and a growing chart of the cultures the main window records, saves
+// them, and sets the pen and the pace.
 #pragma once
 
 #include <QByteArray>
@@ -19,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "takt.h"
+#include "mitschrift.h"
 #include "verlauf.h"
 #include "zaehlung.h"
 
@@ -27,54 +26,8 @@ class QComboBox;
 class QLabel;
 class QSlider;
 class QSpinBox;
-class TfrmMain;
-
-// The generations shown since the population was thrown or opened: each
-// one's counts as the runner's CSV lines, and the cultures' course averaged
-// into at most sim::PUNKTE points.
-class Mitschrift {
-public:
-    // Starts anew at `generation`, the world shown now.
-    void beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung);
-    // The next generation shown, from the sweep's census.
-    void hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung);
-    // The last generation taken back, and the counts of the one shown
-    // replaced after a stroke of the pen: the course is made anew from the
-    // counts kept when next asked for, as the same sums in the same order.
-    void zurueck();
-    void ersetzen(const sim::Zaehlung& zaehlung);
-    // The memory the counts take.
-    std::size_t bytes() const { return sizeof(Mitschrift) + zeilen_.capacity() * sizeof(Zeile); }
-
-    std::uint64_t generation() const { return generation_; }
-    std::uint64_t erste() const { return erste_; }
-    const sim::Zaehlung& zaehlung() const { return zaehlung_; }
-    // The course over the generations since the first, counted from 0.
-    const sim::Verlauf& verlauf() const;
-    // What `dazodizi-sim --stats` writes for the same generations.
-    QByteArray csv() const;
-
-private:
-    // A generation's counts as the CSV has them, each in the 16 bits a
-    // count of the world's cells needs: 28 bytes a generation.
-    using Zeile = std::array<std::uint16_t, 5 + dezezorizari::KULTUREN>;
-    static_assert(dezezorizari::ZELLEN <= UINT16_MAX);
-    static Zeile zeile(const sim::Zaehlung& z);
-    static sim::Zaehlung zaehlung(const Zeile& zeile);
-
-    std::vector<Zeile> zeilen_;
-    mutable sim::Verlauf verlauf_ = sim::Verlauf::offen(sim::PUNKTE);
-    mutable bool veraltet_ = false; // verlauf_ is to be made anew from zeilen_
-    sim::Zaehlung zaehlung_;
-    std::uint64_t generation_ = 0, erste_ = 0;
-};
-
-// The timer's intervals in ms, slowest first: one generation a second up to
-// as fast as the event loop allows.
-inline constexpr std::array<int, 10> TEMPI = {1000, 500, 200, 100, 40, 20, 10, 5, 1, 0};
-inline constexpr std::size_t TEMPO_ANFANG = 4; // 40 ms, 25 generations a second
-static_assert(TEMPI[TEMPO_ANFANG] == farben::TAKT_MS);
-QString tempoText(std::size_t stufe);
+class Stift;
+class Tempo;
 
 // The counts of the generation shown, each beside its colour.
 class Zahlentafel : public QWidget {
@@ -135,7 +88,13 @@ class Verlaufsfenster : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Verlaufsfenster(TfrmMain& haupt);
+    // A window of `haupt`'s, showing `mitschrift` with the seed `saat`, and
+    // setting `stift` and the pace `takt`.
+    Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift, Stift& stift,
+                    Tempo& takt);
+    // Where the window first opens: right of `haupt` where the screen has
+    // room for it, else left of it, else as far right as it fits.
+    static QPoint daneben(const QWidget& haupt, QSize groesse);
 
     Zahlentafel* tafel = nullptr;
     Verlaufsdiagramm* diagramm = nullptr;
@@ -173,6 +132,7 @@ protected:
 private:
     void speichern(Wahl wahl);
 
-    TfrmMain& haupt_;
+    std::uint64_t saat_;
+    const Mitschrift& mitschrift_;
     QTimer nachzeichnen_;
 };

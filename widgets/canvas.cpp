@@ -1,10 +1,9 @@
 #include "canvas.h"
 
 #include <QPainter>
+#include <QString>
 
 #include <algorithm>
-
-#include "gitter.h"
 
 // Row by row through the picture's own memory, which for a cell of a
 // hundred pixels costs a fraction of a painter's fill.

@@ -7,7 +7,17 @@
 
 #include "farben.h"
 
-class DrawGrid;
+class QString;
+
+// Where a canvas finds the text of the cell it paints: the grid it paints for.
+class Zelltexte {
+public:
+    // The text the default drawing writes into a cell; none (nullptr) where it writes none.
+    virtual const QString* cellText(int spalte, int zeile) const = 0;
+
+protected:
+    ~Zelltexte() = default;
+};
 
 // Fills a rectangle of device pixels of a picture, clipped to it.
 void bildFuellen(QImage& bild, const QRect& r, QRgb farbe);
@@ -34,7 +44,7 @@ public:
     }
 
     // Starts a pass over the cells of a grid's picture.
-    void durchgang(const DrawGrid& gitter, QImage& bild, const QColor& textfarbe) {
+    void durchgang(const Zelltexte& gitter, QImage& bild, const QColor& textfarbe) {
         gitter_ = &gitter;
         bild_ = &bild;
         textfarbe_ = &textfarbe;
@@ -72,7 +82,7 @@ private:
     bool hatText() const;
 
     QRgb brush_ = farben::deckend(farben::WEISS);
-    const DrawGrid* gitter_ = nullptr;
+    const Zelltexte* gitter_ = nullptr;
     QImage* bild_ = nullptr;
     int spalte_ = 0, zeile_ = 0;
     QRect logisch_, geraet_;

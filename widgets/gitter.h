@@ -29,7 +29,7 @@
 #include "raster.h"
 #include "zellhandler.h"
 
-class DrawGrid : public QWidget {
+class DrawGrid : public QWidget, public Zelltexte {
     Q_OBJECT
     Q_PROPERTY(int colCount READ colCount WRITE setColCount)
     Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
@@ -78,7 +78,7 @@ public:
     QRect cellRect(int spalte, int zeile) const;
 
     // The text the default drawing writes into a cell; none in a draw grid.
-    virtual const QString* cellText(int spalte, int zeile) const;
+    const QString* cellText(int spalte, int zeile) const override;
 
     // With the pen on, the left button's presses and drags no longer select:
     // they report each cell the pointer passes, in order, between the

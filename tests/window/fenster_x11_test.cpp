@@ -105,16 +105,16 @@ private slots:
 
     // Ctrl+S and Ctrl+O typed through the X server reach the window's actions.
     void theKeysToKeepAndOpenAWorld() {
-        std::vector<TfrmMain::Wahl> gefragt;
-        frm().dateiWaehlen = [&gefragt](TfrmMain::Wahl wahl) {
+        std::vector<Dateiaktionen::Wahl> gefragt;
+        frm().dateien().dateiWaehlen = [&gefragt](Dateiaktionen::Wahl wahl) {
             gefragt.push_back(wahl);
             return QString();
         };
         tippe(QStringLiteral("ctrl+s"));
         tippe(QStringLiteral("ctrl+o"));
         QTRY_COMPARE_WITH_TIMEOUT(gefragt.size(), std::size_t{2}, 5000);
-        QCOMPARE(gefragt, (std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::WeltSpeichern,
-                                                       TfrmMain::Wahl::WeltOeffnen}));
+        QCOMPARE(gefragt, (std::vector<Dateiaktionen::Wahl>{Dateiaktionen::Wahl::WeltSpeichern,
+                                                            Dateiaktionen::Wahl::WeltOeffnen}));
     }
 
     // A file dialog or a message box that closes hands the keyboard to
@@ -123,7 +123,7 @@ private slots:
     void theKeysReachTheWindowAfterADialogOrAMessage() {
         frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(4));
         bool gezeigt = false;
-        frm().dateiWaehlen = [&gezeigt](TfrmMain::Wahl) {
+        frm().dateien().dateiWaehlen = [&gezeigt](Dateiaktionen::Wahl) {
             QFileDialog dialog;
             dialog.setOption(QFileDialog::DontUseNativeDialog);
             // Shown, given the keyboard and closed with Escape typed through

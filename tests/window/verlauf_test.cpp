@@ -141,7 +141,8 @@ private slots:
             QCOMPARE(gezeigt.mid(2), zaehlungVon(A));
         }
         QCOMPARE(frm().generation(), 30U);
-        QCOMPARE(frm().mitschrift.csv().count('\n'), 32); // opening late shows everything
+        QCOMPARE(frm().aufzeichnung().mitschrift.csv().count('\n'),
+                 32); // opening late shows everything
     }
 
     // Each culture's line stands where its counts put it, in its colour from
@@ -157,7 +158,7 @@ private slots:
         starte({1, std::nullopt});
         // A course built here: the culture at its count, another higher for the scale.
         const int andere = kultur == 1 ? 2 : 1;
-        Mitschrift& m = frm().mitschrift;
+        Mitschrift& m = frm().aufzeichnung().mitschrift;
         m.beginnen(0, nur(kultur, static_cast<std::uint32_t>(anzahl), andere, 400));
         for (std::uint64_t g = 1; g <= 200; ++g)
             m.hinzu(g, nur(kultur, static_cast<std::uint32_t>(anzahl), andere, 400));
@@ -246,7 +247,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(text.data(), static_cast<qint64>(text.size()));
             f.close();
-            QVERIFY(!frm().weltOeffnen(pfad("offen.txt")));
+            QVERIFY(!frm().dateien().weltOeffnen(pfad("offen.txt")));
             erste = 500;
         } else {
             QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
@@ -259,7 +260,7 @@ private slots:
         }
         QVERIFY(!verlauf().datenSpeichern(pfad("neu.csv")));
         QCOMPARE(lies(pfad("neu.csv")).toStdString(), erwartet);
-        QCOMPARE(frm().mitschrift.verlauf().letzte(), 7U);
+        QCOMPARE(frm().aufzeichnung().mitschrift.verlauf().letzte(), 7U);
     }
 
     // A save that cannot be written shows the error, leaves nothing behind
@@ -280,7 +281,7 @@ private slots:
         QFile datei(pfad("datei"));
         QVERIFY(datei.open(QIODevice::WriteOnly));
         datei.close();
-        const QByteArray vorher = frm().mitschrift.csv();
+        const QByteArray vorher = frm().aufzeichnung().mitschrift.csv();
         frm().actVerlauf->trigger();
         verlauf().dateiWaehlen = [&pfad](Verlaufsfenster::Wahl) { return pfad("datei/ziel"); };
         for (auto* k : verlauf().findChildren<QPushButton*>())
@@ -292,7 +293,7 @@ private slots:
         QCOMPARE(
             QDir(leer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("datei")});
-        QCOMPARE(frm().mitschrift.csv(), vorher);
+        QCOMPARE(frm().aufzeichnung().mitschrift.csv(), vorher);
     }
 
     // A million generations keep at most one point for each column of the
@@ -323,7 +324,7 @@ private slots:
         QTest::addColumn<int>("nach");
         const QKeySequence schneller(Qt::CTRL | Qt::Key_Plus), langsamer(Qt::CTRL | Qt::Key_Minus),
             anfang(Qt::CTRL | Qt::Key_0);
-        const int letzte = static_cast<int>(TEMPI.size()) - 1, mitte = int{TEMPO_ANFANG};
+        const int letzte = static_cast<int>(Tempo::TEMPI.size()) - 1, mitte = int{Tempo::ANFANG};
         for (const bool laeuft : {true, false}) {
             const char* zustand = laeuft ? "running" : "stopped";
             QTest::addRow("%s, faster", zustand) << laeuft << mitte << schneller << mitte + 1;
@@ -341,11 +342,11 @@ private slots:
         QFETCH(int, nach);
         starte({2, std::nullopt});
         frm().tmrAnimation->setEnabled(laeuft);
-        frm().tempoSetzen(static_cast<std::size_t>(von));
-        QCOMPARE(frm().tmrAnimation->interval(), TEMPI.at(static_cast<std::size_t>(von)));
+        frm().tempo().setzen(static_cast<std::size_t>(von));
+        QCOMPARE(frm().tmrAnimation->interval(), Tempo::TEMPI.at(static_cast<std::size_t>(von)));
         QTest::keySequence(&frm(), taste);
-        QCOMPARE(frm().tempo(), static_cast<std::size_t>(nach));
-        QCOMPARE(frm().tmrAnimation->interval(), TEMPI.at(static_cast<std::size_t>(nach)));
+        QCOMPARE(frm().tempo().stufe(), static_cast<std::size_t>(nach));
+        QCOMPARE(frm().tmrAnimation->interval(), Tempo::TEMPI.at(static_cast<std::size_t>(nach)));
         QCOMPARE(frm().tmrAnimation->enabled(), laeuft);
         // The slider shows the pace and sets it.
         frm().actVerlauf->trigger();
@@ -365,7 +366,7 @@ private slots:
         starte({8, std::nullopt});
         frm().actVerlauf->trigger();
         QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_0));
-        while (frm().tempo() + 1 < TEMPI.size())
+        while (frm().tempo().stufe() + 1 < Tempo::TEMPI.size())
             QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
         QCOMPARE(frm().tmrAnimation->interval(), 0);
         frm().tmrAnimation->setEnabled(true);

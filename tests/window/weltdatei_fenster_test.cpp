@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -14,7 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "bildschirm.h"
@@ -112,6 +116,10 @@ std::vector<RAUM> laufDesRunners(const std::vector<std::string>& args, const QSt
     return welten;
 }
 
+// What a save is given to write: a link, a chain of links or a dangling link
+// to a file, a file of its own mode, a pipe.
+enum class Ablage { Link, Kette, Haengend, Modus, Rohr };
+
 } // namespace
 
 class WeltdateiFensterTest : public QObject {
@@ -119,7 +127,7 @@ class WeltdateiFensterTest : public QObject {
 
     std::unique_ptr<TfrmMain> fenster;
     QTemporaryDir ordner;
-    std::vector<TfrmMain::Wahl> gefragt;
+    std::vector<Dateiaktionen::Wahl> gefragt;
 
     TfrmMain& frm() { return *fenster; }
     QString pfad(const char* name) const { return ordner.filePath(QString::fromUtf8(name)); }
@@ -129,7 +137,7 @@ class WeltdateiFensterTest : public QObject {
     void starte(const Anfang& anfang, const QString& antwort = QString()) {
         fenster = std::make_unique<TfrmMain>(nullptr, anfang);
         frm().tmrAnimation->setEnabled(false);
-        frm().dateiWaehlen = [this, antwort](TfrmMain::Wahl wahl) {
+        frm().dateien().dateiWaehlen = [this, antwort](Dateiaktionen::Wahl wahl) {
             gefragt.push_back(wahl);
             return antwort;
         };
@@ -138,7 +146,7 @@ class WeltdateiFensterTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&frm()));
     }
     void antwort(const QString& pfad) {
-        frm().dateiWaehlen = [this, pfad](TfrmMain::Wahl wahl) {
+        frm().dateien().dateiWaehlen = [this, pfad](Dateiaktionen::Wahl wahl) {
             gefragt.push_back(wahl);
             return pfad;
         };
@@ -230,7 +238,7 @@ private slots:
         for (int i = 0; i < 6; ++i) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
         const RAUM gezeigt = A;
         QTest::keyClick(&frm(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(gefragt, std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::WeltSpeichern});
+        QCOMPARE(gefragt, std::vector<Dateiaktionen::Wahl>{Dateiaktionen::Wahl::WeltSpeichern});
         const QByteArray datei = lies(pfad("welt.txt"));
         QVERIFY(datei.startsWith("# Dazodizi, seed 31, generation 6\n"));
         const auto geladen = weltdateien::geladen(pfad("welt.txt").toStdString());
@@ -242,18 +250,18 @@ private slots:
         frm().tmrAnimation->setEnabled(true);
         for (int i = 0; i < 3; ++i) frm().Auswerten();
         QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(gefragt.back(), TfrmMain::Wahl::WeltOeffnen);
+        QCOMPARE(gefragt.back(), Dateiaktionen::Wahl::WeltOeffnen);
         QCOMPARE(A, gezeigt);
         QVERIFY(zeigt(frm(), gezeigt));
         QVERIFY(frm().tmrAnimation->enabled()); // the timer runs on as it did
         frm().tmrAnimation->setEnabled(false);
         antwort(pfad("wieder.txt"));
-        frm().actWeltSpeichern->trigger();
+        frm().dateien().actWeltSpeichern->trigger();
         QCOMPARE(frm().generation(), std::uint64_t{6}); // the generation the file names
         QCOMPARE(lies(pfad("wieder.txt")), datei);
         QVERIFY(!QFile::exists(pfad("abgebrochen.txt")));
         antwort(QString()); // a dialog cancelled does nothing
-        frm().actWeltOeffnen->trigger();
+        frm().dateien().actWeltOeffnen->trigger();
         QCOMPARE(A, gezeigt);
         QCOMPARE(meldungSchliessen(), QString());
     }
@@ -299,10 +307,10 @@ private slots:
         schreibe(pfad("datei"), "kein Ordner\n");
         starte({3, std::nullopt}, pfad("datei") + QStringLiteral("/welt.txt"));
         const RAUM vorher = A;
-        frm().actWeltSpeichern->trigger();
+        frm().dateien().actWeltSpeichern->trigger();
         QVERIFY(meldungSchliessen().startsWith(QStringLiteral("cannot write ") + pfad("datei")));
         antwort(pfad("datei") + QStringLiteral("/bild.png"));
-        frm().actBildSpeichern->trigger();
+        frm().dateien().actBildSpeichern->trigger();
         QVERIFY(meldungSchliessen().startsWith(QStringLiteral("cannot write ")));
         QCOMPARE(
             QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -310,13 +318,85 @@ private slots:
         QCOMPARE(A, vorher);
     }
 
+    // A save goes by the runner's file rule: a link is followed to the file it
+    // names, which is replaced while the link stays; a dangling one makes
+    // that file; a replaced file keeps its mode; a pipe, as any device, is
+    // written as it is, with nothing made beside it. (A pipe of our own, not
+    // /dev/null: a save that renames over its target would replace that for
+    // every program on the machine.)
+    void aSaveKeepsLinksModesAndDevices_data() {
+        QTest::addColumn<Ablage>("ziel");
+        QTest::newRow("a link to a file") << Ablage::Link;
+        QTest::newRow("a chain of two links") << Ablage::Kette;
+        QTest::newRow("a dangling link") << Ablage::Haengend;
+        QTest::newRow("a file of mode 0640") << Ablage::Modus;
+        QTest::newRow("a pipe") << Ablage::Rohr;
+    }
+    void aSaveKeepsLinksModesAndDevices() {
+        QFETCH(Ablage, ziel);
+        const QTemporaryDir hier;
+        const auto in = [&hier](const char* name) {
+            return hier.filePath(QString::fromUtf8(name));
+        };
+        QString name = in("link.txt"), datei = in("welt.txt");
+        QStringList bleibt{QStringLiteral("link.txt"), QStringLiteral("welt.txt")};
+        if (ziel != Ablage::Haengend && ziel != Ablage::Rohr) schreibe(datei, "alt\n");
+        int leser = -1; // the pipe's other end
+        switch (ziel) {
+        case Ablage::Link:
+        case Ablage::Haengend:
+            QVERIFY(QFile::link(QStringLiteral("welt.txt"), name));
+            break;
+        case Ablage::Kette:
+            QVERIFY(QFile::link(QStringLiteral("welt.txt"), in("mitte.txt")));
+            QVERIFY(QFile::link(in("mitte.txt"), name));
+            bleibt.insert(1, QStringLiteral("mitte.txt"));
+            break;
+        case Ablage::Modus:
+            QVERIFY(QFile::setPermissions(datei,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+            name = datei;
+            bleibt = QStringList{QStringLiteral("welt.txt")};
+            break;
+        case Ablage::Rohr:
+            name = in("rohr");
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+            // Open for reading first, so that the save's open does not wait.
+            leser = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(leser >= 0);
+            bleibt = QStringList{QStringLiteral("rohr")};
+            break;
+        }
+        starte({5, std::nullopt});
+        QCOMPARE(frm().dateien().weltSpeichern(name), std::nullopt);
+        QCOMPARE(
+            QDir(hier.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            bleibt);
+        if (ziel == Ablage::Rohr) {
+            QByteArray gelesen(1 << 16, '\0');
+            const ssize_t n =
+                ::read(leser, gelesen.data(), static_cast<std::size_t>(gelesen.size()));
+            ::close(leser);
+            gelesen.resize(n > 0 ? n : 0);
+            QCOMPARE(gelesen, frm().dateien().weltText());
+            QVERIFY(QFileInfo(name).exists() && !QFileInfo(name).isFile());
+            return;
+        }
+        QCOMPARE(lies(datei), frm().dateien().weltText());
+        if (name != datei) QVERIFY(QFileInfo(name).isSymLink());
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(datei).constData(), &info) == 0);
+        if (ziel == Ablage::Modus) QCOMPARE(info.st_mode & 07777, mode_t{0640});
+    }
+
     // Both grids' menu holds the three actions on worlds and pictures and the
     // Verlauf window's, and a right click opens it; the keys are the
     // platform's Save and Open.
     void theGridsMenuOffersTheThreeActions() {
         starte({3, std::nullopt});
-        QCOMPARE(frm().actWeltSpeichern->shortcut(), QKeySequence(QKeySequence::Save));
-        QCOMPARE(frm().actWeltOeffnen->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(frm().dateien().actWeltSpeichern->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(frm().dateien().actWeltOeffnen->shortcut(), QKeySequence(QKeySequence::Open));
         for (QWidget* gitter :
              {static_cast<QWidget*>(frm().Spielfeld), static_cast<QWidget*>(frm().Kulturmonitor)}) {
             QCOMPARE(gitter->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -353,7 +433,7 @@ private slots:
         const std::uint64_t generation = frm().generation();
         frm().tmrAnimation->setInterval(1);
         frm().tmrAnimation->setEnabled(true);
-        frm().dateiWaehlen = [this](TfrmMain::Wahl) -> QString {
+        frm().dateien().dateiWaehlen = [this](Dateiaktionen::Wahl) -> QString {
             const std::uint64_t vorher = frm().generation();
             // The ticks go on while the dialog is open.
             if (!QTest::qWaitFor([&] { return frm().generation() > vorher + 2; })) return {};
@@ -409,8 +489,8 @@ private slots:
     void thePictureIsBothGridsAsShown() {
         starte({12, std::nullopt}, pfad("bild.png"));
         QTest::mouseClick(frm().btnNext, Qt::LeftButton);
-        frm().actBildSpeichern->trigger();
-        QCOMPARE(gefragt, std::vector<TfrmMain::Wahl>{TfrmMain::Wahl::BildSpeichern});
+        frm().dateien().actBildSpeichern->trigger();
+        QCOMPARE(gefragt, std::vector<Dateiaktionen::Wahl>{Dateiaktionen::Wahl::BildSpeichern});
         QImage bild;
         QVERIFY(bild.load(pfad("bild.png"), "PNG"));
         bild = bild.convertToFormat(QImage::Format_RGB32);

@@ -20,7 +20,7 @@
 #include "weltdateien.h"
 
 using namespace dezezorizari;
-using Art = TfrmMain::Stift::Art;
+using Art = Stift::Art;
 
 namespace {
 
@@ -131,9 +131,9 @@ class ZeichnenTest : public QObject {
         return {A,
                 quelle(),
                 frm().generation(),
-                frm().mitschrift.csv(),
+                frm().aufzeichnung().mitschrift.csv(),
                 std::move(texte),
-                frm().mitschrift.verlauf().punkte()};
+                frm().aufzeichnung().mitschrift.verlauf().punkte()};
     }
     // The window is back at `s`, and shows it.
     bool ist(const Stand& s) {
@@ -180,7 +180,7 @@ private slots:
         v.stiftArt->setCurrentIndex(art);
         v.stiftKultur->setValue(kultur);
         v.stiftMacht->setValue(macht);
-        const DAROZA soll = frm().stift.zelle();
+        const DAROZA soll = frm().stift().wahl.zelle();
         QCOMPARE(soll.STATUS, art == 0 ? LEER : art <= 2 ? JUNGTIER : ERWACHSEN);
         if (art != 0) {
             QCOMPARE(soll.GESCHLECHT, art % 2 == 1 ? WEIBLICH : MAENNLICH);
@@ -188,7 +188,7 @@ private slots:
             QCOMPARE(int{soll.MACHT}, macht);
             QCOMPARE(int{soll.ALTER}, 0);
         }
-        frm().actZeichnen->trigger();
+        frm().stift().actZeichnen->trigger();
         DrawGrid* g = gitter(grid);
         std::vector<QPoint> punkte, zellen; // zellen from 0
         if (form == 0) {
@@ -203,7 +203,7 @@ private slots:
         }
         const RAUM vorher = A;
         const std::uint64_t generation = frm().generation();
-        const int schritte = frm().schritte().count();
+        const int schritte = frm().geschichte().schritte().count();
         strich(g, punkte);
         RAUM erwartet = vorher;
         for (QPoint z : zellen) erwartet(z.x() + 1, z.y() + 1) = soll;
@@ -219,12 +219,12 @@ private slots:
         QCOMPARE(A, erwartet);
         for (QPoint z : zellen) QVERIFY(zeigt(frm(), z.x() + 1, z.y() + 1, soll));
         QCOMPARE(frm().generation(), generation);
-        QCOMPARE(frm().mitschrift.zaehlung().leer, sim::Zaehlung::von(A).leer);
-        QCOMPARE(frm().mitschrift.zaehlung().kultur, sim::Zaehlung::von(A).kultur);
-        QCOMPARE(frm().schritte().count(), schritte + (A == vorher ? 0 : 1));
-        frm().actRueckgaengig->trigger();
+        QCOMPARE(frm().aufzeichnung().mitschrift.zaehlung().leer, sim::Zaehlung::von(A).leer);
+        QCOMPARE(frm().aufzeichnung().mitschrift.zaehlung().kultur, sim::Zaehlung::von(A).kultur);
+        QCOMPARE(frm().geschichte().schritte().count(), schritte + (A == vorher ? 0 : 1));
+        frm().geschichte().actRueckgaengig->trigger();
         QCOMPARE(A, vorher);
-        QCOMPARE(frm().mitschrift.zaehlung().kultur, sim::Zaehlung::von(A).kultur);
+        QCOMPARE(frm().aufzeichnung().mitschrift.zaehlung().kultur, sim::Zaehlung::von(A).kultur);
     }
 
     // With the pen off (never on, or on and off again), clicks, drags, right
@@ -240,10 +240,10 @@ private slots:
         QFETCH(bool, anUndAus);
         starte(11);
         if (anUndAus) {
-            frm().actZeichnen->trigger();
-            frm().actZeichnen->trigger();
+            frm().stift().actZeichnen->trigger();
+            frm().stift().actZeichnen->trigger();
         }
-        QVERIFY(!frm().actZeichnen->isChecked());
+        QVERIFY(!frm().stift().actZeichnen->isChecked());
         const RAUM vorher = A;
         for (int i = 0; i < 2; ++i) {
             DrawGrid* g = gitter(i);
@@ -259,7 +259,7 @@ private slots:
         }
         QCOMPARE(A, vorher);
         QCOMPARE(frm().generation(), 0u);
-        QVERIFY(!frm().actRueckgaengig->isEnabled());
+        QVERIFY(!frm().geschichte().actRueckgaengig->isEnabled());
     }
 
     // k steps back from generation G are the runner's generation G - k, with
@@ -296,19 +296,20 @@ private slots:
             QCOMPARE(A, lauf[static_cast<std::size_t>(G - i)]);
             QVERIFY2(ist(bei(G - i)), qPrintable(QString::number(G - i)));
         }
-        QCOMPARE(frm().actRueckgaengig->isEnabled(), G > k);
+        QCOMPARE(frm().geschichte().actRueckgaengig->isEnabled(), G > k);
         for (int i = 1; i <= k; ++i) {
             QTest::keyClick(&frm(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             QVERIFY2(ist(bei(G - k + i)), qPrintable(QString::number(G - k + i)));
         }
-        QVERIFY(!frm().actWiederholen->isEnabled());
-        for (int i = 1; i <= k; ++i) frm().actRueckgaengig->trigger();
+        QVERIFY(!frm().geschichte().actWiederholen->isEnabled());
+        for (int i = 1; i <= k; ++i) frm().geschichte().actRueckgaengig->trigger();
         for (int i = 1; i <= k; ++i) {
             QTest::mouseClick(frm().btnNext, Qt::LeftButton);
             QCOMPARE(A, lauf[static_cast<std::size_t>(G - k + i)]);
             QVERIFY2(ist(bei(G - k + i)), qPrintable(QString::number(G - k + i)));
         }
-        QVERIFY(!frm().actWiederholen->isEnabled()); // a new step drops what was undone
+        QVERIFY(
+            !frm().geschichte().actWiederholen->isEnabled()); // a new step drops what was undone
         for (int i = 1; i <= k; ++i) QTest::keyClick(&frm(), Qt::Key_Z, Qt::ControlModifier);
         for (int i = 1; i <= k; ++i) QTest::keyClick(&frm(), Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(ist(bei(G)));
@@ -339,7 +340,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(text.data(), static_cast<qint64>(text.size()));
             f.close();
-            QCOMPARE(frm().weltOeffnen(pfad), std::nullopt);
+            QCOMPARE(frm().dateien().weltOeffnen(pfad), std::nullopt);
             QCOMPARE(A, datei);
         } else {
             QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
@@ -347,13 +348,13 @@ private slots:
         const Stand danach = stand();
         frm().Auswerten(); // the sweep writes the texts the throw left
         const Stand gefegt = stand();
-        frm().actRueckgaengig->trigger();
+        frm().geschichte().actRueckgaengig->trigger();
         QVERIFY(ist(danach));
-        frm().actRueckgaengig->trigger();
+        frm().geschichte().actRueckgaengig->trigger();
         QVERIFY(ist(davor));
-        frm().actWiederholen->trigger();
+        frm().geschichte().actWiederholen->trigger();
         QVERIFY(ist(danach));
-        frm().actWiederholen->trigger();
+        frm().geschichte().actWiederholen->trigger();
         QVERIFY(ist(gefegt));
     }
 
@@ -362,16 +363,17 @@ private slots:
     void theHistoryKeepsItsBound() {
         starte(1);
         for (int i = 0; i < 5000; ++i) frm().Auswerten();
-        QCOMPARE(frm().schritte().count(), TfrmMain::SCHRITTE);
-        const std::size_t bytes = frm().geschichteBytes();
-        qInfo("%zu bytes for %d steps, %zu a step", bytes, TfrmMain::SCHRITTE,
-              bytes / TfrmMain::SCHRITTE);
-        QVERIFY(bytes <= std::size_t{TfrmMain::SCHRITTE} *
+        QCOMPARE(frm().geschichte().schritte().count(), Geschichte::SCHRITTE);
+        const std::size_t bytes = frm().geschichte().bytes();
+        qInfo("%zu bytes for %d steps, %zu a step", bytes, Geschichte::SCHRITTE,
+              bytes / Geschichte::SCHRITTE);
+        QVERIFY(bytes <= std::size_t{Geschichte::SCHRITTE} *
                              (sizeof(RAUM) + sizeof(Mt19937Quelle) + ZELLEN + 256));
-        for (int i = 0; i < TfrmMain::SCHRITTE; ++i) frm().actRueckgaengig->trigger();
+        for (int i = 0; i < Geschichte::SCHRITTE; ++i)
+            frm().geschichte().actRueckgaengig->trigger();
         QCOMPARE(frm().generation(), 4000u);
-        QVERIFY(!frm().actRueckgaengig->isEnabled());
-        frm().rueckgaengig(); // nothing to undo: nothing happens
+        QVERIFY(!frm().geschichte().actRueckgaengig->isEnabled());
+        frm().geschichte().rueckgaengig(); // nothing to undo: nothing happens
         QCOMPARE(frm().generation(), 4000u);
     }
 
@@ -379,11 +381,13 @@ private slots:
     // to undo or redo both actions are disabled and do nothing; the keys.
     void undoStopsTheTimer() {
         starte(9);
-        QVERIFY(!frm().actRueckgaengig->isEnabled());
-        QVERIFY(!frm().actWiederholen->isEnabled());
-        QCOMPARE(frm().actRueckgaengig->shortcuts().value(0), QKeySequence(QKeySequence::Undo));
-        QVERIFY(frm().actWiederholen->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
-        QVERIFY(frm().actWiederholen->shortcuts().contains(
+        QVERIFY(!frm().geschichte().actRueckgaengig->isEnabled());
+        QVERIFY(!frm().geschichte().actWiederholen->isEnabled());
+        QCOMPARE(frm().geschichte().actRueckgaengig->shortcuts().value(0),
+                 QKeySequence(QKeySequence::Undo));
+        QVERIFY(frm().geschichte().actWiederholen->shortcuts().contains(
+            QKeySequence(Qt::CTRL | Qt::Key_Y)));
+        QVERIFY(frm().geschichte().actWiederholen->shortcuts().contains(
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
         const RAUM anfang = A;
         QTest::keyClick(&frm(), Qt::Key_Z, Qt::ControlModifier);
@@ -396,15 +400,15 @@ private slots:
         QTest::qWait(120);
         QCOMPARE(frm().generation(), g);
         QTest::keyClick(&frm(), Qt::Key_D, Qt::ControlModifier);
-        QVERIFY(frm().actZeichnen->isChecked());
+        QVERIFY(frm().stift().actZeichnen->isChecked());
     }
 
     // A stroke while the timer runs: the next tick computes from the drawn
     // world, and the stroke and the tick are separate steps.
     void aStrokeWhileRunningIsComputedFrom() {
         starte(13);
-        frm().stift = {Art::AltMaennlich, 9, 9};
-        frm().actZeichnen->trigger();
+        frm().stift().wahl = {Art::AltMaennlich, 9, 9};
+        frm().stift().actZeichnen->trigger();
         DrawGrid* g = frm().Spielfeld;
         maus(g, QEvent::MouseButtonPress, mitte(g, 2, 2), Qt::LeftButton);
         const RAUM gezeichnet = A;
@@ -412,9 +416,9 @@ private slots:
         QCOMPARE(frm().generation(), 1u);
         maus(g, QEvent::MouseMove, mitte(g, 60, 2), Qt::LeftButton);
         maus(g, QEvent::MouseButtonRelease, mitte(g, 60, 2), Qt::LeftButton);
-        QCOMPARE(A(61, 3), frm().stift.zelle());
-        frm().actRueckgaengig->trigger(); // the stroke's second part
-        frm().actRueckgaengig->trigger(); // the tick
+        QCOMPARE(A(61, 3), frm().stift().wahl.zelle());
+        frm().geschichte().actRueckgaengig->trigger(); // the stroke's second part
+        frm().geschichte().actRueckgaengig->trigger(); // the tick
         QCOMPARE(A, gezeichnet);
     }
 
@@ -423,13 +427,13 @@ private slots:
     void aShapedWorldIsSavedAndRuns() {
         starte(21);
         for (int i = 0; i < 3; ++i) frm().Auswerten();
-        frm().stift = {Art::JungWeiblich, 6, 2};
-        frm().actZeichnen->trigger();
+        frm().stift().wahl = {Art::JungWeiblich, 6, 2};
+        frm().stift().actZeichnen->trigger();
         strich(frm().Kulturmonitor,
                {mitte(frm().Kulturmonitor, 0, 0), mitte(frm().Kulturmonitor, 79, 0)});
         const RAUM gezeigt = A;
         const QString pfad = ordner.filePath(QStringLiteral("geformt.txt"));
-        QCOMPARE(frm().weltSpeichern(pfad), std::nullopt);
+        QCOMPARE(frm().dateien().weltSpeichern(pfad), std::nullopt);
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readLine().startsWith("# Dazodizi, seed 21, generation 3"));

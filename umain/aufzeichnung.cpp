@@ -1,0 +1,18 @@
+#include "aufzeichnung.h"
+
+#include "zaehlung.h"
+
+void Aufzeichnung::beginnen(std::uint64_t generation, const dezezorizari::RAUM& welt) {
+    mitschrift.beginnen(generation, sim::Zaehlung::von(welt));
+    melden();
+}
+
+void Aufzeichnung::weiter(std::uint64_t generation, const dezezorizari::BESTAND& gezaehlt) {
+    mitschrift.hinzu(generation, sim::Zaehlung::aus(gezaehlt));
+    melden();
+}
+
+void Aufzeichnung::gezeichnet(const dezezorizari::RAUM& welt) {
+    mitschrift.ersetzen(sim::Zaehlung::von(welt));
+    melden();
+}
