@@ -16,7 +16,7 @@
 #include <string>
 #include <variant>
 
-#include "generation.h"
+#include "treiber.h"
 #include "ui_umain.h"
 #include "weltdatei.h"
 #include "zellfarbe.h"
@@ -106,7 +106,7 @@ std::unique_ptr<Schritt::Texte> abweichendeTexte(const std::array<int, ZELLEN>& 
 void SPIEL(RAUM& VON, RAUM& NACH) {
     StringGrid& monitor = *frmMain->Kulturmonitor;
     auto& gezeigt = frmMain->kulturText;
-    GENERATION_GEZAEHLT(VON, NACH, frmMain->zufallsquelle(), frmMain->gezaehlt,
+    treiber::generation(VON, NACH, frmMain->zufallsquelle(), &frmMain->gezaehlt,
                         [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
                             int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
                                                 static_cast<std::size_t>(x - 1)];
