@@ -4,10 +4,11 @@
     PYTHONPATH=build/release/python /usr/bin/python3 bench/python_gegen_laeufer.py build/release
 
 A run of 100,000 generations into a DataFrame against the runner writing the
-same counts to a file; World.step() per generation against BM_Generation; an
-ensemble of 200 runs of 2,000 generations against the runner's. Each figure
-is the best of a few rounds, taken in turns, so that both sides see the same
-machine."""
+same counts to a file; an ensemble of 200 runs of 2,000 generations against
+the runner's; World.step() a generation at a time against BM_Generation, and
+World.step(n), which keeps the world in the planes, against
+BM_GenerationInEbenen. Each figure is the best of a few rounds, taken in
+turns, so that both sides see the same machine."""
 import json
 import os
 import subprocess
@@ -61,12 +62,17 @@ welt.step(100)
 SCHRITTE = 20000
 einzeln = min(dauer(lambda: [welt.step() for _ in range(SCHRITTE)]) for _ in range(RUNDEN)) / SCHRITTE
 am_stueck = min(dauer(lambda: welt.step(SCHRITTE)) for _ in range(RUNDEN)) / SCHRITTE
-ergebnis = subprocess.run([BENCH, "--benchmark_filter=BM_Generation$", "--benchmark_format=json",
-                           "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"],
+ergebnis = subprocess.run([BENCH, "--benchmark_filter=^BM_Generation(InEbenen)?$",
+                           "--benchmark_format=json", "--benchmark_repetitions=5",
+                           "--benchmark_report_aggregates_only=true"],
                           check=True, capture_output=True, text=True).stdout
-messung = {b["aggregate_name"]: b for b in json.loads(ergebnis)["benchmarks"]
-           if b.get("aggregate_name")}["median"]
-bm = messung["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[messung["time_unit"]]
+bm = {}
+for b in json.loads(ergebnis)["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        bm[b["run_name"]] = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
+sweep, ebenen = bm["BM_Generation"], bm["BM_GenerationInEbenen"]
 print(f"World.step() per generation: {einzeln * 1e6:.2f} us a call, {am_stueck * 1e6:.2f} us "
-      f"within step({SCHRITTE}); BM_Generation {bm * 1e6:.2f} us; ratios "
-      f"{einzeln / bm:.2f} and {am_stueck / bm:.2f}")
+      f"within step({SCHRITTE}); BM_Generation {sweep * 1e6:.2f} us, ratio "
+      f"{einzeln / sweep:.2f} a call")
+print(f"World.step({SCHRITTE}) in the planes: {am_stueck * 1e6:.2f} us a generation; "
+      f"BM_GenerationInEbenen {ebenen * 1e6:.2f} us; ratio {am_stueck / ebenen:.2f} (at most 1.25)")
