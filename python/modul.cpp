@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "bilanz.h"
@@ -21,6 +22,7 @@
 #include "lauf.h"
 #include "optionen.h"
 #include "sammler.h"
+#include "treiber.h"
 #include "welt.h"
 #include "weltdatei.h"
 #include "zaehlung.h"
@@ -128,9 +130,7 @@ template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
         bool fertig = false;
         std::thread faden([&] {
             try {
-                const std::lock_guard sperre(modul::modellSperre());
-                // A run builds and frees rings of its own.
-                RINGE_ABBAUEN();
+                const treiber::Zugang zugang;
                 arbeit();
             } catch (...) {
                 ausnahme = std::current_exception();
@@ -154,7 +154,7 @@ template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
         l.unlock();
         faden.join();
         if (unterbrochen) {
-            const std::lock_guard sperre(modul::modellSperre());
+            const std::lock_guard sperre(treiber::sperre());
             sim::abbrechen.store(false);
         }
     }

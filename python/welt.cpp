@@ -4,24 +4,13 @@
 #include <memory>
 
 #include "ausgabe.h"
-#include "generation.h"
+#include "treiber.h"
 #include "weltdatei.h"
 
 namespace modul {
 
 using namespace dezezorizari;
 using aufruf::Fehler;
-
-namespace {
-
-constexpr std::uint64_t STUECK = 4096; // generations between two questions whether to go on
-
-} // namespace
-
-std::mutex& modellSperre() {
-    static std::mutex sperre;
-    return sperre;
-}
 
 Welt::Welt(std::uint64_t s, std::uint64_t g, const RAUM& r)
     : raum(r), saat(s), generation(g), quelle_(s), geprueft_(r) {}
@@ -65,22 +54,9 @@ std::optional<Fehler> Welt::speichern(const std::string& pfad) const {
 
 std::optional<Fehler> Welt::schritte(std::uint64_t n, const std::function<bool()>& weiter) {
     if (auto fehler = pruefen()) return fehler;
-    const std::lock_guard sperre(modellSperre());
-    if (XA == nullptr) AUFBAU();
-    A = raum;
-    B = {};
-    std::uint64_t fertig = 0;
-    while (fertig < n) {
-        const std::uint64_t bis = fertig + std::min(n - fertig, STUECK);
-        for (; fertig < bis; ++fertig) {
-            GENERATION(A, B, quelle_);
-            A = B;
-        }
-        if (fertig < n && !weiter()) break;
-    }
-    raum = A;
-    geprueft_ = A;
-    generation += fertig;
+    const treiber::Zugang zugang;
+    generation += treiber::schritte(raum, n, quelle_, weiter);
+    geprueft_ = raum;
     return std::nullopt;
 }
 

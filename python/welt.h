@@ -1,13 +1,13 @@
 // A world of the model as a value of its own, for the Python module: its
 // cells, its random source, its seed and its generation. The model keeps
-// its worlds in module-level variables (dezezorizari.h), so a step loads
-// this world into them, runs the common sweep and stores it back, under the
-// one lock every use of that state holds.
+// its worlds in module-level variables (dezezorizari.h), so a step goes
+// through the driver (treiber.h), which loads this world into them, runs it
+// in the planes and stores it back, under the one lock every use of that
+// state holds.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,10 +16,6 @@
 #include "status.h"
 
 namespace modul {
-
-// Held by everything that touches the model's module-level state: the
-// worlds A and B, the cursors and the rings.
-std::mutex& modellSperre();
 
 class Welt {
 public:

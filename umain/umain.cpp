@@ -11,8 +11,8 @@
 
 #include <utility>
 
-#include "generation.h"
 #include "mitschrift.h"
+#include "treiber.h"
 #include "ui_umain.h"
 #include "zellfarbe.h"
 
@@ -45,7 +45,7 @@ const QString& kulturText(std::uint8_t kultur) {
 void SPIEL(RAUM& VON, RAUM& NACH) {
     StringGrid& monitor = *frmMain->Kulturmonitor;
     auto& gezeigt = frmMain->kulturText;
-    GENERATION_GEZAEHLT(VON, NACH, frmMain->zufallsquelle(), frmMain->gezaehlt,
+    treiber::generation(VON, NACH, frmMain->zufallsquelle(), &frmMain->gezaehlt,
                         [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
                             int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
                                                 static_cast<std::size_t>(x - 1)];

@@ -1,30 +1,29 @@
-// What a run keeps of each generation, one for a single run and one for each
-// run of an ensemble: the counts as CSV, the summary, the course for a chart
-// and the stop condition, each only where it is asked for. Where no counts
+// What a run keeps of each generation the driver hands on, one for a single
+// run and one for each run of an ensemble: the counts as CSV, the summary and
+// the course for a chart, each only where it is asked for. Where no counts
 // are written and no chart drawn, a generation costs only the look for the
 // cultures still alive; otherwise it comes with its census, which the fast
 // sweep makes as it goes.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "bilanz.h"
 #include "schar.h"
 #include "stand.h"
+#include "treiber.h"
 #include "verlauf.h"
 #include "zaehlung.h"
 
 namespace sim {
 
 struct Bedarf {
-    bool zeilen = false;                 // the counts as CSV lines
-    std::string vorn;                    // before each line: "seed," in an ensemble
-    bool verlauf = false;                // each culture's course, for the chart of one run
-    const Einteilung* spur = nullptr;    // the course for an ensemble's chart
-    std::uint64_t generationen = 0;      // the last generation, unless the run stops before
-    std::optional<unsigned> bisKulturen; // stop once no more cultures than this live
+    bool zeilen = false;              // the counts as CSV lines
+    std::string vorn;                 // before each line: "seed," in an ensemble
+    bool verlauf = false;             // each culture's course, for the chart of one run
+    const Einteilung* spur = nullptr; // the course for an ensemble's chart
+    treiber::Grenze grenze;           // where the run ends, as the driver ends it
 };
 
 class Erfassung {
@@ -32,9 +31,8 @@ public:
     explicit Erfassung(Bedarf bedarf);
     // Whether each generation comes with its census.
     bool zaehlt() const { return bedarf_.zeilen || verlauf_ || spur_; }
-    // The next generation, in order from 0, with its census where zaehlt();
-    // true when the run ends with it.
-    bool hinzu(const Stand& stand);
+    // The next generation, in order from 0, with its census where zaehlt().
+    void hinzu(const treiber::Stand& stand);
 
     // The CSV lines made since they were last taken; the caller clears it.
     std::string& zeilen() { return zeilen_; }
@@ -46,7 +44,6 @@ private:
     const Bedarf bedarf_;
     std::string zeilen_;
     Bilanz bilanz_;
-    Kulturfolge folge_;
     std::optional<Verlauf> verlauf_;
     std::optional<Spur> spur_;
 };

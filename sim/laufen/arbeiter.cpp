@@ -80,14 +80,12 @@ void beenden(std::vector<Arbeiter>& arbeiter) {
     }
 }
 
-[[noreturn]] void arbeiten(const ScharAuftrag& auftrag, unsigned nummer, int fd,
-                           const Einteilung* einteilung) {
+[[noreturn]] void arbeiten(const Arbeit& arbeit, unsigned nummer, int fd) {
     int status = GUT;
     try {
         Leitung leitung(fd);
-        for (std::uint64_t lauf = nummer; lauf < auftrag.laeufe; lauf += auftrag.jobs) {
-            if (auftrag.vorLauf) auftrag.vorLauf(lauf);
-            if (!einLauf(auftrag, lauf, einteilung, leitung)) {
+        for (std::uint64_t lauf = nummer; lauf < arbeit.laeufe; lauf += arbeit.jobs) {
+            if (!arbeit.lauf(lauf, leitung)) {
                 status = ABGEBROCHEN;
                 break;
             }
@@ -111,7 +109,7 @@ std::string todesart(int status) {
 
 // Takes the complete messages out of a worker's buffer; false when one makes
 // no sense.
-bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortschritt& fortschritt,
+bool auslesen(Arbeiter& a, const Arbeit& arbeit, Sammler& sammler, Fortschritt& fortschritt,
               const Einteilung* einteilung) {
     std::size_t lesestelle = 0;
     while (a.puffer.size() - lesestelle >= sizeof(Kopf)) {
@@ -141,7 +139,7 @@ bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortsc
             }
             sammler.ende(a.lauf, inhalt.substr(8, laenge), spur ? &*spur : nullptr);
             fortschritt.laufFertig();
-            a.lauf += auftrag.jobs;
+            a.lauf += arbeit.jobs;
         } else {
             return false;
         }
@@ -152,7 +150,7 @@ bool auslesen(Arbeiter& a, const ScharAuftrag& auftrag, Sammler& sammler, Fortsc
 
 // Stops every worker still running and takes in what their pipes still
 // hold, so that the runs that ended before they were stopped are not lost.
-void stoppen(std::vector<Arbeiter>& arbeiter, const ScharAuftrag& auftrag, Sammler& sammler,
+void stoppen(std::vector<Arbeiter>& arbeiter, const Arbeit& arbeit, Sammler& sammler,
              Fortschritt& fortschritt, const Einteilung* einteilung) {
     for (Arbeiter& a : arbeiter)
         if (a.pid > 0) ::kill(a.pid, SIGKILL);
@@ -170,7 +168,7 @@ void stoppen(std::vector<Arbeiter>& arbeiter, const ScharAuftrag& auftrag, Samml
             if (n < 0 && errno == EINTR) continue;
             if (n > 0) a.puffer.append(block, static_cast<std::size_t>(n));
             // A message cut off by the kill stays in the buffer, unread.
-            weiter = n > 0 && auslesen(a, auftrag, sammler, fortschritt, einteilung);
+            weiter = n > 0 && auslesen(a, arbeit, sammler, fortschritt, einteilung);
         }
         ::close(a.fd);
         a.fd = -1;
@@ -179,13 +177,13 @@ void stoppen(std::vector<Arbeiter>& arbeiter, const ScharAuftrag& auftrag, Samml
 
 } // namespace
 
-std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& sammler,
+std::optional<Fehler> arbeiterLaufen(const Arbeit& arbeit, Sammler& sammler,
                                      Fortschritt& fortschritt, const Einteilung* einteilung) {
-    std::vector<Arbeiter> arbeiter(auftrag.jobs);
+    std::vector<Arbeiter> arbeiter(arbeit.jobs);
 #ifdef __linux__
     const pid_t eltern = ::getpid();
 #endif
-    for (unsigned j = 0; j < auftrag.jobs; ++j) {
+    for (unsigned j = 0; j < arbeit.jobs; ++j) {
         int enden[2];
         if (::pipe(enden) != 0) {
             Fehler fehler{FEHLSCHLAG,
@@ -202,7 +200,7 @@ std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& samml
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != eltern) ::_exit(1);
 #endif
-            arbeiten(auftrag, j, enden[1], einteilung);
+            arbeiten(arbeit, j, enden[1]);
         }
         ::close(enden[1]);
         if (pid < 0) {
@@ -220,13 +218,13 @@ std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& samml
     // A worker may run ahead of the earliest unfinished run by this many
     // runs; beyond that its pipe fills and it waits, so what is held back
     // stays small.
-    const std::uint64_t vorsprung = 2 * std::uint64_t{auftrag.jobs};
+    const std::uint64_t vorsprung = 2 * std::uint64_t{arbeit.jobs};
     std::vector<pollfd> warten;
     std::vector<Arbeiter*> zu;
     char block[1 << 16];
     for (;;) {
         if (abbrechen.load()) {
-            stoppen(arbeiter, auftrag, sammler, fortschritt, einteilung);
+            stoppen(arbeiter, arbeit, sammler, fortschritt, einteilung);
             return Fehler{ABGEBROCHEN, {}};
         }
         warten.clear();
@@ -251,7 +249,7 @@ std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& samml
             if (n < 0 && errno == EINTR) continue;
             if (n > 0) {
                 a.puffer.append(block, static_cast<std::size_t>(n));
-                if (auslesen(a, auftrag, sammler, fortschritt, einteilung)) continue;
+                if (auslesen(a, arbeit, sammler, fortschritt, einteilung)) continue;
             }
             // The pipe closed: the worker has ended, well or not.
             ::close(a.fd);
@@ -261,15 +259,15 @@ std::optional<Fehler> arbeiterLaufen(const ScharAuftrag& auftrag, Sammler& samml
             }
             a.pid = -1;
             const bool gut = n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                             a.lauf >= auftrag.laeufe && a.puffer.empty();
+                             a.lauf >= arbeit.laeufe && a.puffer.empty();
             if (gut) continue;
-            stoppen(arbeiter, auftrag, sammler, fortschritt, einteilung);
+            stoppen(arbeiter, arbeit, sammler, fortschritt, einteilung);
             if (abbrechen.load() || (WIFEXITED(status) && WEXITSTATUS(status) == ABGEBROCHEN))
                 return Fehler{ABGEBROCHEN, {}};
-            const std::uint64_t lauf = std::min(a.lauf, auftrag.laeufe - 1);
+            const std::uint64_t lauf = std::min(a.lauf, arbeit.laeufe - 1);
             return Fehler{
                 FEHLSCHLAG,
-                "the run with seed " + std::to_string(auftrag.saat(lauf)) + " failed: its worker " +
+                "the run with seed " + std::to_string(arbeit.saat(lauf)) + " failed: its worker " +
                     (n == 0 ? todesart(status) : std::string("sent what makes no sense"))};
         }
     }

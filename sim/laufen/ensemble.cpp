@@ -4,6 +4,7 @@
 
 #include "arbeiter.h"
 #include "erfassung.h"
+#include "treiber.h"
 
 namespace sim {
 
@@ -39,24 +40,25 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* eintei
     bedarf.zeilen = a.zeilen;
     bedarf.vorn = std::to_string(saat) + ",";
     bedarf.spur = einteilung;
-    bedarf.generationen = a.generationen;
-    bedarf.bisKulturen = a.bisKulturen;
+    bedarf.grenze = {a.generationen, a.bisKulturen};
     Erfassung erfassung(bedarf);
+    treiber::Lauf einer;
+    einer.geladen = a.geladen;
+    einer.grenze = bedarf.grenze;
+    einer.zaehlen = erfassung.zaehlt();
+    einer.abbrechen = &abbrechen;
     std::uint64_t seitBericht = 0;
-    const bool fertig = durchlaufen(a.geladen, a.generationen, q, erfassung.zaehlt(), false,
-                                    [&](const Stand& stand) {
-                                        const std::uint64_t g = stand.nummer;
-                                        const bool ende = erfassung.hinzu(stand);
-                                        if (erfassung.zeilen().size() >= STUECK) {
-                                            bote.zeilen(lauf, erfassung.zeilen());
-                                            erfassung.zeilen().clear();
-                                        }
-                                        if (g > 0 && ++seitBericht == TAKT) {
-                                            bote.generationen(seitBericht);
-                                            seitBericht = 0;
-                                        }
-                                        return ende;
-                                    });
+    const bool fertig = treiber::laufen(einer, q, [&](const treiber::Stand& stand) {
+        erfassung.hinzu(stand);
+        if (erfassung.zeilen().size() >= STUECK) {
+            bote.zeilen(lauf, erfassung.zeilen());
+            erfassung.zeilen().clear();
+        }
+        if (stand.nummer > 0 && ++seitBericht == TAKT) {
+            bote.generationen(seitBericht);
+            seitBericht = 0;
+        }
+    });
     if (!fertig) return false;
     if (!erfassung.zeilen().empty()) bote.zeilen(lauf, erfassung.zeilen());
     bote.generationen(seitBericht);
@@ -70,8 +72,17 @@ std::optional<Fehler> scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler,
                                   Fortschritt& fortschritt) {
     const Einteilung* einteilung =
         auftrag.schar != nullptr ? &auftrag.schar->einteilung() : nullptr;
-    if (auftrag.jobs > 1 && auftrag.laeufe > 1)
-        return arbeiterLaufen(auftrag, sammler, fortschritt, einteilung);
+    if (auftrag.jobs > 1 && auftrag.laeufe > 1) {
+        Arbeit arbeit;
+        arbeit.laeufe = auftrag.laeufe;
+        arbeit.jobs = auftrag.jobs;
+        arbeit.lauf = [&](std::uint64_t lauf, Bote& bote) {
+            if (auftrag.vorLauf) auftrag.vorLauf(lauf);
+            return einLauf(auftrag, lauf, einteilung, bote);
+        };
+        arbeit.saat = [&](std::uint64_t lauf) { return auftrag.saat(lauf); };
+        return arbeiterLaufen(arbeit, sammler, fortschritt, einteilung);
+    }
     Direkt direkt(sammler, fortschritt);
     for (std::uint64_t lauf = 0; lauf < auftrag.laeufe; ++lauf) {
         if (auftrag.vorLauf) auftrag.vorLauf(lauf);

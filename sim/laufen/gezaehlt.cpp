@@ -1,7 +1,7 @@
 #include "gezaehlt.h"
 
-#include "erfassung.h"
 #include "lauf.h"
+#include "treiber.h"
 
 namespace sim {
 
@@ -10,13 +10,13 @@ using namespace dezezorizari;
 bool gezaehltLaufen(const RAUM* geladen, std::uint64_t generationen,
                     std::optional<unsigned> bisKulturen, Zufallsquelle& q,
                     const JedeZaehlung& jede) {
-    Bedarf bedarf;
-    bedarf.generationen = generationen;
-    bedarf.bisKulturen = bisKulturen;
-    Erfassung erfassung(bedarf);
-    return durchlaufen(geladen, generationen, q, true, false, [&](const Stand& stand) {
+    treiber::Lauf lauf;
+    lauf.geladen = geladen;
+    lauf.grenze = {generationen, bisKulturen};
+    lauf.zaehlen = true;
+    lauf.abbrechen = &abbrechen;
+    return treiber::laufen(lauf, q, [&](const treiber::Stand& stand) {
         jede(stand.nummer, Zaehlung::aus(*stand.bestand));
-        return erfassung.hinzu(stand);
     });
 }
 

@@ -4,12 +4,9 @@
 #include <csignal>
 #include <string>
 
-#include "generation.h"
 #include "status.h"
 
 namespace sim {
-
-using namespace dezezorizari;
 
 std::atomic<bool> abbrechen{false};
 
@@ -22,13 +19,6 @@ extern "C" void unterbrechen(int signal) {
     abbruchSignal.compare_exchange_strong(keines, signal);
     abbrechen.store(true);
 }
-
-struct Ringe {
-    Ringe() { AUFBAU(); }
-    ~Ringe() { RINGE_ABBAUEN(); }
-    Ringe(const Ringe&) = delete;
-    Ringe& operator=(const Ringe&) = delete;
-};
 
 std::string dauer(double sekunden) {
     const auto s = static_cast<unsigned long long>(std::llround(sekunden));
@@ -60,42 +50,6 @@ int abbruchStatus() {
 void abbruchVergessen() {
     abbruchSignal.store(0);
     abbrechen.store(false);
-}
-
-bool durchlaufen(const RAUM* geladen, std::uint64_t generationen, Zufallsquelle& q, bool zaehlen,
-                 bool jedeWelt, const JedeGeneration& jede) {
-    const Ringe ringe;
-    B = {};
-    if (geladen != nullptr) {
-        A = *geladen;
-    } else {
-        A = {};
-        ZUFALL(A, q);
-    }
-    BESTAND bestand{};
-    if (zaehlen) bestand = ZAEHLEN(A);
-    const BESTAND* gezaehlt = zaehlen ? &bestand : nullptr;
-    if (jede(Stand(0, gezaehlt, false))) return true;
-    if (!jedeWelt) {
-        EBENEN_BETRETEN(A);
-        for (std::uint64_t g = 1; g <= generationen; ++g) {
-            if (abbrechen.load(std::memory_order_relaxed)) return false;
-            EBENEN_GENERATION(q);
-            if (zaehlen) bestand = EBENEN_GEZAEHLT();
-            if (jede(Stand(g, gezaehlt, true))) return true;
-        }
-        return true;
-    }
-    for (std::uint64_t g = 1; g <= generationen; ++g) {
-        if (abbrechen.load(std::memory_order_relaxed)) return false;
-        if (zaehlen)
-            GENERATION_GEZAEHLT(A, B, q, bestand);
-        else
-            GENERATION(A, B, q);
-        A = B;
-        if (jede(Stand(g, gezaehlt, false))) return true;
-    }
-    return true;
 }
 
 Fortschritt::Fortschritt(std::FILE* ziel, bool an, std::uint64_t laeufe, std::uint64_t generationen,

@@ -1,5 +1,5 @@
-// One run of the rules, the same sweep as the window's, and the progress
-// shown on a terminal while runs go on.
+// Interrupting the runs, and the progress shown on a terminal while runs go
+// on; a run itself goes through the driver (treiber.h).
 #pragma once
 
 #include <atomic>
@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-
-#include "bestand.h"
-#include "dezezorizari.h"
-#include "stand.h"
 
 namespace sim {
 
@@ -26,20 +22,6 @@ void signaleAbfangen();
 int abbruchStatus();
 // Forgets an interruption, for tests that run the runner again.
 void abbruchVergessen();
-
-// What a run hands on of each generation. True ends the run there.
-using JedeGeneration = std::function<bool(const Stand&)>;
-
-// Builds the rings, sets generation 0 (the loaded world, or a random
-// population drawn from q) and hands it and every following generation up
-// to `generationen` to `jede`, counted where `zaehlen`. Where nobody looks
-// at the world of every generation (`jedeWelt` false) the world stays in the
-// fast sweep's planes between generations and is read out only where a
-// generation's world is asked for; the worlds and draws are the same. False
-// when interrupted.
-bool durchlaufen(const dezezorizari::RAUM* geladen, std::uint64_t generationen,
-                 dezezorizari::Zufallsquelle& q, bool zaehlen, bool jedeWelt,
-                 const JedeGeneration& jede);
 
 // Progress on standard error: of one run, the generation; of several, the
 // runs done; and the pace and the time left. It appears only for runs that

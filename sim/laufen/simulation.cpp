@@ -13,6 +13,7 @@
 #include "lauf.h"
 #include "melder.h"
 #include "optionen.h"
+#include "treiber.h"
 #include "verbinden.h"
 #include "weltdatei.h"
 
@@ -64,8 +65,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
     Bedarf bedarf;
     bedarf.zeilen = statistik != nullptr;
     bedarf.verlauf = aus[DIAGRAMM] != nullptr;
-    bedarf.generationen = o.generationen;
-    bedarf.bisKulturen = o.bisKulturen;
+    bedarf.grenze = {o.generationen, o.bisKulturen};
     Erfassung erfassung(bedarf);
     std::string puffer;
 
@@ -76,28 +76,31 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
                                 u.fortschrittAb);
         // The world of every generation is looked at only for a dump, an
         // animation or the trace of the draws.
-        const bool jedeWelt = dump != nullptr || gif || mitProtokoll;
-        fertig = durchlaufen(geladen, o.generationen, *quelle, erfassung.zaehlt(), jedeWelt,
-                             [&](const Stand& stand) {
-                                 const std::uint64_t g = stand.nummer;
-                                 const bool ende = erfassung.hinzu(stand);
-                                 if (statistik != nullptr) {
-                                     statistik->schreibe(erfassung.zeilen());
-                                     erfassung.zeilen().clear();
-                                 }
-                                 if (dump != nullptr) {
-                                     puffer.clear();
-                                     weltdatei::kopfSchreiben({std::nullopt, g}, puffer);
-                                     weltdatei::schreiben(stand.welt(), puffer);
-                                     dump->schreibe(puffer);
-                                 }
-                                 if (gif) {
-                                     gifOk = gifOk && gif->bild(stand.welt());
-                                     film->schreibe(gif->nehmen());
-                                 }
-                                 if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
-                                 return ende;
-                             });
+        treiber::Lauf lauf;
+        lauf.geladen = geladen;
+        lauf.grenze = bedarf.grenze;
+        lauf.zaehlen = erfassung.zaehlt();
+        lauf.jedeWelt = dump != nullptr || gif || mitProtokoll;
+        lauf.abbrechen = &abbrechen;
+        fertig = treiber::laufen(lauf, *quelle, [&](const treiber::Stand& stand) {
+            const std::uint64_t g = stand.nummer;
+            erfassung.hinzu(stand);
+            if (statistik != nullptr) {
+                statistik->schreibe(erfassung.zeilen());
+                erfassung.zeilen().clear();
+            }
+            if (dump != nullptr) {
+                puffer.clear();
+                weltdatei::kopfSchreiben({std::nullopt, g}, puffer);
+                weltdatei::schreiben(stand.welt(), puffer);
+                dump->schreibe(puffer);
+            }
+            if (gif) {
+                gifOk = gifOk && gif->bild(stand.welt());
+                film->schreibe(gif->nehmen());
+            }
+            if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
+        });
     }
     if (!fertig) return Fehler{ABGEBROCHEN, {}};
     if (aus[BILANZ] != nullptr) {

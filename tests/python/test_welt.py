@@ -92,6 +92,26 @@ def test_kopie_ist_unabhaengig_und_stuft_gleich():
     np.testing.assert_array_equal(w.culture, k.culture)
 
 
+def test_langer_schritt_gleicht_einzelnen_und_dem_laeufer_mit_jeder_welt(tmp_path):
+    # Across a piece of 4096 generations, as many single steps make it and as
+    # the runner counts it when it looks at every world (the trace of draws).
+    zaehlungen = tmp_path / "z.csv"
+    sim("--seed", 9, "--generations", 4100, "--stats", zaehlungen, "--trace-draws", "/dev/null")
+    kopf, *reihen = zaehlungen.read_text().splitlines()
+    am_stueck, einzeln = dazodizi.World.random(9), dazodizi.World.random(9)
+    am_stueck.step(4097)
+    for _ in range(4097):
+        einzeln.step()
+    for feld in FELDER:
+        np.testing.assert_array_equal(getattr(am_stueck, feld), getattr(einzeln, feld))
+    assert ",".join(map(str, am_stueck.counts().values())) == reihen[4097]
+    am_stueck.step(3)  # the same source state after
+    einzeln.step(3)
+    np.testing.assert_array_equal(am_stueck.status, einzeln.status)
+    assert am_stueck.generation == 4100
+    assert ",".join(map(str, am_stueck.counts().values())) == reihen[4100]
+
+
 def test_felder_sind_ansichten_der_welt_oben_zuerst(kleine_welt):
     w = dazodizi.World.load(kleine_welt)
     text = open(kleine_welt).read().splitlines()

@@ -2,19 +2,14 @@
 
 #include "generation.h"
 
-namespace sim {
+namespace treiber {
 
 using namespace dezezorizari;
 
 const RAUM& Stand::welt() const {
-    if (inEbenen_ && !ausgelesen_ && EBENEN_GEPLANT()) EBENEN_AUSLESEN(A);
+    if (inEbenen_ && !ausgelesen_) EBENEN_AUSLESEN(A);
     ausgelesen_ = true;
     return A;
-}
-
-std::optional<std::uint16_t> Stand::kulturen() const {
-    if (inEbenen_ && EBENEN_GEPLANT()) return EBENEN_KULTUREN();
-    return std::nullopt;
 }
 
 BESTAND Stand::zaehlen() const {
@@ -23,4 +18,4 @@ BESTAND Stand::zaehlen() const {
     return ZAEHLEN(A);
 }
 
-} // namespace sim
+} // namespace treiber
