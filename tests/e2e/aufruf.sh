@@ -56,12 +56,30 @@ fall "dazodizi: --seed needs a value" --seed
 fall "dazodizi: --load needs a value" --load=
 
 # The seed used is named; any other argument is named on one line and the
-# window starts all the same; the window is closed from outside once it is up.
+# window starts all the same: it is closed from outside once its messages are
+# there and it waits in its event loop (its main thread in poll), which a
+# program that ended by itself never does.
 meldungen="$ordner/meldungen"
-QT_QPA_PLATFORM=offscreen timeout -s TERM 3 "$programm" --load "$ordner/gut.txt" --seed 5 --tempo 3 2>"$meldungen"
-status=$?
-if [ "$status" -ne 124 ]; then
-    echo "FAIL: with an argument the program ended by itself (status $status)"
+wartet_im_ereignisloop() { grep -q poll "/proc/$1/wchan" 2>/dev/null; }
+# Starts the program with the arguments, waits (every 20 ms, at most a
+# minute) until it waits for events with the line $1 in its messages, and
+# ends it: true if it had not ended by itself.
+starten_und_schliessen() {
+    local zeile=$1
+    shift
+    QT_QPA_PLATFORM=offscreen "$programm" "$@" 2>"$meldungen" &
+    local pid=$! _
+    for _ in $(seq 3000); do
+        grep -qx -- "$zeile" "$meldungen" && wartet_im_ereignisloop "$pid" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid"
+    [ $? -eq 143 ]
+}
+if ! starten_und_schliessen "dazodizi: seed 5" --load "$ordner/gut.txt" --seed 5 --tempo 3; then
+    echo "FAIL: with an argument the program ended by itself"
     fehler=1
 fi
 if [ "$(grep -c '^dazodizi:' "$meldungen")" -ne 2 ] || ! grep -qx "dazodizi: seed 5" "$meldungen" ||
@@ -69,6 +87,7 @@ if [ "$(grep -c '^dazodizi:' "$meldungen")" -ne 2 ] || ! grep -qx "dazodizi: see
     echo "FAIL: with an argument the program said: $(cat "$meldungen")"
     fehler=1
 fi
-QT_QPA_PLATFORM=offscreen timeout -s TERM 3 "$programm" 2>"$meldungen"
+starten_und_schliessen "dazodizi: seed [0-9]*" ||
+    { echo "FAIL: the program ended by itself: $(cat "$meldungen")"; fehler=1; }
 grep -qx "dazodizi: seed [0-9]*" "$meldungen" || { echo "FAIL: no seed named: $(cat "$meldungen")"; fehler=1; }
 exit $fehler

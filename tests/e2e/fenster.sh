@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on an X server of its own (run under xvfb-run),
-# waits for its window, looks at it twice and closes it through its close
+# waits for its window, looks at it once it is painted and again once it
+# has ticked, and closes it through its close
 # box, as a window manager passes that on; the program then ends by itself.
 set -euo pipefail
 programm=$1 fensterfoto=$2 ausgabe=$3
@@ -16,7 +17,6 @@ for _ in $(seq 300); do # up to 30 s: a sanitizer build starts slowly on a busy 
     sleep 0.1
 done
 [ -n "$id" ] || { echo "no window named Dazodizi appeared" >&2; exit 1; }
-sleep 0.5 # let it paint and tick
 xwininfo -id "$id" | grep -E 'Absolute upper-left|Width|Height'
 "$fensterfoto" "$id" "$ausgabe/erstes.png" "$ausgabe/zweites.png"
 "$fensterfoto" --schliessen "$id"

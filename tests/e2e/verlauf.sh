@@ -26,11 +26,13 @@ haupt=$(warten Dazodizi)
 xdotool windowfocus --sync "$haupt"
 xdotool key --clearmodifiers ctrl+g
 verlauf=$(warten 'Dazodizi – Verlauf')
-sleep 1 # let it paint and the course grow
+# Shot once painted and once the course has grown.
 "$fensterfoto" --verlauf "$verlauf" "$ausgabe/verlauf-erstes.png" "$ausgabe/verlauf-zweites.png"
 xdotool windowfocus --sync "$haupt"
 for _ in $(seq 6); do xdotool key --clearmodifiers ctrl+plus; done # one more than the range
-sleep 0.5
+# X hands the keys over in order, so Alt+P comes at the fastest pace; it is
+# sent once the Verlauf window has been seen moving on after the presses.
+"$fensterfoto" --verlauf "$verlauf" "$ausgabe/schnell-erstes.png" "$ausgabe/schnell-zweites.png"
 xdotool key --clearmodifiers alt+p
 # The Verlauf window lies over the main window on this screen, and shows the
 # generation: it stands still once the timer has stopped and the chart of

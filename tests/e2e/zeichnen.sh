@@ -25,16 +25,23 @@ zelle() { echo $((2 + 10 * $1 + 5)) $((2 + 10 * $2 + 5)); }
 # A click with the pen off selects the stroke's first cell, so that the
 # focus and the current cell are the same in every shot.
 xdotool mousemove --window "$haupt" $(zelle 5 3) click 1
-sleep 0.5
-"$fensterfoto" --foto "$haupt" "$ausgabe/zeichnen-vorher.png"
+# The shot before the stroke once the window stands still (the stop and
+# the click have come through): unchanged over a second.
+still=
+for _ in $(seq 8); do
+    if "$fensterfoto" --still "$haupt" "$ausgabe/zeichnen-vorher.png" "$ausgabe/zeichnen-still.png" 2>/dev/null; then
+        still=ja
+        break
+    fi
+done
+[ -n "$still" ] || { echo "Alt+P did not stop the timer" >&2; exit 1; }
 xdotool key --clearmodifiers ctrl+d
 xdotool mousemove --window "$haupt" $(zelle 5 3) mousedown 1
 xdotool mousemove --window "$haupt" $(zelle 20 3)
 xdotool mousemove --window "$haupt" $(zelle 40 3) mouseup 1
-sleep 0.5
+# Each shot is taken once it shows what it looks for.
 "$fensterfoto" --strich "$haupt" "$ausgabe/zeichnen-strich.png"
 xdotool key --clearmodifiers ctrl+z
-sleep 0.5
 "$fensterfoto" --wie "$haupt" "$ausgabe/zeichnen-vorher.png" "$ausgabe/zeichnen-zurueck.png"
 kill "$pid"
 trap - EXIT

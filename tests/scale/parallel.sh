@@ -27,7 +27,12 @@ echo "\$*" >>"$ordner/aufrufe"
 if [ "\$2" = 11 ] && [ ! -e "$ordner/einmal" ]; then
     touch "$ordner/einmal"
     "$sim" "\${@/#5/2}"
-    sleep 1 # the batches already under way end first
+    # It stops once the joblog shows a batch that ended well, as the first
+    # two, under way beside it, do; the stop halts the rest.
+    for _ in \$(seq 3000); do
+        awk -F'\t' 'NR > 1 && \$7 == 0 { gut = 1 } END { exit !gut }' "$ordner/wieder/laeufe.log" 2>/dev/null && break
+        sleep 0.02
+    done
     exit 143
 fi
 exec "$sim" "\$@"

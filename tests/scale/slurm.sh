@@ -31,13 +31,29 @@ dazodizi-sim --join laeufe-*.csv >/dev/null 2>"$ordner/err"
 [ $? -eq 1 ] && grep -q 'missing seeds 21-30' "$ordner/err" || scheitern "a missing task: $(cat "$ordner/err")"
 
 # Requeued while it runs, task 1 stops with the runs it has done kept, and
-# its second start makes only the missing ones.
-mkdir "$ordner/neu" && cd "$ordner/neu" || exit 1
-# Long enough that the task still runs two seconds after it started.
-GENERATIONS=80000 timeout 200 bash "$rezept" >/dev/null 2>"$ordner/err" &
+# its second start makes only the missing ones. Its first start makes two
+# runs that end, then the task's own command goes on from them: it is
+# requeued once that command has checked the last row and started its two
+# workers, with eight long runs still to go.
+mkdir "$ordner/neu" "$ordner/bin" && cd "$ordner/neu" || exit 1
+cat >"$ordner/bin/dazodizi-sim" <<HUELLE
+#!/bin/bash
+if [ "\${SLURM_ARRAY_TASK_ID:-}" = 1 ] && mkdir "$ordner/einmal" 2>/dev/null; then
+    zwei=() vorig=
+    for a in "\$@"; do
+        [ "\$vorig" = --runs ] && a=2
+        zwei+=("\$a") vorig=\$a
+    done
+    "$sim" "\${zwei[@]}" || exit
+    echo \$\$ >"$ordner/aufgabe1.pid"
+fi
+exec "$sim" "\$@"
+HUELLE
+chmod +x "$ordner/bin/dazodizi-sim"
+PATH=$ordner/bin:$PATH CPUS=2 GENERATIONS=80000 timeout 200 bash "$rezept" >/dev/null 2>"$ordner/err" &
 rezept_pid=$!
-for _ in $(seq 600); do squeue -h -t R -o %i | grep -q '_1$' && break; sleep 0.1; done
-sleep 2
+arbeitet() { [ -s "$ordner/aufgabe1.pid" ] && [ "$(pgrep -c -P "$(cat "$ordner/aufgabe1.pid")")" -eq 2 ]; }
+warten_auf 1200 arbeitet || scheitern "task 1 did not start its workers"
 aufgabe=$(squeue -h -t R -o %i | grep '_1$')
 if [ -n "$aufgabe" ] && scontrol requeue "$aufgabe"; then
     # A requeued job waits a while before it may start again; not here.

@@ -6,13 +6,21 @@ ordner=$(mktemp -d)
 trap 'rm -rf "$ordner"' EXIT
 fehler=0
 scheitern() { echo "FAIL: $*"; fehler=1; }
-# Waits up to $1 tenths of a second for the command in the rest.
+# Waits until the command in the rest succeeds, looking every 20 ms, for at
+# most a minute (a slow machine under load is there long before); false if
+# it never does.
 warten_auf() {
-    local zehntel=$1
-    shift
-    for _ in $(seq "$zehntel"); do "$@" && return 0; sleep 0.1; done
+    for _ in $(seq 3000); do "$@" && return 0; sleep 0.02; done
     return 1
 }
+# A file beside the target named $1 ("lang.csv") holds something: the run
+# writes into it, so it is under way.
+beiseite_beschrieben() {
+    local datei
+    for datei in "$ordner"/."$1".*; do [ -s "$datei" ] && return 0; done
+    return 1
+}
+arbeiter_zahl() { [ "$(pgrep -c -P "$pid")" -eq "$1" ]; }
 
 # Through a file: grep -q leaves a pipe once it has its line, before the
 # help, longer than a pipe's write, has all gone down it.
@@ -26,12 +34,9 @@ grep -qx 'dazodizi-sim: seed 3' "$ordner/err" || scheitern "the seed on standard
 # Interrupted, a long run stops and leaves no file, not even a temporary one.
 "$sim" --seed 1 --generations 100000000 --stats "$ordner/lang.csv" --dump "$ordner/lang.dump" 2>"$ordner/err" &
 pid=$!
-# Its temporary outputs exist once it runs, with Ctrl-C in its hands.
-for _ in $(seq 200); do
-    ls -A "$ordner" | grep -q '^\.lang\.csv\.' && break
-    sleep 0.05
-done
-sleep 0.2
+# The counts in its temporary file show that it runs, with Ctrl-C in its
+# hands; no machine ends these generations by itself.
+warten_auf beiseite_beschrieben lang.csv || scheitern "the long run wrote no counts"
 kill -INT "$pid"
 wait "$pid"
 status=$?
@@ -43,11 +48,10 @@ ensemble_starten() {
     "$sim" --seed 1 --runs 6 --jobs 2 --generations 100000000 --stats "$ordner/schar.csv" \
         --summary "$ordner/bilanz.csv" 2>"$ordner/err" &
     pid=$!
-    for _ in $(seq 200); do
-        [ "$(pgrep -c -P "$pid")" -eq 2 ] && break
-        sleep 0.05
-    done
-    sleep 0.3
+    # Both workers there and the counts of the first run coming in: the runs
+    # are under way, and none of them ends by itself.
+    warten_auf arbeiter_zahl 2 || scheitern "the ensemble started no two workers"
+    warten_auf beiseite_beschrieben schar.csv || scheitern "the ensemble wrote no counts"
     arbeiter=$(pgrep -P "$pid" | head -1)
 }
 nichts_uebrig() {
@@ -77,13 +81,13 @@ nichts_uebrig "a killed worker"
 mkdir "$ordner/rohr" && mkfifo "$ordner/rohr/bilanz"
 cat "$ordner/rohr/bilanz" >"$ordner/rohr/bilanz.out" &
 leser=$!
-"$sim" --seed 1 --runs 400 --jobs 2 --generations 3000 --stats /dev/null \
+# More runs than any machine makes before the kill, which comes once rows
+# have come through.
+"$sim" --seed 1 --runs 1000000 --jobs 2 --generations 3000 --stats /dev/null \
     --summary "$ordner/rohr/bilanz" 2>"$ordner/err" &
 pid=$!
-for _ in $(seq 400); do
-    [ "$(wc -l <"$ordner/rohr/bilanz.out")" -ge 4 ] && break
-    sleep 0.05
-done
+zeilen_gekommen() { [ "$(wc -l <"$ordner/rohr/bilanz.out")" -ge 4 ]; }
+warten_auf zeilen_gekommen || scheitern "no rows came down the pipe"
 kill -KILL "$(pgrep -P "$pid" | head -1)"
 wait "$pid"
 status=$?
@@ -98,17 +102,22 @@ grep -q "failed: its worker was killed by signal 9 (Killed); $ordner/rohr/bilanz
 # an ensemble as Ctrl-C does, each with 128 + the signal; the summary keeps
 # the runs that ended, and --resume completes it to the ensemble's own.
 mkdir "$ordner/fort" || exit 1
-# Long enough that no machine finishes it in the second before the signal.
 schar=(--seed 1 --runs 40 --jobs 2 --generations 20000 --quiet)
+# The counts, in seed order, show when a run has ended: those of seed 2 come
+# once seed 1 has its row. SIGTERM comes then, SIGHUP once the resumed
+# ensemble has checked the last row and started its workers; either way
+# dozens of runs are still to go, so no machine ends the ensemble first.
+seed2_gezaehlt() { grep -q '^2,' "$ordner/zaehlung"; }
 for signal in TERM HUP; do
-    weiter=()
-    [ "$signal" = HUP ] && weiter=(--resume)
-    vorher=$(cat "$ordner/fort/b.csv" 2>/dev/null)
-    "$sim" "${schar[@]}" --summary "$ordner/fort/b.csv" "${weiter[@]}" 2>"$ordner/err" &
-    pid=$!
-    # Resumed, it first makes the last row again; the signal comes after.
-    [ "$signal" = HUP ] && warten_auf 100 grep -q 'made again' "$ordner/err"
-    sleep 1
+    if [ "$signal" = TERM ]; then
+        "$sim" "${schar[@]}" --summary "$ordner/fort/b.csv" --stats - >"$ordner/zaehlung" 2>"$ordner/err" &
+        pid=$!
+        warten_auf seed2_gezaehlt || scheitern "SIGTERM: the first run did not end"
+    else
+        "$sim" "${schar[@]}" --summary "$ordner/fort/b.csv" --resume 2>"$ordner/err" &
+        pid=$!
+        warten_auf arbeiter_zahl 2 || scheitern "SIGHUP: the resumed ensemble started no workers"
+    fi
     kill -"$signal" "$pid"
     wait "$pid"
     status=$?
@@ -116,14 +125,9 @@ for signal in TERM HUP; do
     [ "$signal" = HUP ] && erwartet=129
     [ "$status" -eq "$erwartet" ] || scheitern "SIG$signal ended the ensemble with $status"
     zeilen=$(($(wc -l <"$ordner/fort/b.csv") - 1))
-    if grep -q "interrupted; no output was written" "$ordner/err"; then
-        # On a slow machine the signal may come while the last row is checked.
-        [ "$signal" = HUP ] && [ "$(cat "$ordner/fort/b.csv")" = "$vorher" ] ||
-            scheitern "SIG$signal kept nothing: $(cat "$ordner/err")"
-    else
-        grep -q "interrupted; $ordner/fort/b.csv holds $zeilen of 40 runs; missing seeds " "$ordner/err" ||
-            scheitern "SIG$signal, $zeilen rows: $(cat "$ordner/err")"
-    fi
+    [ "$zeilen" -ge 1 ] || scheitern "SIG$signal kept no row"
+    grep -q "interrupted; $ordner/fort/b.csv holds $zeilen of 40 runs; missing seeds " "$ordner/err" ||
+        scheitern "SIG$signal, $zeilen rows: $(cat "$ordner/err")"
     [ "$(ls -A "$ordner/fort")" = b.csv ] || scheitern "SIG$signal left behind: $(ls -A "$ordner/fort")"
     [ -z "$(pgrep -P "$pid")" ] || scheitern "SIG$signal left workers running"
 done

@@ -2,9 +2,11 @@
 // keys and timer do to the world.
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "bildschirm.h"
 #include "farben.h"
+#include "takte.h"
 #include "umain.h"
 #include "welten.h"
 
@@ -653,12 +655,22 @@ private slots:
         QTest::mouseClick(frm().btnStart, Qt::LeftButton);
         QVERIFY(frm().tmrAnimation->enabled());
         QCOMPARE(frm().tmrAnimation->interval(), 40);
-        // A restart on every press, every 20 ms, would let no tick through.
-        for (int i = 0; i < 100 && takte.isEmpty(); ++i) {
+        // Presses at half its interval, by a timer on the same clock: a
+        // restart on every press would let no tick through, while the timer
+        // as it runs ticks before the second press, due after it.
+        QTimer druecker;
+        druecker.setTimerType(Qt::PreciseTimer);
+        druecker.setInterval(frm().tmrAnimation->interval() / 2);
+        int gedrueckt = 0;
+        connect(&druecker, &QTimer::timeout, this, [&] {
+            ++gedrueckt;
             QTest::mouseClick(frm().btnStart, Qt::LeftButton);
-            QTest::qWait(20);
-        }
-        QVERIFY(!takte.isEmpty());
+        });
+        druecker.start();
+        QVERIFY(QTest::qWaitFor([&] { return !takte.isEmpty() || gedrueckt == 10; }));
+        druecker.stop();
+        QVERIFY2(!takte.isEmpty(), "no tick in ten presses at half the interval");
+        QVERIFY(frm().tmrAnimation->enabled());
     }
 
     void accessKeys_data() {
@@ -693,7 +705,7 @@ private slots:
         case Qt::Key_P: {
             QVERIFY(!frm().tmrAnimation->enabled());
             const RAUM gestoppt = A;
-            QTest::qWait(100); // a stopped timer ticks no more
+            QVERIFY(zweiTakteLang(*frm().tmrAnimation)); // a stopped timer ticks no more
             QCOMPARE(A, gestoppt);
             break;
         }

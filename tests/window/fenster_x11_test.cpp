@@ -218,7 +218,10 @@ private slots:
     // Covered by another window and uncovered again, the window shows what it
     // showed before, from the X server's own pixels.
     void coveredAndUncoveredRepaints() {
-        QTest::qWait(200); // the first paint reaches the server
+        // The first paint has reached the server once it shows what the
+        // window draws.
+        const QImage gezeichnet = frm().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTRY_VERIFY(aufDemSchirm(frm()) == gezeichnet);
         const QImage vorher = aufDemSchirm(frm());
         QWidget decke(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
         decke.setAutoFillBackground(true);

@@ -15,6 +15,7 @@
 
 #include "bildschirm.h"
 #include "simulation.h"
+#include "takte.h"
 #include "umain.h"
 #include "weltdatei.h"
 #include "weltdateien.h"
@@ -397,7 +398,7 @@ private slots:
         QTest::keyClick(&frm(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!frm().tmrAnimation->enabled());
         const std::uint64_t g = frm().generation();
-        QTest::qWait(120);
+        QVERIFY(zweiTakteLang(*frm().tmrAnimation));
         QCOMPARE(frm().generation(), g);
         QTest::keyClick(&frm(), Qt::Key_D, Qt::ControlModifier);
         QVERIFY(frm().stift().actZeichnen->isChecked());
