@@ -202,8 +202,7 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
         }
         frueher = aufteilen(bestand, auftrag);
     }
-    auftrag.jobs = static_cast<unsigned>(
-        std::min<std::uint64_t>(o.jobs != 0 ? o.jobs : prozessoren(), auftrag.laeufe));
+    auftrag.jobs = o.jobsFuer(auftrag.laeufe);
     std::optional<Schar> schar;
     if (aus[DIAGRAMM] != nullptr)
         auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
@@ -259,12 +258,10 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     Ausgaben aus;
     if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
 
-    std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
+    const std::uint64_t saat = o.ersteSaat();
     if (o.laeufe == 1) {
         std::fprintf(u.fehler, "dazodizi-sim: seed %llu\n", static_cast<unsigned long long>(saat));
     } else {
-        // A seed from the clock leaves room for the whole range.
-        if (!o.saat) saat = std::min(saat, UINT64_MAX - (o.laeufe - 1));
         const std::uint64_t letzte = saat + (o.laeufe - 1);
         std::fprintf(u.fehler, "dazodizi-sim: seeds %llu to %llu\n",
                      static_cast<unsigned long long>(saat),
@@ -285,7 +282,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     const Melder melde(u.fehler);
     const auto gelesen = optionenLesen(args);
     if (const auto* fehler = std::get_if<Fehler>(&gelesen)) {
-        melde(fehler->text);
+        melde(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
         std::fputs("Try 'dazodizi-sim --help' for more information.\n", u.fehler);
         return fehler->status;
     }
@@ -295,7 +292,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
         return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? FEHLSCHLAG : GUT;
     const auto fehler = ausfuehren(o, u);
     if (!fehler) return GUT;
-    melde(fehler->text);
+    melde(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
     return fehler->status == ABGEBROCHEN ? abbruchStatus() : fehler->status;
 }
 
