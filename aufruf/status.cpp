@@ -9,8 +9,17 @@ std::string worte(const Fehler& f, Stimme stimme) {
     if (f.art == Fehler::Art::SaatenUeber)
         return name(f.argument) + " " + f.wert + " with " + name(f.mit) + " " + f.mitWert + " " +
                f.text;
-    if (f.argument.empty()) return f.text;
-    return name(f.argument) + ": " + f.text;
+    std::string vorn;
+    if (!f.argument.empty()) vorn = name(f.argument) + ": ";
+    if (!f.datei.empty()) {
+        vorn += f.datei;
+        if (f.zeile) {
+            vorn += ':';
+            vorn += std::to_string(*f.zeile);
+        }
+        vorn += ": ";
+    }
+    return vorn + f.text;
 }
 
 } // namespace aufruf

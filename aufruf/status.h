@@ -34,8 +34,9 @@ struct Fehler {
     Fehler(int s, std::string t) : status(s), text(std::move(t)) {}
 
     int status; // the exit status it calls for
-    // What went wrong (and where, for a file), without the argument it is
-    // about; empty for ABGEBROCHEN.
+    // What went wrong, without the argument or the place in a file it is
+    // about (a column stays in the words: "column 7, cell ..."); empty for
+    // ABGEBROCHEN.
     std::string text;
     Art art = Art::Text;
     // The argument it is about, as Python names it ("runs"); empty where none.
@@ -43,6 +44,9 @@ struct Fehler {
     std::string wert;               // the value refused, as given
     std::optional<Bereich> bereich; // the values the argument takes
     std::string mit, mitWert;       // SaatenUeber: the other argument and its value
+    // Where in a file: its name, the line and the column where there is one.
+    std::string datei;
+    std::optional<std::uint64_t> zeile, spalte;
 };
 
 template <class T> using Ergebnis = std::variant<T, Fehler>;
@@ -53,7 +57,8 @@ template <class T> using Ergebnis = std::variant<T, Fehler>;
 enum class Stimme : std::uint8_t { Laeufer, Python };
 
 // The message without a program's prefix: "--runs: takes a whole number
-// from 1 to 1000000, not '0'" for the runner.
+// from 1 to 1000000, not '0'" for the runner; "w.txt:4: column 7, cell ..."
+// for a file in either voice.
 std::string worte(const Fehler& f, Stimme stimme);
 
 } // namespace aufruf

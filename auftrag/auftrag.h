@@ -27,10 +27,10 @@ using aufruf::Zahl;
 enum class Argument : std::uint8_t { Saat, Generationen, Laeufe, Jobs, Bis, Laden };
 inline constexpr std::size_t ARGUMENTE = 6;
 // Their names as Python spells them; the runner puts "--" before each.
-inline constexpr std::array<const char*, ARGUMENTE> NAME = {"seed", "generations", "runs",
-                                                            "jobs", "until",       "load"};
-constexpr const char* name(Argument a) {
-    return NAME[static_cast<std::size_t>(a)];
+inline constexpr std::array<std::string_view, ARGUMENTE> NAME = {"seed", "generations", "runs",
+                                                                 "jobs", "until",       "load"};
+inline std::string name(Argument a) {
+    return std::string(NAME[static_cast<std::size_t>(a)]);
 }
 
 inline constexpr std::uint64_t MEHR_LAEUFE_NICHT = 1000000;

@@ -322,7 +322,7 @@ std::optional<QString> TfrmMain::weltSpeichern(const QString& pfad) const {
 std::optional<QString> TfrmMain::weltOeffnen(const QString& pfad) {
     auto gelesen = weltdatei::laden(pfad.toStdString());
     if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen))
-        return QString::fromStdString(fehler->text);
+        return QString::fromStdString(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
     const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
     schrittAnlegen();
     auto vorher = std::make_unique<Mitschrift>(std::move(mitschrift));
