@@ -151,7 +151,7 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
     if (!bilanz.beiseite() || gehalten == 0) return aus.verbleib();
     std::string text;
     if (auto fehler = offen.size() < auftrag.laeufe ? aus.behalten(BILANZ) : std::nullopt) {
-        text = fehler->text;
+        text = aufruf::worte(*fehler, aufruf::Stimme::Laeufer);
     } else {
         Fehlende fehlend;
         for (const std::uint64_t lauf : offen)
