@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     if (const auto* antwort = std::get_if<Antwort>(&gelesen))
         return std::fputs(antwort->text.c_str(), stdout) < 0 ? aufruf::FEHLSCHLAG : aufruf::GUT;
     if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) {
-        std::fprintf(stderr, "dazodizi: %s\n", fehler->text.c_str());
+        std::fprintf(stderr, "dazodizi: %s\n",
+                     aufruf::worte(*fehler, aufruf::Stimme::Laeufer).c_str());
         return fehler->status;
     }
     Anfang& anfang = std::get<Anfang>(gelesen);

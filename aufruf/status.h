@@ -1,11 +1,16 @@
 // How a program of ours ends and how one of its steps fails, the same for
-// the window and the runner: the exit statuses, and the error a step returns,
-// the one way across both programs. An action returns std::optional<Fehler>,
-// a step that makes something std::variant<T, Fehler>.
+// the window, the runner and the Python module: the exit statuses, and the
+// error a step returns, the one way across the Qt-free rooms. An action
+// returns std::optional<Fehler>, a step that makes something Ergebnis<T>
+// (std::variant<T, Fehler>). A Fehler keeps the parts of its message; each
+// front end words it with `worte` in its own voice.
 #pragma once
 
 #include <csignal>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
 
 namespace aufruf {
 
@@ -19,9 +24,43 @@ inline constexpr int ABGEBROCHEN = NACH_SIGNAL + SIGINT; // 130: Ctrl-C
 inline constexpr int AUFGELEGT = NACH_SIGNAL + SIGHUP; // 129: the session closed
 inline constexpr int BEENDET = NACH_SIGNAL + SIGTERM; // 143: a scheduler's time limit or preemption
 
-struct Fehler {
-    int status;       // the exit status it calls for
-    std::string text; // what went wrong and where; empty for ABGEBROCHEN
+struct Bereich {
+    std::uint64_t von, bis;
 };
+
+struct Fehler {
+    // A seed range past the largest seed names two arguments, so it is put
+    // together only when it is worded.
+    enum class Art : std::uint8_t { Text, SaatenUeber };
+
+    Fehler(int s, std::string t) : status(s), text(std::move(t)) {}
+
+    int status; // the exit status it calls for
+    // What went wrong, without the argument or the place in a file it is
+    // about (a column stays in the words: "column 7, cell ..."); empty for
+    // ABGEBROCHEN.
+    std::string text;
+    Art art = Art::Text;
+    // The argument it is about, as Python names it ("runs"); empty where none.
+    std::string argument;
+    std::string wert;               // the value refused, as given
+    std::optional<Bereich> bereich; // the values the argument takes
+    std::string mit, mitWert;       // SaatenUeber: the other argument and its value
+    // Where in a file: its name, the line and the column where there is one.
+    std::string datei;
+    std::optional<std::uint64_t> zeile, spalte;
+};
+
+template <class T> using Ergebnis = std::variant<T, Fehler>;
+
+// The front end that words a Fehler: the runner (and the window, which
+// shows the runner's words) names an option "--runs", Python an argument
+// "runs".
+enum class Stimme : std::uint8_t { Laeufer, Python };
+
+// The message without a program's prefix: "--runs: takes a whole number
+// from 1 to 1000000, not '0'" for the runner; "w.txt:4: column 7, cell ..."
+// for a file in either voice.
+std::string worte(const Fehler& f, Stimme stimme);
 
 } // namespace aufruf

@@ -1,12 +1,13 @@
 // The Python module dazodizi: runs, ensembles and worlds of the model as
 // pandas tables and numpy arrays, through the runner's own code. The
-// arguments are read by the runner's option parser, so that their limits
+// arguments become the runner's request (auftrag.h), so that their limits
 // and messages are the runner's; long calls run without the GIL and end on
 // Ctrl+C with KeyboardInterrupt.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -16,11 +17,11 @@
 #include <mutex>
 #include <thread>
 
+#include "auftrag.h"
 #include "bilanz.h"
 #include "ensemble.h"
 #include "gezaehlt.h"
 #include "lauf.h"
-#include "optionen.h"
 #include "sammler.h"
 #include "treiber.h"
 #include "welt.h"
@@ -34,35 +35,47 @@ using aufruf::Fehler;
 
 namespace {
 
-// The runner's options by their names here: its messages name "--runs",
-// the module's arguments say "runs".
-constexpr std::array<const char*, 6> ARGUMENTE = {"seed", "generations", "runs",
-                                                  "jobs", "until",       "load"};
-
 // The runner's error as Python's: bad input ValueError, an interrupt
 // KeyboardInterrupt, a file not written OSError, a worker that failed
 // RuntimeError.
+// Worded as Python names the arguments: "runs", where the runner says "--runs".
 [[noreturn]] void werfen(const Fehler& f, bool schreiben = false) {
-    if (f.status == aufruf::FALSCH) throw py::value_error(f.text);
+    const std::string text = aufruf::worte(f, aufruf::Stimme::Python);
+    if (f.status == aufruf::FALSCH) throw py::value_error(text);
     if (f.status == aufruf::ABGEBROCHEN || schreiben) {
         PyErr_SetString(f.status == aufruf::ABGEBROCHEN ? PyExc_KeyboardInterrupt : PyExc_OSError,
-                        f.text.c_str());
+                        text.c_str());
         throw py::error_already_set();
     }
-    throw std::runtime_error(f.text);
+    throw std::runtime_error(text);
 }
 
 std::string typName(py::handle wert) {
     return py::str(py::type::handle_of(wert).attr("__name__"));
 }
 
-// A whole number as the runner reads it: an int (or any integer type with
-// __index__, not a bool) spelt in decimal; its range the runner checks.
-std::string ganz(py::handle wert, const char* name) {
+// A whole number: an int (or any integer type with __index__, not a bool);
+// its range the request checks. One past 64 bits keeps its digits for the
+// message.
+aufruf::Zahl ganz(py::handle wert, const char* name) {
     if (PyBool_Check(wert.ptr()) || !PyIndex_Check(wert.ptr()))
         throw py::type_error(std::string(name) + ": takes a whole number (int), not " +
                              typName(wert));
-    return py::str(py::reinterpret_steal<py::object>(PyNumber_Index(wert.ptr())));
+    const auto zahl = py::reinterpret_steal<py::object>(PyNumber_Index(wert.ptr()));
+    if (!zahl) throw py::error_already_set();
+    const unsigned long long v = PyLong_AsUnsignedLongLong(zahl.ptr());
+    if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred() != nullptr) {
+        PyErr_Clear();
+        return {std::nullopt, py::str(zahl).cast<std::string>()};
+    }
+    return aufruf::Zahl::von(v);
+}
+
+// The number, where it lies in `bereich`; ValueError otherwise.
+std::uint64_t ganzIn(py::handle wert, const char* name, aufruf::Bereich bereich) {
+    auto gelesen = aufruf::imBereich(ganz(wert, name), bereich, name);
+    if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
+    return std::get<std::uint64_t>(gelesen);
 }
 
 std::string pfad(py::handle wert, const char* name) {
@@ -71,46 +84,35 @@ std::string pfad(py::handle wert, const char* name) {
         throw py::type_error(std::string(name) + ": takes a path (str or os.PathLike), not " +
                              typName(wert));
     auto text = py::module_::import("os").attr("fsdecode")(wert).cast<std::string>();
-    if (text.empty()) throw py::value_error(std::string(name) + ": needs a file name");
+    if (auto f = auftrag::dateiName(text, name)) werfen(*f);
     return text;
 }
 
-// The arguments as the runner's options, read by its own parser.
-sim::Optionen optionen(py::handle seed, py::handle generations, py::handle runs, py::handle jobs,
-                       py::handle until, py::handle load) {
-    std::vector<std::string> args;
-    const std::array<py::handle, 6> werte = {seed, generations, runs, jobs, until, load};
-    for (std::size_t i = 0; i < werte.size(); ++i) {
-        // Only generations and runs have no None; the runner's defaults stand
-        // for the others.
-        if (!werte[i] || (werte[i].is_none() && i != 1 && i != 2)) continue;
-        std::string text;
-        if (i == 4) {
-            if (!py::isinstance<py::str>(werte[i]))
-                throw py::type_error("until: takes a str such as 'single-culture', not " +
-                                     typName(werte[i]));
-            text = werte[i].cast<std::string>();
-        } else if (i == 5) {
-            text = pfad(werte[i], "load");
-        } else {
-            text = ganz(werte[i], ARGUMENTE[i]);
-        }
-        args.push_back(std::string("--") + ARGUMENTE[i] + "=" + text);
+// The arguments as the runner's request: their types checked here, their
+// values by the request. Only generations and runs have no None; the
+// request's defaults stand for the others.
+auftrag::Auftrag auftragVon(py::handle seed, py::handle generations, py::handle runs,
+                            py::handle jobs, py::handle until, py::handle load,
+                            bool progress = false) {
+    auftrag::Eingabe e;
+    if (!seed.is_none()) e.saat = ganz(seed, "seed");
+    e.generationen = ganz(generations, "generations");
+    if (runs) e.laeufe = ganz(runs, "runs");
+    if (jobs && !jobs.is_none()) e.jobs = ganz(jobs, "jobs");
+    if (!until.is_none()) {
+        if (!py::isinstance<py::str>(until))
+            throw py::type_error("until: takes a str such as 'single-culture', not " +
+                                 typName(until));
+        e.bis = until.cast<std::string>();
     }
-    auto gelesen = sim::optionenLesen(args);
-    if (auto* f = std::get_if<Fehler>(&gelesen)) {
-        for (const char* name : ARGUMENTE) {
-            const std::string option = std::string("--") + name;
-            for (auto stelle = f->text.find(option); stelle != std::string::npos;
-                 stelle = f->text.find(option, stelle))
-                f->text.erase(stelle, 2);
-        }
-        werfen(*f);
-    }
-    return std::get<sim::Optionen>(gelesen);
+    if (!load.is_none()) e.laden = pfad(load, "load");
+    e.fortschritt = progress;
+    auto gebaut = auftrag::bauen(e);
+    if (auto* f = std::get_if<Fehler>(&gebaut)) werfen(*f);
+    return std::get<auftrag::Auftrag>(gebaut);
 }
 
-std::optional<RAUM> geladen(const sim::Optionen& o) {
+std::optional<RAUM> geladen(const auftrag::Auftrag& o) {
     if (o.laden.empty()) return std::nullopt;
     auto gelesen = weltdatei::laden(o.laden);
     if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
@@ -175,9 +177,9 @@ std::vector<std::string> spalten(const char* kopf) {
 
 py::object run(const py::object& seed, const py::object& generations, const py::object& until,
                const py::object& load) {
-    const sim::Optionen o = optionen(seed, generations, {}, {}, until, load);
+    const auftrag::Auftrag o = auftragVon(seed, generations, {}, {}, until, load);
     const std::optional<RAUM> welt = geladen(o);
-    const std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
+    const std::uint64_t saat = o.ersteSaat();
     constexpr std::size_t SPALTEN_ZAHL = 1 + sim::STUFENFELDER.size() + KULTUREN;
     std::array<std::vector<std::int64_t>, SPALTEN_ZAHL> werte;
     for (auto& w : werte) w.reserve(std::min<std::uint64_t>(o.generationen, 1 << 20) + 1);
@@ -208,60 +210,87 @@ py::object run(const py::object& seed, const py::object& generations, const py::
     return df;
 }
 
+// The summary rows as columns: the seed, and the rest with -1 where a
+// generation never came.
+class Bilanzspalten {
+public:
+    explicit Bilanzspalten(std::uint64_t laeufe) : namen_(spalten(sim::Bilanz::csvKopf())) {
+        saaten_.reserve(laeufe);
+        werte_.resize(namen_.size() - 1);
+        for (auto& w : werte_) w.reserve(laeufe);
+    }
+    // A row as Bilanz::csvZeile writes it.
+    void zeile(std::string_view text) {
+        const char* c = text.data();
+        const char* ende = c + text.size();
+        c = std::from_chars(c, ende, saaten_.emplace_back()).ptr;
+        for (auto& w : werte_) {
+            std::int64_t& wert = w.emplace_back(-1);
+            if (c != ende && *c == ',') ++c;
+            if (c != ende && *c >= '0' && *c <= '9') c = std::from_chars(c, ende, wert).ptr;
+        }
+    }
+    // A DataFrame of nullable integers: seed UInt64, the rest Int64.
+    py::object tabelle() const {
+        const auto arrays = py::module_::import("pandas").attr("arrays");
+        const auto keine = py::module_::import("numpy").attr("zeros");
+        const auto n = static_cast<py::ssize_t>(saaten_.size());
+        py::dict daten;
+        py::array_t<std::uint64_t> saaten(n);
+        std::copy(saaten_.begin(), saaten_.end(), saaten.mutable_data());
+        daten[py::str(namen_[0])] =
+            arrays.attr("IntegerArray")(saaten, keine(n, py::arg("dtype") = "bool"));
+        for (std::size_t i = 0; i < werte_.size(); ++i) {
+            py::array_t<std::int64_t> werte(n);
+            py::array_t<bool> fehlt(n);
+            for (py::ssize_t k = 0; k < n; ++k) {
+                const std::int64_t w = werte_[i][static_cast<std::size_t>(k)];
+                werte.mutable_data()[k] = w < 0 ? 0 : w;
+                fehlt.mutable_data()[k] = w < 0;
+            }
+            daten[py::str(namen_[i + 1])] = arrays.attr("IntegerArray")(werte, fehlt);
+        }
+        return py::module_::import("pandas").attr("DataFrame")(daten);
+    }
+
+private:
+    std::vector<std::string> namen_;
+    std::vector<std::uint64_t> saaten_;
+    std::vector<std::vector<std::int64_t>> werte_;
+};
+
 py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
                     const py::object& until, const py::object& load, const py::object& jobs,
                     bool progress) {
-    const sim::Optionen o = optionen(seed, generations, runs, jobs, until, load);
+    const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until, load, progress);
     const std::optional<RAUM> welt = geladen(o);
-    std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
-    // A seed from the clock leaves room for the whole range, as in the runner.
-    if (!o.saat) saat = std::min(saat, aufruf::GROESSTE_ZAHL - (o.laeufe - 1));
-    std::string text;
+    const std::uint64_t saat = o.ersteSaat();
+    Bilanzspalten spalten(o.laeufe);
     std::optional<Fehler> fehler;
     imHintergrund([&] {
-        char* puffer = nullptr;
-        std::size_t groesse = 0;
-        std::FILE* speicher = ::open_memstream(&puffer, &groesse);
-        if (speicher == nullptr) throw std::bad_alloc();
-        {
-            const sim::Ziel ziel; // standard output: here the stream in memory
-            auto geoeffnet = sim::Ausgabe::oeffnen(ziel, speicher, "the summary",
-                                                   sim::Ausgabe::Inhalt::ZeilenMitKopf);
-            auto& bilanz = *std::get<std::unique_ptr<sim::Ausgabe>>(geoeffnet);
-            bilanz.schreibe(sim::Bilanz::csvKopf());
-            sim::ScharAuftrag auftrag;
-            auftrag.geladen = welt ? &*welt : nullptr;
-            auftrag.generationen = o.generationen;
-            auftrag.ersteSaat = saat;
-            auftrag.laeufe = o.laeufe;
-            auftrag.jobs = static_cast<unsigned>(
-                std::min<std::uint64_t>(o.jobs != 0 ? o.jobs : sim::prozessoren(), o.laeufe));
-            auftrag.bisKulturen = o.bisKulturen;
-            sim::Sammler sammler(nullptr, bilanz, nullptr);
-            sim::Fortschritt fortschritt(stderr, progress, o.laeufe, o.generationen,
-                                         std::chrono::milliseconds(1000));
-            fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
-            if (!fehler) fehler = bilanz.schliessen();
-        }
-        std::fclose(speicher);
-        text.assign(puffer, groesse);
-        std::free(puffer);
+        sim::ScharAuftrag auftrag;
+        auftrag.geladen = welt ? &*welt : nullptr;
+        auftrag.generationen = o.generationen;
+        auftrag.ersteSaat = saat;
+        auftrag.laeufe = o.laeufe;
+        auftrag.jobs = o.jobsFuer(o.laeufe);
+        auftrag.bisKulturen = o.bisKulturen;
+        sim::Sammler sammler(
+            nullptr, [&spalten](std::string_view zeile) { spalten.zeile(zeile); }, nullptr);
+        sim::Fortschritt fortschritt(stderr, o.fortschritt, o.laeufe, o.generationen,
+                                     o.fortschrittAb);
+        fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
     });
     if (fehler) werfen(*fehler);
-    const auto namen = spalten(sim::Bilanz::csvKopf());
-    py::dict typen;
-    for (const auto& name : namen) typen[py::str(name)] = name == "seed" ? "UInt64" : "Int64";
-    py::object df = py::module_::import("pandas").attr("read_csv")(
-        py::module_::import("io").attr("StringIO")(text), py::arg("dtype") = typen);
+    py::object df = spalten.tabelle();
     df.attr("attrs")["seed"] = py::int_(saat);
     return df;
 }
 
 std::uint64_t saatOder(py::handle seed) {
     if (seed.is_none()) return saatAusDerUhr();
-    const std::string text = ganz(seed, "seed");
-    if (auto zahl = aufruf::ganzeZahl(text)) return *zahl;
-    throw py::value_error("seed: " + aufruf::keineGanzeZahl(text, 0, aufruf::GROESSTE_ZAHL));
+    return ganzIn(seed, "seed",
+                  auftrag::BEREICH[static_cast<std::size_t>(auftrag::Argument::Saat)]);
 }
 
 struct Feld {
@@ -403,16 +432,12 @@ take turns.)");
     welt.def(
         "step",
         [](modul::Welt& w, const py::object& n) {
-            const std::string text = ganz(n, "n");
-            const auto zahl = aufruf::ganzeZahl(text);
-            if (!zahl)
-                throw py::value_error("n: " +
-                                      aufruf::keineGanzeZahl(text, 0, aufruf::GROESSTE_ZAHL));
+            const std::uint64_t zahl = ganzIn(n, "n", {0, aufruf::GROESSTE_ZAHL});
             std::optional<Fehler> fehler;
             bool unterbrochen = false;
             {
                 const py::gil_scoped_release ohneGil;
-                fehler = w.schritte(*zahl, [&] {
+                fehler = w.schritte(zahl, [&] {
                     const py::gil_scoped_acquire mitGil;
                     unterbrochen = PyErr_CheckSignals() != 0;
                     return !unterbrochen;

@@ -13,7 +13,7 @@
 namespace {
 
 QString text(const sim::Fehler& fehler) {
-    return QString::fromStdString(fehler.text);
+    return QString::fromStdString(aufruf::worte(fehler, aufruf::Stimme::Laeufer));
 }
 
 } // namespace

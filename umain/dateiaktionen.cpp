@@ -104,7 +104,7 @@ std::optional<QString> Dateiaktionen::weltSpeichern(const QString& pfad) const {
 std::optional<QString> Dateiaktionen::weltOeffnen(const QString& pfad) {
     auto gelesen = weltdatei::laden(pfad.toStdString());
     if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen))
-        return QString::fromStdString(fehler->text);
+        return QString::fromStdString(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
     const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
     f_.uebernehmen(inhalt.welt, inhalt.kopf.generation.value_or(0));
     return std::nullopt;

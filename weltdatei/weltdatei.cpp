@@ -56,10 +56,6 @@ std::size_t keinText(std::string_view zeile) {
     return std::string_view::npos;
 }
 
-std::string ort(const std::string& name, std::size_t zeile) {
-    return name + ":" + std::to_string(zeile) + ": ";
-}
-
 // The seed and generation a first line names, in either form kopfSchreiben
 // writes; a line of any other form is a comment and names nothing.
 Kopf kopfLesen(std::string_view zeile) {
@@ -134,7 +130,15 @@ std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
 } // namespace
 
 std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& name) {
-    const auto falsch = [](std::string text) { return Fehler{FALSCH, std::move(text)}; };
+    // Each error names the file and the line, and the column where it lies in a cell.
+    const auto falsch = [&name](std::size_t zeile, std::string text,
+                                std::optional<std::uint64_t> spalte = std::nullopt) {
+        Fehler f(FALSCH, std::move(text));
+        f.datei = name;
+        f.zeile = zeile;
+        f.spalte = spalte;
+        return f;
+    };
     Inhalt neu{};
     int reihe = 0; // rows read so far
     std::size_t zeile = 0, letzteZeile = 0;
@@ -149,8 +153,8 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
         if (const std::size_t fremd = keinText(inhalt); fremd != std::string_view::npos) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(inhalt[fremd]));
-            return falsch(ort(name, zeile) + "not a world file: byte " + byte + " at character " +
-                          std::to_string(fremd + 1) + " (a world file is plain text)");
+            return falsch(zeile, std::string("not a world file: byte ") + byte + " at character " +
+                                     std::to_string(fremd + 1) + " (a world file is plain text)");
         }
         if (zeile == 1) neu.kopf = kopfLesen(inhalt);
         std::size_t erstes = 0;
@@ -158,7 +162,7 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
         if (erstes == inhalt.size() || inhalt[erstes] == '#') continue;
 
         if (++reihe > ZEILEN)
-            return falsch(ort(name, zeile) + "a 25th row; a world has exactly 24 rows of 80 cells");
+            return falsch(zeile, "a 25th row; a world has exactly 24 rows of 80 cells");
         letzteZeile = zeile;
         int spalte = 0;
         std::size_t pos = erstes;
@@ -168,19 +172,21 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
             const std::string_view zelle = inhalt.substr(zellAnfang, pos - zellAnfang);
             while (pos < inhalt.size() && istTrenner(inhalt[pos])) ++pos;
             if (++spalte > SPALTEN)
-                return falsch(ort(name, zeile) + "column 81: a row has exactly 80 cells");
+                return falsch(zeile, "column 81: a row has exactly 80 cells", SPALTEN + 1);
             if (auto fehler = zelleLesen(zelle, neu.welt(spalte, reihe)))
-                return falsch(ort(name, zeile) + "column " + std::to_string(spalte) + ", cell \"" +
-                              std::string(zelle) + "\": " + *fehler);
+                return falsch(zeile,
+                              "column " + std::to_string(spalte) + ", cell \"" +
+                                  std::string(zelle) + "\": " + *fehler,
+                              spalte);
         }
         if (spalte < SPALTEN)
-            return falsch(ort(name, zeile) + "row " + std::to_string(reihe) + " has " +
-                          std::to_string(spalte) + " cells; a row has exactly 80");
+            return falsch(zeile, "row " + std::to_string(reihe) + " has " + std::to_string(spalte) +
+                                     " cells; a row has exactly 80");
     }
     if (reihe < ZEILEN)
-        return falsch(name + ":" + std::to_string(letzteZeile == 0 ? zeile : letzteZeile) +
-                      ": the file ends after " + std::to_string(reihe) +
-                      " rows; a world has exactly 24");
+        return falsch(letzteZeile == 0 ? zeile : letzteZeile, "the file ends after " +
+                                                                  std::to_string(reihe) +
+                                                                  " rows; a world has exactly 24");
     return neu;
 }
 

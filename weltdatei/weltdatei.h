@@ -38,7 +38,8 @@ struct Inhalt {
 };
 
 // Reads a world from the text of a file called `name`, or says what is
-// wrong (FALSCH), naming the file, the line and the column where it applies.
+// wrong (FALSCH), with the file and the line as parts of the error and the
+// column where it applies.
 std::variant<Inhalt, aufruf::Fehler> lesen(std::string_view text, const std::string& name);
 
 // What is wrong with a world made elsewhere than from a file (`name` says

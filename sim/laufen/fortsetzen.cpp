@@ -37,9 +37,9 @@ std::variant<Bestand, Fehler> bestandLesen(const std::string& datei, std::uint64
         if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
         if (!std::get<bool>(zeile)) break;
         if (leser.saat() < ersteSaat || leser.saat() > letzte)
-            return Fehler{FALSCH, leser.stelle() + ": seed " + std::to_string(leser.saat()) +
-                                      " is not one of this ensemble's seeds " +
-                                      std::to_string(ersteSaat) + " to " + std::to_string(letzte)};
+            return leser.falsch("seed " + std::to_string(leser.saat()) +
+                                " is not one of this ensemble's seeds " +
+                                std::to_string(ersteSaat) + " to " + std::to_string(letzte));
         bestand.zeilen.emplace_back(leser.saat(), leser.text() + "\n");
     }
     if (leser.abgeschnitten()) bestand.schnitt = leser.stelle();

@@ -1,8 +1,7 @@
 #include "optionen.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <sched.h>
+#include <functional>
 
 #include "weltdatei.h"
 #include "zahl.h"
@@ -11,34 +10,35 @@ namespace sim {
 
 namespace {
 
-using aufruf::GROESSTE_ZAHL;
+using auftrag::Argument;
 
-// Digits only: CLI11's own conversion would take "-1" as the largest number,
-// saturate what is too large and read hexadecimal.
-CLI::Validator ganzeZahl(std::uint64_t von, std::uint64_t bis) {
+// The number options and --until as given: the request is built from them
+// once CLI11 has read them all.
+struct Roh {
+    std::string saat, generationen, laeufe, jobs, bis;
+};
+
+// Checked as CLI11 reads them, so that the first wrong option is named as
+// CLI11 meets it; `verworfen` keeps the error, whose words CLI11 repeats.
+CLI::Validator pruefung(std::function<std::optional<Fehler>(const std::string&)> pruefen,
+                        std::optional<Fehler>& verworfen) {
     return CLI::Validator(
-        [von, bis](std::string& text) -> std::string {
-            return aufruf::ganzeZahl(text, von, bis) ? std::string()
-                                                     : aufruf::keineGanzeZahl(text, von, bis);
+        [pruefen = std::move(pruefen), &verworfen](std::string& text) -> std::string {
+            auto f = pruefen(text);
+            if (!f) return {};
+            std::string was = f->text;
+            verworfen = std::move(*f);
+            return was;
         },
         "");
 }
 
-// The stop conditions, each a largest number of cultures alive: nobody
-// alive is no culture alive.
-std::optional<unsigned> bedingung(const std::string& text) {
-    if (text == "empty") return 0;
-    if (text == "single-culture") return 1;
-    const std::string vorn = "cultures<=";
-    if (text.size() == vorn.size() + 1 && text.compare(0, vorn.size(), vorn) == 0 &&
-        text.back() >= '0' && text.back() <= '8')
-        return static_cast<unsigned>(text.back() - '0');
-    return std::nullopt;
-}
-
 CLI::Validator dateiName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string { return text.empty() ? "needs a file name" : ""; },
+        [](std::string& text) -> std::string {
+            const auto f = auftrag::dateiName(text, {});
+            return f ? f->text : std::string();
+        },
         "");
 }
 
@@ -95,54 +95,57 @@ public:
     }
 };
 
-void erklaeren(CLI::App& app, Optionen& o, std::string& bis) {
+void erklaeren(CLI::App& app, Optionen& o, Roh& roh, std::optional<Fehler>& verworfen) {
     app.description(BESCHREIBUNG);
     app.footer(fuss());
     app.formatter(std::make_shared<Format>());
     app.set_help_flag();
 
-    const auto zahl = [&app](const char* name, auto& ziel, std::uint64_t von, std::uint64_t bis,
-                             const std::string& text) {
-        return app.add_option(name, ziel, text)->type_name("N")->check(ganzeZahl(von, bis));
+    const auto zahl = [&app, &verworfen](const char* name, std::string& ziel, Argument a,
+                                         const std::string& text) {
+        return app.add_option(name, ziel, text)
+            ->type_name("N")
+            ->check(pruefung(
+                [a](const std::string& t) { return auftrag::pruefen(a, aufruf::Zahl::aus(t)); },
+                verworfen));
     };
     const auto datei = [&app](const char* name, std::string& ziel, const char* art,
                               const char* text) {
         return app.add_option(name, ziel, text)->type_name(art)->check(dateiName());
     };
     const Optionen vorgabe;
-    zahl("--seed", o.saat, 0, GROESSTE_ZAHL,
+    zahl("--seed", roh.saat, Argument::Saat,
          "seed of the random source, 0 to " + std::to_string(GROESSTE_ZAHL) +
              ";\n"
              "from the clock when not given. The seed used is\n"
              "printed on standard error; the same seed and options\n"
              "give the same run.");
-    zahl("--generations", o.generationen, 0, GROESSTE_ZAHL,
+    zahl("--generations", roh.generationen, Argument::Generationen,
          "generations to compute after generation 0\n"
          "(default " +
              std::to_string(vorgabe.generationen) + ")");
-    zahl("--runs", o.laeufe, 1, MEHR_LAEUFE_NICHT,
+    zahl("--runs", roh.laeufe, Argument::Laeufe,
          "runs with the seeds S, S+1, ..., S+N-1 (default " + std::to_string(vorgabe.laeufe) +
              ");\n"
              "run k gives what --seed S+k alone gives");
-    zahl("--jobs", o.jobs, 1, MEHR_JOBS_NICHT,
+    zahl("--jobs", roh.jobs, Argument::Jobs,
          "runs at a time, each in a process of its own\n"
          "(default: one per processor; 1 runs everything in\n"
          "this process)")
         ->type_name("J");
-    app.add_option("--until", bis,
+    app.add_option("--until", roh.bis,
                    "end a run at the first generation at which the\n"
                    "condition holds: cultures<=K (K from 0 to 8),\n"
                    "single-culture (cultures<=1) or empty (nobody\n"
                    "alive); --generations stays the limit")
         ->type_name("CONDITION")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                return bedingung(text) ? ""
-                                       : "takes cultures<=K with K from 0 to 8, single-culture "
-                                         "or empty, not '" +
-                                             text + "'";
+        ->check(pruefung(
+            [](const std::string& t) -> std::optional<Fehler> {
+                auto b = auftrag::bedingung(t);
+                if (auto* f = std::get_if<Fehler>(&b)) return std::move(*f);
+                return std::nullopt;
             },
-            ""));
+            verworfen));
     datei("--load", o.laden, "FILE",
           "start from the world in FILE instead of a random\n"
           "population");
@@ -167,7 +170,8 @@ void erklaeren(CLI::App& app, Optionen& o, std::string& bis) {
 }
 
 // What no single option can tell: what --resume goes with, the options that
-// describe one run, and a seed range past the largest seed.
+// describe one run, and (from the request) a seed range past the largest
+// seed.
 std::optional<Fehler> pruefen(const Optionen& o) {
     if (o.fortsetzen) {
         for (std::size_t i = 0; i < AUSGAENGE; ++i)
@@ -189,30 +193,42 @@ std::optional<Fehler> pruefen(const Optionen& o) {
                 return Fehler{FALSCH, std::string("option ") + AUSGANG[i].option +
                                           " describes one run and cannot be used with --runs " +
                                           std::to_string(o.laeufe)};
-        if (o.saat && *o.saat > GROESSTE_ZAHL - (o.laeufe - 1))
-            return Fehler{FALSCH, "--seed " + std::to_string(*o.saat) + " with --runs " +
-                                      std::to_string(o.laeufe) + " goes beyond the largest seed " +
-                                      std::to_string(GROESSTE_ZAHL)};
     }
-    return std::nullopt;
+    return auftrag::zusammenPruefen(o);
 }
 
 } // namespace
 
 std::variant<Optionen, Fehler> optionenLesen(const std::vector<std::string>& args) {
     Optionen o;
-    std::string bis;
+    Roh roh;
+    std::optional<Fehler> verworfen;
     CLI::App app;
-    erklaeren(app, o, bis);
+    erklaeren(app, o, roh, verworfen);
     // CLI11 takes the arguments last to first.
     std::vector<std::string> rueckwaerts(args.rbegin(), args.rend());
     try {
         app.parse(rueckwaerts);
+    } catch (const CLI::ValidationError& e) {
+        if (verworfen) return std::move(*verworfen);
+        return Fehler{FALSCH, e.what()};
     } catch (const CLI::ParseError& e) {
         return Fehler{FALSCH, e.what()};
     }
     if (o.hilfe || o.version) return o;
-    if (!bis.empty()) o.bisKulturen = bedingung(bis);
+    auftrag::Eingabe e;
+    const auto gegeben = [&app](const char* name) { return app.get_option(name)->count() > 0; };
+    if (gegeben("--seed")) e.saat = aufruf::Zahl::aus(roh.saat);
+    if (gegeben("--generations")) e.generationen = aufruf::Zahl::aus(roh.generationen);
+    if (gegeben("--runs")) e.laeufe = aufruf::Zahl::aus(roh.laeufe);
+    if (gegeben("--jobs")) e.jobs = aufruf::Zahl::aus(roh.jobs);
+    if (gegeben("--until")) e.bis = roh.bis;
+    e.laden = o.laden;
+    e.fortschritt = !o.leise;
+    // Every option alone passed CLI11's checks, which are these.
+    auto gelesen = auftrag::lesen(e);
+    if (auto* f = std::get_if<Fehler>(&gelesen)) return std::move(*f);
+    static_cast<auftrag::Auftrag&>(o) = std::get<auftrag::Auftrag>(gelesen);
     if (!o.verbinden.empty())
         for (const CLI::Option* opt : app.get_options())
             if (opt->count() > 0 && opt->get_name() != "--join" && opt->get_name() != "--summary" &&
@@ -222,19 +238,12 @@ std::variant<Optionen, Fehler> optionenLesen(const std::vector<std::string>& arg
     return o;
 }
 
-unsigned prozessoren() {
-    cpu_set_t menge;
-    CPU_ZERO(&menge);
-    if (::sched_getaffinity(0, sizeof menge, &menge) != 0) return 1;
-    const int anzahl = CPU_COUNT(&menge);
-    return static_cast<unsigned>(std::clamp(anzahl, 1, static_cast<int>(MEHR_JOBS_NICHT)));
-}
-
 std::string hilfeText() {
     Optionen o;
-    std::string bis;
+    Roh roh;
+    std::optional<Fehler> verworfen;
     CLI::App app;
-    erklaeren(app, o, bis);
+    erklaeren(app, o, roh, verworfen);
     return app.help();
 }
 

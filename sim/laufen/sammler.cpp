@@ -31,22 +31,22 @@ void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur*
 std::vector<std::uint64_t> Sammler::nachtragen(std::uint64_t laeufe) {
     std::vector<std::uint64_t> offen;
     for (std::uint64_t lauf = naechster_; lauf < laeufe; ++lauf) {
-        if (lauf < frueher_.size()) bilanz_.schreibe(frueher_[lauf]);
+        if (lauf < frueher_.size()) bilanz_(frueher_[lauf]);
         const auto it = offen_.find(lauf);
         if (it != offen_.end() && it->second.fertig)
-            bilanz_.schreibe(it->second.bilanz);
+            bilanz_(it->second.bilanz);
         else
             offen.push_back(lauf);
     }
-    if (laeufe < frueher_.size()) bilanz_.schreibe(frueher_[laeufe]);
+    if (laeufe < frueher_.size()) bilanz_(frueher_[laeufe]);
     offen_.clear();
     naechster_ = laeufe;
     return offen;
 }
 
 void Sammler::abschliessen(std::string_view bilanzZeile, const Spur* spur) {
-    if (naechster_ < frueher_.size()) bilanz_.schreibe(frueher_[naechster_]);
-    bilanz_.schreibe(bilanzZeile);
+    if (naechster_ < frueher_.size()) bilanz_(frueher_[naechster_]);
+    bilanz_(bilanzZeile);
     if (schar_ != nullptr && spur != nullptr) schar_->hinzu(*spur);
     ++naechster_;
 }

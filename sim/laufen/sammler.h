@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,11 +32,20 @@ public:
 // going, held back otherwise.
 class Sammler {
 public:
+    // Where the summary rows go, one line each in seed order: an output, or
+    // a front end that keeps them itself.
+    using Bilanzziel = std::function<void(std::string_view zeile)>;
     // `frueher`, for a summary that is resumed: the rows it held, by the run
     // they come before (the last entry after every run); empty otherwise.
+    Sammler(Ausgabe* statistik, Bilanzziel bilanz, Schar* schar,
+            std::vector<std::string> frueher = {})
+        : statistik_(statistik), bilanz_(std::move(bilanz)), schar_(schar),
+          frueher_(std::move(frueher)) {}
     Sammler(Ausgabe* statistik, Ausgabe& bilanz, Schar* schar,
             std::vector<std::string> frueher = {})
-        : statistik_(statistik), bilanz_(bilanz), schar_(schar), frueher_(std::move(frueher)) {}
+        : Sammler(
+              statistik, [&bilanz](std::string_view zeile) { bilanz.schreibe(zeile); }, schar,
+              std::move(frueher)) {}
     void zeilen(std::uint64_t lauf, std::string_view text);
     // `spur` is the run's course where there is a chart, null otherwise.
     void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur);
@@ -55,7 +65,7 @@ private:
     void abschliessen(std::string_view bilanzZeile, const Spur* spur);
 
     Ausgabe* statistik_;
-    Ausgabe& bilanz_;
+    Bilanzziel bilanz_;
     Schar* schar_;
     std::vector<std::string> frueher_;
     std::uint64_t naechster_ = 0;

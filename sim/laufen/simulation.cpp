@@ -140,7 +140,7 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
     if (!bilanz.beiseite() || gehalten == 0) return aus.verbleib();
     std::string text;
     if (auto fehler = offen.size() < auftrag.laeufe ? aus.behalten(BILANZ) : std::nullopt) {
-        text = fehler->text;
+        text = aufruf::worte(*fehler, aufruf::Stimme::Laeufer);
     } else {
         Fehlende fehlend;
         for (const std::uint64_t lauf : offen)
@@ -187,8 +187,7 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
         }
         frueher = aufteilen(bestand, auftrag);
     }
-    auftrag.jobs = static_cast<unsigned>(
-        std::min<std::uint64_t>(o.jobs != 0 ? o.jobs : prozessoren(), auftrag.laeufe));
+    auftrag.jobs = o.jobsFuer(auftrag.laeufe);
     std::optional<Schar> schar;
     if (aus[DIAGRAMM] != nullptr)
         auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
@@ -244,13 +243,11 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     Ausgaben aus;
     if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
 
-    std::uint64_t saat = o.saat.value_or(saatAusDerUhr());
+    const std::uint64_t saat = o.ersteSaat();
     const Melder melde(u.fehler);
     if (o.laeufe == 1) {
         melde("seed " + std::to_string(saat));
     } else {
-        // A seed from the clock leaves room for the whole range.
-        if (!o.saat) saat = std::min(saat, UINT64_MAX - (o.laeufe - 1));
         const std::uint64_t letzte = saat + (o.laeufe - 1);
         melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
     }
@@ -269,7 +266,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
     const Melder melde(u.fehler);
     const auto gelesen = optionenLesen(args);
     if (const auto* fehler = std::get_if<Fehler>(&gelesen)) {
-        melde(fehler->text);
+        melde(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
         std::fputs("Try 'dazodizi-sim --help' for more information.\n", u.fehler);
         return fehler->status;
     }
@@ -279,7 +276,7 @@ int laufen(const std::vector<std::string>& args, const Umgebung& u) {
         return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? FEHLSCHLAG : GUT;
     const auto fehler = ausfuehren(o, u);
     if (!fehler) return GUT;
-    melde(fehler->text);
+    melde(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
     return fehler->status == ABGEBROCHEN ? abbruchStatus() : fehler->status;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "auftrag.h"
 #include "schar.h"
 #include "verlauf.h"
 
@@ -25,7 +26,7 @@ struct Umgebung {
     bool terminal = false; // standard error is a terminal: show progress
     Zeichner zeichnen;
     // Progress appears for runs longer than this, and then at most four times a second.
-    std::chrono::milliseconds fortschrittAb{1000};
+    std::chrono::milliseconds fortschrittAb = auftrag::FORTSCHRITT_AB;
     ScharZeichner scharZeichnen;
     // Called before each run of an ensemble, where it runs (ScharAuftrag::vorLauf).
     std::function<void(std::uint64_t lauf)> vorLauf;

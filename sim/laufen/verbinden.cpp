@@ -62,8 +62,7 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
             if (auto fehler = l.oeffnen(kopf)) return fehler;
             const auto zeile = l.weiter();
             if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
-            if (!std::get<bool>(zeile))
-                return Fehler{FALSCH, l.stelle() + ": no longer holds its rows"};
+            if (!std::get<bool>(zeile)) return l.falsch("no longer holds its rows");
             offen.push(anfaenge[naechster - 1].nummer);
             continue;
         }
@@ -71,8 +70,8 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
         offen.pop();
         Leser& l = *leser[nummer];
         if (begonnen && l.saat() == vorige)
-            return Fehler{FALSCH, l.stelle() + ": seed " + std::to_string(vorige) +
-                                      " appears twice, also at " + vorigeStelle};
+            return l.falsch("seed " + std::to_string(vorige) + " appears twice, also at " +
+                            vorigeStelle);
         if (begonnen && l.saat() > vorige + 1) fehlend.hinzu(vorige + 1, l.saat() - 1);
         if (aus != nullptr) {
             aus->schreibe(l.text());
@@ -94,12 +93,19 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
 
 } // namespace
 
+Fehler Leser::falsch(std::string text, std::uint64_t zeile) const {
+    Fehler f(FALSCH, std::move(text));
+    f.datei = name_;
+    f.zeile = zeile;
+    return f;
+}
+
 std::optional<Fehler> Leser::oeffnen(std::string_view kopf) {
     datei_.open(name_, std::ios::binary);
     if (!datei_) return Fehler{FALSCH, "cannot read " + name_ + ": " + std::strerror(errno)};
     zeile_ = 0;
-    if (!lesen()) return falsch(name_ + ":1: empty, where the header of a summary belongs");
-    if (text_ != kopf) return falsch(stelle() + ": not the header of a summary");
+    if (!lesen()) return falsch("empty, where the header of a summary belongs", 1);
+    if (text_ != kopf) return falsch("not the header of a summary");
     felder_ = static_cast<std::size_t>(std::count(kopf.begin(), kopf.end(), ',')) + 1;
     return std::nullopt;
 }
@@ -120,17 +126,16 @@ std::variant<bool, Fehler> Leser::weiter() {
     const std::size_t felder =
         static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) + 1;
     if (felder != felder_)
-        return falsch(stelle() + ": " + std::to_string(felder) + " fields where the header has " +
+        return falsch(std::to_string(felder) + " fields where the header has " +
                       std::to_string(felder_));
     const std::size_t komma = text_.find(',');
     const auto saat = aufruf::ganzeZahl(std::string_view(text_).substr(0, komma));
-    if (!saat)
-        return falsch(stelle() + ": the seed '" + text_.substr(0, komma) + "' is not a number");
+    if (!saat) return falsch("the seed '" + text_.substr(0, komma) + "' is not a number");
     saat_ = *saat;
     if (!erste && saat_ == vorige)
-        return falsch(stelle() + ": seed " + std::to_string(saat_) + " appears twice");
+        return falsch("seed " + std::to_string(saat_) + " appears twice");
     if (!erste && saat_ < vorige)
-        return falsch(stelle() + ": seed " + std::to_string(saat_) + " comes after seed " +
+        return falsch("seed " + std::to_string(saat_) + " comes after seed " +
                       std::to_string(vorige) + "; a summary lists its seeds in order");
     return true;
 }

@@ -38,9 +38,11 @@ public:
     std::uint64_t saat() const { return saat_; }
     const std::string& text() const { return text_; }
     std::string stelle() const { return name_ + ":" + std::to_string(zeile_); }
+    // FALSCH at the row read last, its file and line as parts of the error.
+    Fehler falsch(std::string text) const { return falsch(std::move(text), zeile_); }
 
 private:
-    static Fehler falsch(std::string text) { return {FALSCH, std::move(text)}; }
+    Fehler falsch(std::string text, std::uint64_t zeile) const;
     bool lesen();
 
     std::string name_;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
     const auto gelesen = weltdatei::lesen(text, "fuzz");
     if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) {
-        if (fehler->text.rfind("fuzz:", 0) != 0 || fehler->status != aufruf::FALSCH)
+        if (aufruf::worte(*fehler, aufruf::Stimme::Laeufer).rfind("fuzz:", 0) != 0 ||
+            fehler->status != aufruf::FALSCH)
             std::abort(); // says where
         return 0;
     }

@@ -31,7 +31,8 @@ inline std::optional<dezezorizari::RAUM> geladen(const std::string& pfad) {
 // What loading the file at `pfad` says is wrong; nothing where it holds a world.
 inline std::optional<std::string> ladefehler(const std::string& pfad) {
     const auto g = weltdatei::laden(pfad);
-    if (const auto* fehler = std::get_if<aufruf::Fehler>(&g)) return fehler->text;
+    if (const auto* fehler = std::get_if<aufruf::Fehler>(&g))
+        return aufruf::worte(*fehler, aufruf::Stimme::Laeufer);
     return std::nullopt;
 }
 

@@ -24,7 +24,7 @@ std::optional<std::string> fehlerVon(std::string_view text) {
     const auto gelesen = weltdatei::lesen(text, "w.txt");
     if (const auto* f = std::get_if<aufruf::Fehler>(&gelesen)) {
         EXPECT_EQ(f->status, aufruf::FALSCH);
-        return f->text;
+        return aufruf::worte(*f, aufruf::Stimme::Laeufer);
     }
     return std::nullopt;
 }
@@ -226,7 +226,8 @@ TEST_F(Lauf, AWorldFileMayHaveSixteenMebibytesAndNotOneByteMore) {
     schreibe(ordner / "zu_gross.txt", text + "\n");
     const auto gelesen = weltdatei::laden((ordner / "zu_gross.txt").string());
     ASSERT_TRUE(std::holds_alternative<aufruf::Fehler>(gelesen));
-    const std::string& fehler = std::get<aufruf::Fehler>(gelesen).text;
+    const std::string fehler =
+        aufruf::worte(std::get<aufruf::Fehler>(gelesen), aufruf::Stimme::Laeufer);
     EXPECT_NE(fehler.find("zu_gross.txt: larger than 16 MiB"), std::string::npos) << fehler;
 }
 
