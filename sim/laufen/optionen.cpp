@@ -115,7 +115,7 @@ void erklaeren(CLI::App& app, Optionen& o, Roh& roh, std::optional<Fehler>& verw
     };
     const Optionen vorgabe;
     zahl("--seed", roh.saat, Argument::Saat,
-         "seed of the random source, 0 to " + std::to_string(GROESSTE_ZAHL) +
+         "seed of the random source, 0 to " + std::to_string(aufruf::GROESSTE_ZAHL) +
              ";\n"
              "from the clock when not given. The seed used is\n"
              "printed on standard error; the same seed and options\n"
