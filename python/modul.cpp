@@ -15,16 +15,16 @@
 #include <memory>
 #include <thread>
 
-#include "bilanz.h"
-#include "ensemble.h"
-#include "gezaehlt.h"
-#include "lauf.h"
-#include "optionen.h"
-#include "sammler.h"
-#include "welt.h"
-#include "weltdatei.h"
-#include "zaehlung.h"
-#include "zahl.h"
+#include "aufruf/zahl.h"
+#include "python/welt.h"
+#include "sim/erfassen/bilanz.h"
+#include "sim/laufen/ensemble.h"
+#include "sim/laufen/gezaehlt.h"
+#include "sim/laufen/lauf.h"
+#include "sim/laufen/optionen.h"
+#include "sim/laufen/sammler.h"
+#include "statistik/zaehlung.h"
+#include "weltdatei/weltdatei.h"
 
 namespace py = pybind11;
 using namespace dezezorizari;

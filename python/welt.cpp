@@ -1,11 +1,11 @@
-#include "welt.h"
+#include "python/welt.h"
 
 #include <cstring>
 #include <memory>
 
-#include "ausgabe.h"
-#include "generation.h"
-#include "weltdatei.h"
+#include "dezezorizari/generation.h"
+#include "sim/schreiben/ausgabe.h"
+#include "weltdatei/weltdatei.h"
 
 namespace modul {
 

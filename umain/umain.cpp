@@ -1,4 +1,4 @@
-#include "umain.h"
+#include "umain/umain.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -16,10 +16,10 @@
 #include <string>
 #include <variant>
 
-#include "generation.h"
+#include "dezezorizari/generation.h"
+#include "farben/zellfarbe.h"
 #include "ui_umain.h"
-#include "weltdatei.h"
-#include "zellfarbe.h"
+#include "weltdatei/weltdatei.h"
 
 using namespace dezezorizari;
 

@@ -20,11 +20,11 @@
 #include <memory>
 #include <optional>
 
-#include "bausteine.h"
-#include "bestand.h"
-#include "dezezorizari.h"
-#include "gitter.h"
-#include "verlaufsfenster.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
+#include "umain/verlaufsfenster.h"
+#include "widgets/bausteine.h"
+#include "widgets/gitter.h"
 
 class QAction;
 class Schritt;

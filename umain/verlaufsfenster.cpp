@@ -1,4 +1,4 @@
-#include "verlaufsfenster.h"
+#include "umain/verlaufsfenster.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,9 +18,9 @@
 
 #include <algorithm>
 
-#include "farben.h"
-#include "umain.h"
-#include "verlaufsbild.h"
+#include "farben/farben.h"
+#include "umain/umain.h"
+#include "verlaufsbild/verlaufsbild.h"
 
 using dezezorizari::KULTUREN;
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "verlauf.h"
-#include "zaehlung.h"
+#include "statistik/verlauf.h"
+#include "statistik/zaehlung.h"
 
 class QComboBox;
 class QLabel;

@@ -1,10 +1,10 @@
-#include "canvas.h"
+#include "widgets/canvas.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
-#include "gitter.h"
+#include "widgets/gitter.h"
 
 // Row by row through the picture's own memory, which for a cell of a
 // hundred pixels costs a fraction of a painter's fill.

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "bilanz.h"
-#include "schar.h"
-#include "stand.h"
-#include "verlauf.h"
-#include "zaehlung.h"
+#include "sim/erfassen/bilanz.h"
+#include "sim/erfassen/schar.h"
+#include "sim/erfassen/stand.h"
+#include "statistik/verlauf.h"
+#include "statistik/zaehlung.h"
 
 namespace sim {
 

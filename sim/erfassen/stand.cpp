@@ -1,6 +1,6 @@
-#include "stand.h"
+#include "sim/erfassen/stand.h"
 
-#include "generation.h"
+#include "dezezorizari/generation.h"
 
 namespace sim {
 

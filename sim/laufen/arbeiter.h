@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "ensemble.h"
+#include "sim/laufen/ensemble.h"
 
 namespace sim {
 

@@ -1,9 +1,9 @@
-#include "ensemble.h"
+#include "sim/laufen/ensemble.h"
 
 #include <string>
 
-#include "arbeiter.h"
-#include "erfassung.h"
+#include "sim/erfassen/erfassung.h"
+#include "sim/laufen/arbeiter.h"
 
 namespace sim {
 

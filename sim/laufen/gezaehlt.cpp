@@ -1,7 +1,7 @@
-#include "gezaehlt.h"
+#include "sim/laufen/gezaehlt.h"
 
-#include "erfassung.h"
-#include "lauf.h"
+#include "sim/erfassen/erfassung.h"
+#include "sim/laufen/lauf.h"
 
 namespace sim {
 

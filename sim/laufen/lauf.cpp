@@ -1,11 +1,11 @@
-#include "lauf.h"
+#include "sim/laufen/lauf.h"
 
 #include <cmath>
 #include <csignal>
 #include <string>
 
-#include "generation.h"
-#include "status.h"
+#include "aufruf/status.h"
+#include "dezezorizari/generation.h"
 
 namespace sim {
 

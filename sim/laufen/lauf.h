@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "bestand.h"
-#include "dezezorizari.h"
-#include "stand.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
+#include "sim/erfassen/stand.h"
 
 namespace sim {
 

@@ -1,10 +1,10 @@
-#include "optionen.h"
+#include "sim/laufen/optionen.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <sched.h>
 
-#include "zahl.h"
+#include "aufruf/zahl.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "ausgaben.h"
+#include "sim/schreiben/ausgaben.h"
 
 namespace sim {
 

@@ -1,19 +1,19 @@
-#include "simulation.h"
+#include "sim/laufen/simulation.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <variant>
 
-#include "animation.h"
-#include "ausgaben.h"
-#include "ensemble.h"
-#include "erfassung.h"
-#include "fortsetzen.h"
-#include "lauf.h"
-#include "optionen.h"
-#include "verbinden.h"
-#include "weltdatei.h"
+#include "sim/erfassen/erfassung.h"
+#include "sim/laufen/ensemble.h"
+#include "sim/laufen/fortsetzen.h"
+#include "sim/laufen/lauf.h"
+#include "sim/laufen/optionen.h"
+#include "sim/laufen/verbinden.h"
+#include "sim/schreiben/animation.h"
+#include "sim/schreiben/ausgaben.h"
+#include "weltdatei/weltdatei.h"
 
 #ifndef DAZODIZI_VERSION
 #define DAZODIZI_VERSION "unknown"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "schar.h"
-#include "verlauf.h"
+#include "sim/erfassen/schar.h"
+#include "statistik/verlauf.h"
 
 namespace sim {
 

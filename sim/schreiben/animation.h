@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dezezorizari.h"
-#include "farben.h"
+#include "dezezorizari/dezezorizari.h"
+#include "farben/farben.h"
 
 namespace sim::animation {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "ausgabe.h"
+#include "sim/schreiben/ausgabe.h"
 
 namespace sim {
 

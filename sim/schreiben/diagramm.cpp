@@ -1,4 +1,4 @@
-#include "diagramm.h"
+#include "sim/schreiben/diagramm.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "verlaufsbild.h"
+#include "verlaufsbild/verlaufsbild.h"
 
 namespace sim {
 

@@ -3,10 +3,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "bildschirm.h"
-#include "farben.h"
-#include "umain.h"
-#include "welten.h"
+#include "farben/farben.h"
+#include "tests/window/bildschirm.h"
+#include "tests/window/welten.h"
+#include "umain/umain.h"
 
 using namespace dezezorizari;
 
