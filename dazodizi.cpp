@@ -12,10 +12,10 @@
 #include <string_view>
 #include <variant>
 
-#include "status.h"
-#include "umain.h"
-#include "weltdatei.h"
-#include "zahl.h"
+#include "aufruf/status.h"
+#include "aufruf/zahl.h"
+#include "umain/umain.h"
+#include "weltdatei/weltdatei.h"
 
 namespace {
 

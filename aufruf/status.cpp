@@ -1,4 +1,4 @@
-#include "status.h"
+#include "aufruf/status.h"
 
 namespace aufruf {
 

@@ -1,4 +1,4 @@
-#include "zahl.h"
+#include "aufruf/zahl.h"
 
 #include <charconv>
 

@@ -1,10 +1,10 @@
-#include "auftrag.h"
+#include "auftrag/auftrag.h"
 
 #include <algorithm>
 #include <sched.h>
 #include <type_traits>
 
-#include "zufallsquelle.h"
+#include "dezezorizari/zufallsquelle.h"
 
 namespace auftrag {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "status.h"
-#include "zahl.h"
+#include "aufruf/status.h"
+#include "aufruf/zahl.h"
 
 namespace auftrag {
 

@@ -5,8 +5,8 @@
 // alive, as a summary needs them, or with the census).
 #include <benchmark/benchmark.h>
 
-#include "dezezorizari.h"
-#include "generation.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/generation.h"
 
 namespace {
 

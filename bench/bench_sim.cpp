@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "dezezorizari.h"
-#include "generation.h"
-#include "simulation.h"
-#include "zaehlung.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/generation.h"
+#include "sim/laufen/simulation.h"
+#include "statistik/zaehlung.h"
 
 namespace {
 

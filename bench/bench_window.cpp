@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "umain.h"
+#include "umain/umain.h"
 
 namespace {
 

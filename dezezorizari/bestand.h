@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dezezorizari.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace dezezorizari {
 

@@ -1,5 +1,4 @@
-#include "dezezorizari.h"
-#include "generation.h"
+#include "dezezorizari/dezezorizari.h"
 
 #include <algorithm>
 #include <array>
@@ -246,80 +245,6 @@ DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
 
 void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
     GENERATION_REFERENZ(VON, NACH, Q, [](std::int32_t, std::int32_t, const DAROZA&) {});
-}
-
-void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
-    GENERATION(VON, NACH, Q, schnell::KEIN_HAKEN{});
-}
-
-void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH) {
-    GENERATION_GEZAEHLT(VON, NACH, Q, BESTAND_NACH, schnell::KEIN_HAKEN{});
-}
-
-namespace {
-
-// A world the plan refuses, kept as a world while the run goes on without
-// the planes, and the next world the reference makes of it.
-struct {
-    bool inEbenen = false;
-    RAUM welt;
-    RAUM naechste;
-} verbleib;
-
-} // namespace
-
-void EBENEN_BETRETEN(const RAUM& VON) {
-    verbleib.inEbenen = schnell::VERBLEIB_EINLESEN(VON);
-    if (!verbleib.inEbenen) verbleib.welt = VON;
-}
-
-void EBENEN_GENERATION(Zufallsquelle& Q) {
-    if (!verbleib.inEbenen) {
-        GENERATION_REFERENZ(verbleib.welt, verbleib.naechste, Q);
-        verbleib.welt = verbleib.naechste;
-        verbleib.inEbenen = schnell::VERBLEIB_EINLESEN(verbleib.welt);
-        return;
-    }
-    const schnell::ZUEGE zuege = schnell::VERBLEIB_PLANEN();
-    if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
-        schnell::VERBLEIB_ZIEHEN(zuege, *mt);
-    else
-        schnell::VERBLEIB_ZIEHEN(zuege, Q);
-    schnell::VERBLEIB_ABSCHLIESSEN();
-}
-
-BESTAND EBENEN_GEZAEHLT() {
-    return verbleib.inEbenen ? schnell::VERBLEIB_BESTAND() : ZAEHLEN(verbleib.welt);
-}
-
-std::uint16_t EBENEN_KULTUREN() {
-    if (verbleib.inEbenen) return schnell::VERBLEIB_KULTUREN();
-    const BESTAND b = ZAEHLEN(verbleib.welt);
-    std::uint16_t kulturen = 0;
-    for (std::uint32_t k = 1; k <= 9; ++k)
-        if (b.KULTUR[k] != 0) kulturen = static_cast<std::uint16_t>(kulturen | 1U << k);
-    return kulturen;
-}
-
-void EBENEN_AUSLESEN(RAUM& WELT) {
-    if (verbleib.inEbenen)
-        schnell::VERBLEIB_AUSLESEN(WELT);
-    else
-        WELT = verbleib.welt;
-}
-
-bool EBENEN_GEPLANT() {
-    return verbleib.inEbenen;
-}
-
-BESTAND ZAEHLEN(const RAUM& R) {
-    BESTAND b{};
-    for (const auto& spalte : R.Z)
-        for (const DAROZA& d : spalte) {
-            ++b.STUFE[d.STATUS < 2 ? d.STATUS : 2][d.GESCHLECHT < 2 ? d.GESCHLECHT : 2];
-            ++b.KULTUR[d.KULTUR >= 1 && d.KULTUR <= KULTUREN ? d.KULTUR : 0];
-        }
-    return b;
 }
 
 } // namespace dezezorizari

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "zufallsquelle.h"
+#include "dezezorizari/zufallsquelle.h"
 
 namespace dezezorizari {
 

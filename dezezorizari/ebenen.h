@@ -21,7 +21,7 @@
 #include <immintrin.h>
 #endif
 
-#include "dezezorizari.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace dezezorizari::schnell {
 

@@ -3,9 +3,9 @@
 // world allows it (schnell.h).
 #pragma once
 
-#include "bestand.h"
-#include "dezezorizari.h"
-#include "schnell.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/schnell.h"
 
 namespace dezezorizari {
 

@@ -14,13 +14,13 @@
 // x86-64, whatever the target has elsewhere, or plain scalar code, with the
 // same results; a run in the planes takes AVX2 where the processor has it
 // (ebenen.h). A mask byte is 0xFF for yes and 0 for no.
-#include "schnell.h"
+#include "dezezorizari/schnell.h"
 
 #include <array>
 #include <cstddef>
 #include <cstring>
 
-#include "ebenen.h"
+#include "dezezorizari/ebenen.h"
 
 namespace dezezorizari::schnell {
 

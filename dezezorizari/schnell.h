@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "bestand.h"
-#include "dezezorizari.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace dezezorizari::schnell {
 

@@ -2,7 +2,7 @@
 // unit alone is compiled for AVX2, and schnell.cpp calls it only where the
 // processor has it. A row of 80 cells is two whole vectors and a third that
 // ends at its last cell (ebenen.h).
-#include "ebenen.h"
+#include "dezezorizari/ebenen.h"
 
 #ifndef __AVX2__
 #error "schnell_breit.cpp is compiled for AVX2"

@@ -1,4 +1,4 @@
-#include "zufallsquelle.h"
+#include "dezezorizari/zufallsquelle.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <optional>
 
-#include "dezezorizari.h"
-#include "farben.h"
+#include "dezezorizari/dezezorizari.h"
+#include "farben/farben.h"
 
 namespace farben {
 

@@ -17,17 +17,17 @@
 #include <mutex>
 #include <thread>
 
-#include "auftrag.h"
-#include "bilanz.h"
-#include "ensemble.h"
-#include "gezaehlt.h"
-#include "lauf.h"
-#include "sammler.h"
-#include "treiber.h"
-#include "welt.h"
-#include "weltdatei.h"
-#include "zaehlung.h"
-#include "zahl.h"
+#include "aufruf/zahl.h"
+#include "auftrag/auftrag.h"
+#include "python/welt.h"
+#include "sim/erfassen/bilanz.h"
+#include "sim/laufen/ensemble.h"
+#include "sim/laufen/gezaehlt.h"
+#include "sim/laufen/lauf.h"
+#include "sim/laufen/sammler.h"
+#include "statistik/zaehlung.h"
+#include "treiber/treiber.h"
+#include "weltdatei/weltdatei.h"
 
 namespace py = pybind11;
 using namespace dezezorizari;

@@ -1,11 +1,11 @@
-#include "welt.h"
+#include "python/welt.h"
 
 #include <cstring>
 #include <memory>
 
-#include "ausgabe.h"
-#include "treiber.h"
-#include "weltdatei.h"
+#include "sim/schreiben/ausgabe.h"
+#include "treiber/treiber.h"
+#include "weltdatei/weltdatei.h"
 
 namespace modul {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <variant>
 
-#include "dezezorizari.h"
-#include "status.h"
+#include "aufruf/status.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace modul {
 

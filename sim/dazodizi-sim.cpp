@@ -2,9 +2,9 @@
 // that interrupt it.
 #include <unistd.h>
 
-#include "diagramm.h"
-#include "lauf.h"
-#include "simulation.h"
+#include "sim/laufen/lauf.h"
+#include "sim/laufen/simulation.h"
+#include "sim/schreiben/diagramm.h"
 
 int main(int argc, char** argv) {
     sim::signaleAbfangen();

@@ -1,4 +1,4 @@
-#include "verlauf.h"
+#include "statistik/verlauf.h"
 
 #include <algorithm>
 

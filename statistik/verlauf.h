@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "zaehlung.h"
+#include "statistik/zaehlung.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "zaehlung.h"
+#include "statistik/zaehlung.h"
 
 #include <charconv>
 

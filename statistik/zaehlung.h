@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bestand.h"
-#include "dezezorizari.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
-#include "stand.h"
+#include "treiber/stand.h"
 
-#include "generation.h"
+#include "dezezorizari/generation.h"
 
 namespace treiber {
 

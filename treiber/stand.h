@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "bestand.h"
-#include "dezezorizari.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace treiber {
 

@@ -1,9 +1,9 @@
-#include "treiber.h"
+#include "treiber/treiber.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "zaehlung.h" // Kulturfolge
+#include "statistik/zaehlung.h" // Kulturfolge
 
 namespace treiber {
 

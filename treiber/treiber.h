@@ -15,10 +15,10 @@
 #include <mutex>
 #include <optional>
 
-#include "bestand.h"
-#include "dezezorizari.h"
-#include "generation.h"
-#include "stand.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/generation.h"
+#include "treiber/stand.h"
 
 namespace treiber {
 

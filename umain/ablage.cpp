@@ -1,4 +1,4 @@
-#include "ablage.h"
+#include "umain/ablage.h"
 
 #include <QBuffer>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "ausgabe.h"
+#include "sim/schreiben/ausgabe.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "aufzeichnung.h"
+#include "umain/aufzeichnung.h"
 
-#include "zaehlung.h"
+#include "statistik/zaehlung.h"
 
 void Aufzeichnung::beginnen(std::uint64_t generation, const dezezorizari::RAUM& welt) {
     mitschrift.beginnen(generation, sim::Zaehlung::von(welt));

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "bestand.h"
-#include "dezezorizari.h"
-#include "mitschrift.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
+#include "umain/mitschrift.h"
 
 class Aufzeichnung {
 public:

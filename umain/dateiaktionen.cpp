@@ -1,4 +1,4 @@
-#include "dateiaktionen.h"
+#include "umain/dateiaktionen.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -11,8 +11,8 @@
 #include <utility>
 #include <variant>
 
-#include "ablage.h"
-#include "weltdatei.h"
+#include "umain/ablage.h"
+#include "weltdatei/weltdatei.h"
 
 Dateiaktionen::Dateiaktionen(Fenster fenster) : f_(std::move(fenster)) {
     QWidget& w = f_.fenster;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "dezezorizari.h"
+#include "dezezorizari/dezezorizari.h"
 
 class QAction;
 class QWidget;

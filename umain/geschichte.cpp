@@ -1,4 +1,4 @@
-#include "geschichte.h"
+#include "umain/geschichte.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -8,9 +8,9 @@
 
 #include <utility>
 
-#include "aufzeichnung.h"
-#include "mitschrift.h"
-#include "zaehlung.h"
+#include "statistik/zaehlung.h"
+#include "umain/aufzeichnung.h"
+#include "umain/mitschrift.h"
 
 using namespace dezezorizari;
 

@@ -14,8 +14,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "dezezorizari.h"
-#include "zufallsquelle.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/zufallsquelle.h"
 
 class Aufzeichnung;
 class Mitschrift;

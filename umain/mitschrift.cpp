@@ -1,4 +1,4 @@
-#include "mitschrift.h"
+#include "umain/mitschrift.h"
 
 #include <string>
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "dezezorizari.h"
-#include "verlauf.h"
-#include "zaehlung.h"
+#include "dezezorizari/dezezorizari.h"
+#include "statistik/verlauf.h"
+#include "statistik/zaehlung.h"
 
 // The generations shown since the population was thrown or opened: each
 // one's counts as the runner's CSV lines, and the cultures' course averaged

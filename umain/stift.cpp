@@ -1,4 +1,4 @@
-#include "stift.h"
+#include "umain/stift.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "geschichte.h"
-#include "gitter.h"
+#include "umain/geschichte.h"
+#include "widgets/gitter.h"
 
 using namespace dezezorizari;
 

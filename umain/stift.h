@@ -9,7 +9,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "dezezorizari.h"
+#include "dezezorizari/dezezorizari.h"
 
 class DrawGrid;
 class Geschichte;

@@ -1,11 +1,11 @@
-#include "tempo.h"
+#include "umain/tempo.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QList>
 #include <QWidget>
 
-#include "bausteine.h"
+#include "widgets/bausteine.h"
 
 QString Tempo::text(std::size_t stufe) {
     const int ms = TEMPI.at(stufe);

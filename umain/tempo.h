@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "takt.h"
+#include "farben/takt.h"
 
 class QAction;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "umain.h"
+#include "umain/umain.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,10 +11,10 @@
 
 #include <utility>
 
-#include "mitschrift.h"
-#include "treiber.h"
+#include "farben/zellfarbe.h"
+#include "treiber/treiber.h"
 #include "ui_umain.h"
-#include "zellfarbe.h"
+#include "umain/mitschrift.h"
 
 using namespace dezezorizari;
 

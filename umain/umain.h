@@ -14,17 +14,17 @@
 #include <memory>
 #include <optional>
 
-#include "aufzeichnung.h"
-#include "bausteine.h"
-#include "bestand.h"
-#include "dateiaktionen.h"
-#include "dezezorizari.h"
-#include "geschichte.h"
-#include "gitter.h"
-#include "stift.h"
-#include "tempo.h"
-#include "verlaufsfenster.h"
-#include "zufallsquelle.h"
+#include "dezezorizari/bestand.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/zufallsquelle.h"
+#include "umain/aufzeichnung.h"
+#include "umain/dateiaktionen.h"
+#include "umain/geschichte.h"
+#include "umain/stift.h"
+#include "umain/tempo.h"
+#include "umain/verlaufsfenster.h"
+#include "widgets/bausteine.h"
+#include "widgets/gitter.h"
 
 class QAction;
 namespace Ui {

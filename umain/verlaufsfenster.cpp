@@ -1,4 +1,4 @@
-#include "verlaufsfenster.h"
+#include "umain/verlaufsfenster.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,11 +18,11 @@
 
 #include <algorithm>
 
-#include "ablage.h"
-#include "farben.h"
-#include "stift.h"
-#include "tempo.h"
-#include "verlaufsbild.h"
+#include "farben/farben.h"
+#include "umain/ablage.h"
+#include "umain/stift.h"
+#include "umain/tempo.h"
+#include "verlaufsbild/verlaufsbild.h"
 
 using dezezorizari::KULTUREN;
 

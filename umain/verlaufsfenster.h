@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "mitschrift.h"
-#include "verlauf.h"
-#include "zaehlung.h"
+#include "statistik/verlauf.h"
+#include "statistik/zaehlung.h"
+#include "umain/mitschrift.h"
 
 class QComboBox;
 class QLabel;

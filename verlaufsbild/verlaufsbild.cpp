@@ -1,4 +1,4 @@
-#include "verlaufsbild.h"
+#include "verlaufsbild/verlaufsbild.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "farben.h"
+#include "farben/farben.h"
 
 namespace verlaufsbild {
 

@@ -8,7 +8,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "verlauf.h"
+#include "statistik/verlauf.h"
 
 namespace verlaufsbild {
 

@@ -1,4 +1,4 @@
-#include "weltdatei.h"
+#include "weltdatei/weltdatei.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "zahl.h"
+#include "aufruf/zahl.h"
 
 namespace weltdatei {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <variant>
 
-#include "dezezorizari.h"
-#include "status.h"
+#include "aufruf/status.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace weltdatei {
 

@@ -1,4 +1,4 @@
-#include "bausteine.h"
+#include "widgets/bausteine.h"
 
 #include <QEvent>
 #include <QFontMetrics>

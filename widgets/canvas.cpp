@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "widgets/canvas.h"
 
 #include <QPainter>
 #include <QString>

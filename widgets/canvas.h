@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "farben.h"
+#include "farben/farben.h"
 
 class QString;
 

@@ -1,4 +1,4 @@
-#include "gitter.h"
+#include "widgets/gitter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "farben.h"
+#include "farben/farben.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include <optional>
 #include <vector>
 
-#include "canvas.h"
-#include "raster.h"
-#include "zellhandler.h"
+#include "widgets/canvas.h"
+#include "widgets/raster.h"
+#include "widgets/zellhandler.h"
 
 class DrawGrid : public QWidget, public Zelltexte {
     Q_OBJECT

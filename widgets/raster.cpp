@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "widgets/raster.h"
 
 #include <QWidget>
 

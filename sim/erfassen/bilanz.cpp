@@ -1,4 +1,4 @@
-#include "bilanz.h"
+#include "sim/erfassen/bilanz.h"
 
 #include <bit>
 

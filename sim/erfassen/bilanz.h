@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dezezorizari.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "erfassung.h"
+#include "sim/erfassen/erfassung.h"
 
 #include <utility>
 

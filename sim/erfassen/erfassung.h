@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "bilanz.h"
-#include "schar.h"
-#include "stand.h"
-#include "treiber.h"
-#include "verlauf.h"
-#include "zaehlung.h"
+#include "sim/erfassen/bilanz.h"
+#include "sim/erfassen/schar.h"
+#include "statistik/verlauf.h"
+#include "statistik/zaehlung.h"
+#include "treiber/stand.h"
+#include "treiber/treiber.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "schar.h"
+#include "sim/erfassen/schar.h"
 
 #include <algorithm>
 #include <cmath>

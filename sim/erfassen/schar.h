@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "verlauf.h"
-#include "zaehlung.h"
+#include "statistik/verlauf.h"
+#include "statistik/zaehlung.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "arbeiter.h"
+#include "sim/laufen/arbeiter.h"
 
 #include <cerrno>
 #include <csignal>

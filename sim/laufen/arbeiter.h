@@ -9,10 +9,10 @@
 #include <functional>
 #include <optional>
 
-#include "ausgabe.h"
-#include "lauf.h"
-#include "sammler.h"
-#include "schar.h"
+#include "sim/erfassen/schar.h"
+#include "sim/laufen/lauf.h"
+#include "sim/laufen/sammler.h"
+#include "sim/schreiben/ausgabe.h"
 
 namespace sim {
 

@@ -1,10 +1,10 @@
-#include "ensemble.h"
+#include "sim/laufen/ensemble.h"
 
 #include <string>
 
-#include "arbeiter.h"
-#include "erfassung.h"
-#include "treiber.h"
+#include "sim/erfassen/erfassung.h"
+#include "sim/laufen/arbeiter.h"
+#include "treiber/treiber.h"
 
 namespace sim {
 

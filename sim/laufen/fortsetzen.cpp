@@ -1,10 +1,10 @@
-#include "fortsetzen.h"
+#include "sim/laufen/fortsetzen.h"
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
-#include "verbinden.h"
+#include "sim/laufen/verbinden.h"
 
 namespace sim {
 

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "ausgabe.h"
-#include "ensemble.h"
+#include "sim/laufen/ensemble.h"
+#include "sim/schreiben/ausgabe.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
-#include "gezaehlt.h"
+#include "sim/laufen/gezaehlt.h"
 
-#include "lauf.h"
-#include "treiber.h"
+#include "sim/laufen/lauf.h"
+#include "treiber/treiber.h"
 
 namespace sim {
 

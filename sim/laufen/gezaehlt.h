@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "dezezorizari.h"
-#include "zaehlung.h"
+#include "dezezorizari/dezezorizari.h"
+#include "statistik/zaehlung.h"
 
 namespace sim {
 

@@ -1,10 +1,10 @@
-#include "lauf.h"
+#include "sim/laufen/lauf.h"
 
 #include <cmath>
 #include <csignal>
 #include <string>
 
-#include "status.h"
+#include "aufruf/status.h"
 
 namespace sim {
 

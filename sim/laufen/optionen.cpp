@@ -1,10 +1,10 @@
-#include "optionen.h"
+#include "sim/laufen/optionen.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>
 
-#include "weltdatei.h"
-#include "zahl.h"
+#include "aufruf/zahl.h"
+#include "weltdatei/weltdatei.h"
 
 namespace sim {
 

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "auftrag.h"
-#include "ausgaben.h"
+#include "auftrag/auftrag.h"
+#include "sim/schreiben/ausgaben.h"
 
 namespace sim {
 

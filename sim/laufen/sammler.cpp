@@ -1,4 +1,4 @@
-#include "sammler.h"
+#include "sim/laufen/sammler.h"
 
 namespace sim {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ausgabe.h"
-#include "schar.h"
+#include "sim/erfassen/schar.h"
+#include "sim/schreiben/ausgabe.h"
 
 namespace sim {
 

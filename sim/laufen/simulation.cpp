@@ -1,21 +1,21 @@
-#include "simulation.h"
+#include "sim/laufen/simulation.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <variant>
 
-#include "animation.h"
-#include "ausgaben.h"
-#include "ensemble.h"
-#include "erfassung.h"
-#include "fortsetzen.h"
-#include "lauf.h"
-#include "melder.h"
-#include "optionen.h"
-#include "treiber.h"
-#include "verbinden.h"
-#include "weltdatei.h"
+#include "sim/erfassen/erfassung.h"
+#include "sim/laufen/ensemble.h"
+#include "sim/laufen/fortsetzen.h"
+#include "sim/laufen/lauf.h"
+#include "sim/laufen/optionen.h"
+#include "sim/laufen/verbinden.h"
+#include "sim/schreiben/animation.h"
+#include "sim/schreiben/ausgaben.h"
+#include "sim/schreiben/melder.h"
+#include "treiber/treiber.h"
+#include "weltdatei/weltdatei.h"
 
 namespace sim {
 

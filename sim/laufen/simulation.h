@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "auftrag.h"
-#include "schar.h"
-#include "verlauf.h"
+#include "auftrag/auftrag.h"
+#include "sim/erfassen/schar.h"
+#include "statistik/verlauf.h"
 
 namespace sim {
 

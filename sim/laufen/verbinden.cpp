@@ -1,4 +1,4 @@
-#include "verbinden.h"
+#include "sim/laufen/verbinden.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,9 +10,9 @@
 #include <string_view>
 #include <variant>
 
-#include "ausgabe.h"
-#include "bilanz.h"
-#include "zahl.h"
+#include "aufruf/zahl.h"
+#include "sim/erfassen/bilanz.h"
+#include "sim/schreiben/ausgabe.h"
 
 namespace sim {
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "ausgabe.h"
+#include "sim/schreiben/ausgabe.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "animation.h"
+#include "sim/schreiben/animation.h"
 
 #include <gif_lib.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "zellfarbe.h"
+#include "farben/zellfarbe.h"
 
 namespace sim::animation {
 

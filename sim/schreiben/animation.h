@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "dezezorizari.h"
-#include "farben.h"
-#include "takt.h"
+#include "dezezorizari/dezezorizari.h"
+#include "farben/farben.h"
+#include "farben/takt.h"
 
 namespace sim::animation {
 

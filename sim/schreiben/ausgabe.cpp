@@ -1,4 +1,4 @@
-#include "ausgabe.h"
+#include "sim/schreiben/ausgabe.h"
 
 #include <algorithm>
 #include <cerrno>

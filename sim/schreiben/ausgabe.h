@@ -21,7 +21,7 @@
 #include <sys/types.h>
 #include <variant>
 
-#include "status.h"
+#include "aufruf/status.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "ausgaben.h"
+#include "sim/schreiben/ausgaben.h"
 
 #include <unistd.h>
 #include <variant>

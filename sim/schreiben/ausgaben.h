@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "ausgabe.h"
-#include "festtext.h"
-#include "takt.h"
+#include "aufruf/festtext.h"
+#include "farben/takt.h"
+#include "sim/schreiben/ausgabe.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "diagramm.h"
+#include "sim/schreiben/diagramm.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "melder.h"
-#include "verlaufsbild.h"
+#include "sim/schreiben/melder.h"
+#include "verlaufsbild/verlaufsbild.h"
 
 namespace sim {
 

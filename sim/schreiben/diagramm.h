@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "schar.h"
-#include "verlauf.h"
-#include "verlaufsbild.h"
+#include "sim/erfassen/schar.h"
+#include "statistik/verlauf.h"
+#include "verlaufsbild/verlaufsbild.h"
 
 namespace sim {
 

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "dezezorizari.h"
-#include "generation.h"
-#include "zaehlung.h"
-#include "zustaende.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/generation.h"
+#include "statistik/zaehlung.h"
+#include "tests/gemeinsam/zustaende.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dezezorizari.h"
+#include "dezezorizari/dezezorizari.h"
 
 namespace zustaende {
 

@@ -4,7 +4,7 @@
 // program itself takes no such instruction.
 #include <QApplication>
 
-#include "umain.h"
+#include "umain/umain.h"
 
 int main(int argc, char** argv) {
     QApplication anwendung(argc, argv);

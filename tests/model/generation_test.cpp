@@ -1,5 +1,5 @@
-#include "welt.h"
-#include "zustaende.h"
+#include "tests/gemeinsam/zustaende.h"
+#include "tests/model/welt.h"
 
 namespace {
 

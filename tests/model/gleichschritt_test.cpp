@@ -6,8 +6,8 @@
 #include <memory>
 #include <tuple>
 
-#include "welt.h"
-#include "zustaende.h"
+#include "tests/gemeinsam/zustaende.h"
+#include "tests/model/welt.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
 // Built only by the test that proves the model cannot see Qt's headers.
-#include "dezezorizari.h"
+#include "dezezorizari/dezezorizari.h"
 #include <QtCore/QObject>

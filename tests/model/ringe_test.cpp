@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "welt.h"
+#include "tests/model/welt.h"
 
 // Every allocation of this test program is counted, so that a test can see
 // what the rings take and give back. Kept out of line: inlined beside the

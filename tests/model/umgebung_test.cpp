@@ -1,4 +1,4 @@
-#include "welt.h"
+#include "tests/model/welt.h"
 
 #include <sstream>
 #include <tuple>

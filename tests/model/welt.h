@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "dezezorizari.h"
-#include "generation.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/generation.h"
 
 namespace testwelt {
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "auftrag.h"
-#include "optionen.h"
+#include "auftrag/auftrag.h"
+#include "sim/laufen/optionen.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <sstream>
 #include <tuple>
 
-#include "ausgabe.h"
-#include "ensemble.h"
-#include "optionen.h"
-#include "prueflauf.h"
-#include "weltdatei.h"
+#include "sim/laufen/ensemble.h"
+#include "sim/laufen/optionen.h"
+#include "sim/schreiben/ausgabe.h"
+#include "tests/sim/prueflauf.h"
+#include "weltdatei/weltdatei.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include <tuple>
 #include <variant>
 
-#include "animation.h"
-#include "ausgabe.h"
-#include "bilanz.h"
-#include "ensemble.h"
-#include "gezaehlt.h"
-#include "optionen.h"
-#include "prueflauf.h"
-#include "weltdatei.h"
-#include "zustaende.h"
+#include "sim/erfassen/bilanz.h"
+#include "sim/laufen/ensemble.h"
+#include "sim/laufen/gezaehlt.h"
+#include "sim/laufen/optionen.h"
+#include "sim/schreiben/animation.h"
+#include "sim/schreiben/ausgabe.h"
+#include "tests/gemeinsam/zustaende.h"
+#include "tests/sim/prueflauf.h"
+#include "weltdatei/weltdatei.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "dezezorizari.h"
-#include "diagramm.h"
-#include "lauf.h"
-#include "simulation.h"
-#include "weltdateien.h"
+#include "dezezorizari/dezezorizari.h"
+#include "sim/laufen/lauf.h"
+#include "sim/laufen/simulation.h"
+#include "sim/schreiben/diagramm.h"
+#include "tests/gemeinsam/weltdateien.h"
 
 namespace simtest {
 

@@ -18,12 +18,12 @@
 #include <sstream>
 #include <tuple>
 
-#include "ausgabe.h"
-#include "bilanz.h"
-#include "ensemble.h"
-#include "optionen.h"
-#include "prueflauf.h"
-#include "weltdatei.h"
+#include "sim/erfassen/bilanz.h"
+#include "sim/laufen/ensemble.h"
+#include "sim/laufen/optionen.h"
+#include "sim/schreiben/ausgabe.h"
+#include "tests/sim/prueflauf.h"
+#include "weltdatei/weltdatei.h"
 
 namespace {
 

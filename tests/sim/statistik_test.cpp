@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "generation.h"
-#include "prueflauf.h"
-#include "verlauf.h"
-#include "weltdatei.h"
-#include "zaehlung.h"
+#include "dezezorizari/generation.h"
+#include "statistik/verlauf.h"
+#include "statistik/zaehlung.h"
+#include "tests/sim/prueflauf.h"
+#include "weltdatei/weltdatei.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Summaries of several batches joined into one.
 #include <gtest/gtest.h>
 
-#include "bilanz.h"
-#include "prueflauf.h"
+#include "sim/erfassen/bilanz.h"
+#include "tests/sim/prueflauf.h"
 
 namespace {
 

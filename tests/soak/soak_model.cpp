@@ -2,10 +2,10 @@
 // one the rules may make of what it was, and the counts cover the world.
 #include <gtest/gtest.h>
 
-#include "dezezorizari.h"
-#include "generation.h"
-#include "zaehlung.h"
-#include "zustaende.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/generation.h"
+#include "statistik/zaehlung.h"
+#include "tests/gemeinsam/zustaende.h"
 
 namespace {
 

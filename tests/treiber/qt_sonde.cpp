@@ -1,3 +1,3 @@
 // Built only by the test that proves the driver cannot see Qt's headers.
-#include "treiber.h"
+#include "treiber/treiber.h"
 #include <QtCore/QObject>

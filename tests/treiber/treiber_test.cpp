@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "treiber.h"
-#include "zustaende.h"
+#include "tests/gemeinsam/zustaende.h"
+#include "treiber/treiber.h"
 
 namespace {
 

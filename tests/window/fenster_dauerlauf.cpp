@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "umain.h"
-#include "zustaende.h"
+#include "tests/gemeinsam/zustaende.h"
+#include "umain/umain.h"
 
 using namespace dezezorizari;
 

@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "bildschirm.h"
-#include "farben.h"
-#include "takte.h"
-#include "umain.h"
-#include "welten.h"
+#include "farben/farben.h"
+#include "tests/window/bildschirm.h"
+#include "tests/window/takte.h"
+#include "tests/window/welten.h"
+#include "umain/umain.h"
 
 using namespace dezezorizari;
 

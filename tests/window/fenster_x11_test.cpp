@@ -20,8 +20,8 @@
 #include <cstring>
 #include <vector>
 
-#include "umain.h"
-#include "welten.h"
+#include "tests/window/welten.h"
+#include "umain/umain.h"
 
 using namespace dezezorizari;
 

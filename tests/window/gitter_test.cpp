@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "bildschirm.h"
-#include "gitter.h"
+#include "tests/window/bildschirm.h"
+#include "widgets/gitter.h"
 
 // Counts the allocations of the whole process while asked to.
 namespace {

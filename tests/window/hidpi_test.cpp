@@ -4,7 +4,7 @@
 #include <QBackingStore>
 #include <QTest>
 
-#include "umain.h"
+#include "umain/umain.h"
 
 using namespace dezezorizari;
 

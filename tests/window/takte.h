@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "bausteine.h"
+#include "widgets/bausteine.h"
 
 // Runs the event loop until a timer of the same interval as `timer`, started
 // now, has ticked twice: a timer still running ticks before that, however

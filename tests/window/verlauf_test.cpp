@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "bildschirm.h"
-#include "farben.h"
-#include "simulation.h"
-#include "umain.h"
-#include "verlaufsbild.h"
-#include "weltdatei.h"
-#include "welten.h"
+#include "farben/farben.h"
+#include "sim/laufen/simulation.h"
+#include "tests/window/bildschirm.h"
+#include "tests/window/welten.h"
+#include "umain/umain.h"
+#include "verlaufsbild/verlaufsbild.h"
+#include "weltdatei/weltdatei.h"
 
 using namespace dezezorizari;
 

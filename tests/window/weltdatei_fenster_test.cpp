@@ -21,11 +21,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bildschirm.h"
-#include "simulation.h"
-#include "umain.h"
-#include "weltdatei.h"
-#include "weltdateien.h"
+#include "sim/laufen/simulation.h"
+#include "tests/gemeinsam/weltdateien.h"
+#include "tests/window/bildschirm.h"
+#include "umain/umain.h"
+#include "weltdatei/weltdatei.h"
 
 using namespace dezezorizari;
 

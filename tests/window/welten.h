@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "dezezorizari.h"
-#include "generation.h"
+#include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/generation.h"
 
 // A fresh random population, as the window throws it with this seed.
 inline dezezorizari::RAUM zufallsWelt(std::uint64_t saat) {

@@ -1,0 +1,4 @@
+// Free of Qt, yet asks for it.
+#pragma once
+
+#include <QString>

@@ -1,0 +1,4 @@
+// May not reach up.
+#pragma once
+
+#include "oben/oben.h"
