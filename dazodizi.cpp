@@ -14,8 +14,8 @@
 
 #include "aufruf/status.h"
 #include "aufruf/zahl.h"
+#include "dateien/weltdatei.h"
 #include "umain/umain.h"
-#include "weltdatei/weltdatei.h"
 
 namespace {
 

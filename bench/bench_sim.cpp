@@ -13,8 +13,9 @@
 
 #include "dezezorizari/dezezorizari.h"
 #include "dezezorizari/generation.h"
-#include "sim/laufen/simulation.h"
-#include "statistik/zaehlung.h"
+#include "sim/simulation.h"
+#include "treiber/kulturfolge.h"
+#include "zaehlen/zaehlung.h"
 
 namespace {
 

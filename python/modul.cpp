@@ -19,15 +19,15 @@
 
 #include "aufruf/zahl.h"
 #include "auftrag/auftrag.h"
+#include "dateien/weltdatei.h"
+#include "ensemble/ensemble.h"
+#include "ensemble/gezaehlt.h"
+#include "ensemble/lauf.h"
+#include "ensemble/sammler.h"
 #include "python/welt.h"
-#include "sim/erfassen/bilanz.h"
-#include "sim/laufen/ensemble.h"
-#include "sim/laufen/gezaehlt.h"
-#include "sim/laufen/lauf.h"
-#include "sim/laufen/sammler.h"
-#include "statistik/zaehlung.h"
 #include "treiber/treiber.h"
-#include "weltdatei/weltdatei.h"
+#include "zaehlen/bilanz.h"
+#include "zaehlen/zaehlung.h"
 
 namespace py = pybind11;
 using namespace dezezorizari;

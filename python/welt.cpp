@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "sim/schreiben/ausgabe.h"
+#include "dateien/ausgabe.h"
+#include "dateien/weltdatei.h"
 #include "treiber/treiber.h"
-#include "weltdatei/weltdatei.h"
 
 namespace modul {
 

@@ -2,9 +2,9 @@
 // that interrupt it.
 #include <unistd.h>
 
-#include "sim/laufen/lauf.h"
-#include "sim/laufen/simulation.h"
-#include "sim/schreiben/diagramm.h"
+#include "bilder/diagramm.h"
+#include "ensemble/lauf.h"
+#include "sim/simulation.h"
 
 int main(int argc, char** argv) {
     sim::signaleAbfangen();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "statistik/zaehlung.h" // Kulturfolge
+#include "treiber/kulturfolge.h"
 
 namespace treiber {
 

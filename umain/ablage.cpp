@@ -8,7 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "sim/schreiben/ausgabe.h"
+#include "aufruf/status.h"
+#include "dateien/ausgabe.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "umain/aufzeichnung.h"
 
-#include "statistik/zaehlung.h"
+#include "zaehlen/zaehlung.h"
 
 void Aufzeichnung::beginnen(std::uint64_t generation, const dezezorizari::RAUM& welt) {
     mitschrift.beginnen(generation, sim::Zaehlung::von(welt));

@@ -11,8 +11,9 @@
 #include <utility>
 #include <variant>
 
+#include "aufruf/status.h"
+#include "dateien/weltdatei.h"
 #include "umain/ablage.h"
-#include "weltdatei/weltdatei.h"
 
 Dateiaktionen::Dateiaktionen(Fenster fenster) : f_(std::move(fenster)) {
     QWidget& w = f_.fenster;

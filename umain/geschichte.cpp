@@ -8,9 +8,9 @@
 
 #include <utility>
 
-#include "statistik/zaehlung.h"
 #include "umain/aufzeichnung.h"
 #include "umain/mitschrift.h"
+#include "zaehlen/zaehlung.h"
 
 using namespace dezezorizari;
 

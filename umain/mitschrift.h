@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dezezorizari/dezezorizari.h"
-#include "statistik/verlauf.h"
-#include "statistik/zaehlung.h"
+#include "zaehlen/verlauf.h"
+#include "zaehlen/zaehlung.h"
 
 // The generations shown since the population was thrown or opened: each
 // one's counts as the runner's CSV lines, and the cultures' course averaged

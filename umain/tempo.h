@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "farben/takt.h"
+#include "bilder/takt.h"
 
 class QAction;
 class QWidget;

@@ -11,7 +11,7 @@
 
 #include <utility>
 
-#include "farben/zellfarbe.h"
+#include "bilder/zellfarbe.h"
 #include "treiber/treiber.h"
 #include "ui_umain.h"
 #include "umain/mitschrift.h"

@@ -18,11 +18,11 @@
 
 #include <algorithm>
 
-#include "farben/farben.h"
+#include "bilder/farben.h"
+#include "bilder/verlaufsbild.h"
 #include "umain/ablage.h"
 #include "umain/stift.h"
 #include "umain/tempo.h"
-#include "verlaufsbild/verlaufsbild.h"
 
 using dezezorizari::KULTUREN;
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "statistik/verlauf.h"
-#include "statistik/zaehlung.h"
 #include "umain/mitschrift.h"
+#include "zaehlen/verlauf.h"
+#include "zaehlen/zaehlung.h"
 
 class QComboBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "farben/farben.h"
+#include "bilder/farben.h"
 
 class QString;
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "farben/farben.h"
+#include "bilder/farben.h"
 
 namespace {
 

@@ -18,8 +18,9 @@
 
 #include "dezezorizari/dezezorizari.h"
 #include "dezezorizari/generation.h"
-#include "statistik/zaehlung.h"
 #include "tests/gemeinsam/zustaende.h"
+#include "treiber/kulturfolge.h"
+#include "zaehlen/zaehlung.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "dateien/weltdatei.h"
 #include "tests/gemeinsam/zustaende.h"
-#include "weltdatei/weltdatei.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     const std::string_view text(reinterpret_cast<const char*>(daten), groesse);

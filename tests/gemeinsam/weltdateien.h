@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "dateien/weltdatei.h"
 #include "dezezorizari/dezezorizari.h"
-#include "weltdatei/weltdatei.h"
 
 namespace weltdateien {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "auftrag/auftrag.h"
-#include "sim/laufen/optionen.h"
+#include "sim/optionen.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "sim/erfassen/bilanz.h"
 #include "tests/sim/prueflauf.h"
+#include "zaehlen/bilanz.h"
 
 namespace {
 

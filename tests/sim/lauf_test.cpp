@@ -19,15 +19,15 @@
 #include <tuple>
 #include <variant>
 
-#include "sim/erfassen/bilanz.h"
-#include "sim/laufen/ensemble.h"
-#include "sim/laufen/gezaehlt.h"
-#include "sim/laufen/optionen.h"
-#include "sim/schreiben/animation.h"
-#include "sim/schreiben/ausgabe.h"
+#include "bilder/animation.h"
+#include "dateien/ausgabe.h"
+#include "dateien/weltdatei.h"
+#include "ensemble/ensemble.h"
+#include "ensemble/gezaehlt.h"
+#include "sim/optionen.h"
 #include "tests/gemeinsam/zustaende.h"
 #include "tests/sim/prueflauf.h"
-#include "weltdatei/weltdatei.h"
+#include "zaehlen/bilanz.h"
 
 namespace {
 

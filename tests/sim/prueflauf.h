@@ -14,10 +14,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bilder/diagramm.h"
 #include "dezezorizari/dezezorizari.h"
-#include "sim/laufen/lauf.h"
-#include "sim/laufen/simulation.h"
-#include "sim/schreiben/diagramm.h"
+#include "ensemble/lauf.h"
+#include "sim/simulation.h"
 #include "tests/gemeinsam/weltdateien.h"
 
 namespace simtest {

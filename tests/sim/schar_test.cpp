@@ -18,12 +18,12 @@
 #include <sstream>
 #include <tuple>
 
-#include "sim/erfassen/bilanz.h"
-#include "sim/laufen/ensemble.h"
-#include "sim/laufen/optionen.h"
-#include "sim/schreiben/ausgabe.h"
+#include "dateien/ausgabe.h"
+#include "dateien/weltdatei.h"
+#include "ensemble/ensemble.h"
+#include "sim/optionen.h"
 #include "tests/sim/prueflauf.h"
-#include "weltdatei/weltdatei.h"
+#include "zaehlen/bilanz.h"
 
 namespace {
 

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "dateien/weltdatei.h"
 #include "dezezorizari/generation.h"
-#include "statistik/verlauf.h"
-#include "statistik/zaehlung.h"
 #include "tests/sim/prueflauf.h"
-#include "weltdatei/weltdatei.h"
+#include "treiber/kulturfolge.h"
+#include "zaehlen/verlauf.h"
+#include "zaehlen/zaehlung.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Summaries of several batches joined into one.
 #include <gtest/gtest.h>
 
-#include "sim/erfassen/bilanz.h"
 #include "tests/sim/prueflauf.h"
+#include "zaehlen/bilanz.h"
 
 namespace {
 

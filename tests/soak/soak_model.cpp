@@ -4,8 +4,8 @@
 
 #include "dezezorizari/dezezorizari.h"
 #include "dezezorizari/generation.h"
-#include "statistik/zaehlung.h"
 #include "tests/gemeinsam/zustaende.h"
+#include "zaehlen/zaehlung.h"
 
 namespace {
 

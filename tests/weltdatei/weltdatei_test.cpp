@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <variant>
 
+#include "dateien/weltdatei.h"
 #include "tests/gemeinsam/weltdateien.h"
-#include "weltdatei/weltdatei.h"
 
 namespace {
 

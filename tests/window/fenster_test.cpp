@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "farben/farben.h"
+#include "bilder/farben.h"
 #include "tests/window/bildschirm.h"
 #include "tests/window/takte.h"
 #include "tests/window/welten.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "farben/farben.h"
-#include "sim/laufen/simulation.h"
+#include "bilder/farben.h"
+#include "bilder/verlaufsbild.h"
+#include "dateien/weltdatei.h"
+#include "sim/simulation.h"
 #include "tests/window/bildschirm.h"
 #include "tests/window/welten.h"
 #include "umain/umain.h"
-#include "verlaufsbild/verlaufsbild.h"
-#include "weltdatei/weltdatei.h"
 
 using namespace dezezorizari;
 

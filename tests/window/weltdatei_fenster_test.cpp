@@ -21,11 +21,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "sim/laufen/simulation.h"
+#include "dateien/weltdatei.h"
+#include "sim/simulation.h"
 #include "tests/gemeinsam/weltdateien.h"
 #include "tests/window/bildschirm.h"
 #include "umain/umain.h"
-#include "weltdatei/weltdatei.h"
 
 using namespace dezezorizari;
 

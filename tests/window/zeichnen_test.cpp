@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "sim/laufen/simulation.h"
+#include "dateien/weltdatei.h"
+#include "sim/simulation.h"
 #include "tests/gemeinsam/weltdateien.h"
 #include "tests/window/bildschirm.h"
 #include "tests/window/takte.h"
 #include "umain/umain.h"
-#include "weltdatei/weltdatei.h"
 
 using namespace dezezorizari;
 using Art = Stift::Art;

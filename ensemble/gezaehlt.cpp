@@ -1,0 +1,23 @@
+#include "ensemble/gezaehlt.h"
+
+#include "ensemble/lauf.h"
+#include "treiber/treiber.h"
+
+namespace sim {
+
+using namespace dezezorizari;
+
+bool gezaehltLaufen(const RAUM* geladen, std::uint64_t generationen,
+                    std::optional<unsigned> bisKulturen, Zufallsquelle& q,
+                    const JedeZaehlung& jede) {
+    treiber::Lauf lauf;
+    lauf.geladen = geladen;
+    lauf.grenze = {generationen, bisKulturen};
+    lauf.zaehlen = true;
+    lauf.abbrechen = &abbrechen;
+    return treiber::laufen(lauf, q, [&](const treiber::Stand& stand) {
+        jede(stand.nummer, Zaehlung::aus(*stand.bestand));
+    });
+}
+
+} // namespace sim

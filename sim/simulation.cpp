@@ -1,0 +1,283 @@
+#include "sim/simulation.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "aufruf/melder.h"
+#include "bilder/animation.h"
+#include "dateien/ausgaben.h"
+#include "dateien/weltdatei.h"
+#include "ensemble/ensemble.h"
+#include "ensemble/fortsetzen.h"
+#include "ensemble/lauf.h"
+#include "ensemble/verbinden.h"
+#include "sim/optionen.h"
+#include "treiber/treiber.h"
+#include "zaehlen/erfassung.h"
+
+namespace sim {
+
+using namespace dezezorizari;
+
+namespace {
+
+// Passes every draw on and writes it down as "n v".
+class ProtokollQuelle final : public Zufallsquelle {
+public:
+    ProtokollQuelle(Zufallsquelle& innen, Ausgabe& aus) : innen_(innen), aus_(aus) {}
+    std::int32_t ziehe(std::int32_t n) override {
+        const std::int32_t v = innen_.ziehe(n);
+        char zeile[32];
+        const int laenge = std::snprintf(zeile, sizeof zeile, "%d %d\n", n, v);
+        aus_.schreibe(std::string_view(zeile, static_cast<std::size_t>(laenge)));
+        return v;
+    }
+
+private:
+    Zufallsquelle& innen_;
+    Ausgabe& aus_;
+};
+
+// The chart into its output; no bytes are a chart that could not be drawn.
+std::optional<Fehler> diagrammAblegen(const std::string& png, Ausgabe& diagramm) {
+    if (png.empty()) return Fehler{FEHLSCHLAG, "cannot draw the chart for " + diagramm.name()};
+    diagramm.schreibe(png);
+    return std::nullopt;
+}
+
+// One run with every output there is for one run.
+std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
+                              const Ausgaben& aus, const Umgebung& u) {
+    Ausgabe* const statistik = aus[STATISTIK];
+    Ausgabe* const dump = aus[DUMP];
+    Ausgabe* const film = aus[FILM];
+    Mt19937Quelle mt(saat);
+    std::optional<ProtokollQuelle> mitProtokoll;
+    if (aus[PROTOKOLL] != nullptr) mitProtokoll.emplace(mt, *aus[PROTOKOLL]);
+    Zufallsquelle* quelle = &mt;
+    if (mitProtokoll) quelle = &*mitProtokoll;
+
+    std::optional<animation::Gif> gif;
+    if (film != nullptr) gif.emplace();
+    bool gifOk = true;
+    Bedarf bedarf;
+    bedarf.zeilen = statistik != nullptr;
+    bedarf.verlauf = aus[DIAGRAMM] != nullptr;
+    bedarf.grenze = {o.generationen, o.bisKulturen};
+    Erfassung erfassung(bedarf);
+    std::string puffer;
+
+    if (statistik != nullptr) statistik->schreibe(Zaehlung::csvKopf());
+    bool fertig = false;
+    {
+        Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
+                                u.fortschrittAb);
+        // The world of every generation is looked at only for a dump, an
+        // animation or the trace of the draws.
+        treiber::Lauf lauf;
+        lauf.geladen = geladen;
+        lauf.grenze = bedarf.grenze;
+        lauf.zaehlen = erfassung.zaehlt();
+        lauf.jedeWelt = dump != nullptr || gif || mitProtokoll;
+        lauf.abbrechen = &abbrechen;
+        fertig = treiber::laufen(lauf, *quelle, [&](const treiber::Stand& stand) {
+            const std::uint64_t g = stand.nummer;
+            erfassung.hinzu(stand);
+            if (statistik != nullptr) {
+                statistik->schreibe(erfassung.zeilen());
+                erfassung.zeilen().clear();
+            }
+            if (dump != nullptr) {
+                puffer.clear();
+                weltdatei::kopfSchreiben({std::nullopt, g}, puffer);
+                weltdatei::schreiben(stand.welt(), puffer);
+                dump->schreibe(puffer);
+            }
+            if (gif) {
+                gifOk = gifOk && gif->bild(stand.welt());
+                film->schreibe(gif->nehmen());
+            }
+            if (g % 1024 == 0 && g > 0) fortschritt.generationen(1024);
+        });
+    }
+    if (!fertig) return Fehler{ABGEBROCHEN, {}};
+    if (aus[BILANZ] != nullptr) {
+        puffer = Bilanz::csvKopf();
+        erfassung.bilanz().csvZeile(saat, puffer);
+        aus[BILANZ]->schreibe(puffer);
+    }
+    if (gif) {
+        gifOk = gif->abschliessen() && gifOk;
+        film->schreibe(gif->nehmen());
+        if (!gifOk) return Fehler{FEHLSCHLAG, "cannot make the animation " + film->name()};
+    }
+    if (aus[DIAGRAMM] == nullptr) return std::nullopt;
+    return diagrammAblegen(u.zeichnen ? u.zeichnen(*erfassung.verlauf()) : std::string(),
+                           *aus[DIAGRAMM]);
+}
+
+// 1234567 as "1,234,567", for counts of runs.
+std::string tausender(std::uint64_t n) {
+    const std::string ziffern = std::to_string(n);
+    std::string text;
+    for (std::size_t i = 0; i < ziffern.size(); ++i) {
+        if (i > 0 && (ziffern.size() - i) % 3 == 0) text += ',';
+        text += ziffern[i];
+    }
+    return text;
+}
+
+// What a failed or interrupted ensemble leaves: a summary file keeps the rows
+// of the runs that ended, and the message says which are missing; every
+// other output stays as it was.
+std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sammler,
+                     Ausgaben& aus) {
+    const std::vector<std::uint64_t> offen = sammler.nachtragen(auftrag.laeufe);
+    const std::uint64_t gehalten = o.laeufe - offen.size();
+    Ausgabe& bilanz = *aus[BILANZ];
+    if (!bilanz.beiseite() || gehalten == 0) return aus.verbleib();
+    std::string text;
+    if (auto fehler = offen.size() < auftrag.laeufe ? aus.behalten(BILANZ) : std::nullopt) {
+        text = aufruf::worte(*fehler, aufruf::Stimme::Laeufer);
+    } else {
+        Fehlende fehlend;
+        for (const std::uint64_t lauf : offen)
+            fehlend.hinzu(auftrag.saat(lauf), auftrag.saat(lauf));
+        text = bilanz.name() + " holds " + tausender(gehalten) + " of " + tausender(o.laeufe) +
+               " runs; " + fehlend.text() + "; the same command ";
+        text += o.fortsetzen ? "finishes it" : "with --resume finishes it";
+    }
+    const std::string sonst = aus.verbleib(BILANZ);
+    return sonst.empty() ? text : text + "; " + sonst;
+}
+
+// Runs with the seeds saat, saat+1, ...: a summary row each, the counts
+// with the seed in front where asked for, and the ensemble's chart. With
+// --resume, only the runs the summary lacks.
+std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
+                               Ausgaben& aus, const Umgebung& u) {
+    Ausgabe* const statistik = aus[STATISTIK];
+    ScharAuftrag auftrag;
+    auftrag.geladen = geladen;
+    auftrag.generationen = o.generationen;
+    auftrag.ersteSaat = saat;
+    auftrag.laeufe = o.laeufe;
+    auftrag.zeilen = statistik != nullptr;
+    auftrag.bisKulturen = o.bisKulturen;
+    auftrag.vorLauf = u.vorLauf;
+    std::vector<std::string> frueher;
+    if (o.fortsetzen) {
+        const std::string& datei = o.ausgaben[BILANZ];
+        if (!aus[BILANZ]->beiseite())
+            return Fehler{FALSCH,
+                          "option --resume completes a regular file, which " + datei + " is not"};
+        auto gelesen = bestandLesen(datei, saat, o.laeufe);
+        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
+        const Bestand& bestand = std::get<Bestand>(gelesen);
+        const Melder melde(u.fehler);
+        if (bestand.schnitt)
+            melde(*bestand.schnitt + ": the last line is cut off; its run is made again");
+        if (!bestand.zeilen.empty()) {
+            melde(datei + " holds " + tausender(bestand.zeilen.size()) + " of " +
+                  tausender(o.laeufe) + " runs; the row of seed " +
+                  std::to_string(bestand.zeilen.back().first) + " is made again to check them");
+            if (auto fehler = nachrechnen(auftrag, bestand, datei)) return fehler;
+        }
+        frueher = aufteilen(bestand, auftrag);
+    }
+    auftrag.jobs = o.jobsFuer(auftrag.laeufe);
+    std::optional<Schar> schar;
+    if (aus[DIAGRAMM] != nullptr)
+        auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
+
+    if (statistik != nullptr) {
+        statistik->schreibe("seed,");
+        statistik->schreibe(Zaehlung::csvKopf());
+    }
+    aus[BILANZ]->schreibe(Bilanz::csvKopf());
+    Sammler sammler(statistik, *aus[BILANZ], auftrag.schar, std::move(frueher));
+    std::optional<Fehler> fehler;
+    {
+        Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, auftrag.laeufe, o.generationen,
+                                u.fortschrittAb);
+        fehler = scharLaufen(auftrag, sammler, fortschritt);
+    }
+    if (fehler) {
+        const std::string bleibt = verbleib(o, auftrag, sammler, aus);
+        fehler->text =
+            fehler->status == ABGEBROCHEN ? "interrupted; " + bleibt : fehler->text + "; " + bleibt;
+        return fehler;
+    }
+    sammler.nachtragen(auftrag.laeufe);
+    if (aus[DIAGRAMM] == nullptr) return std::nullopt;
+    return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(),
+                           *aus[DIAGRAMM]);
+}
+
+// Summaries joined into one, written by the same rule as every output.
+std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
+    const std::string& bilanz = o.ausgaben[BILANZ];
+    const auto ziel = Ziel::von(bilanz.empty() ? std::string("-") : bilanz);
+    if (const auto* f = std::get_if<Fehler>(&ziel)) return *f;
+    auto geoeffnet =
+        Ausgabe::oeffnen(std::get<Ziel>(ziel), u.aus, AUSGANG[BILANZ].was, AUSGANG[BILANZ].inhalt);
+    if (const auto* f = std::get_if<Fehler>(&geoeffnet)) return *f;
+    Ausgabe& aus = *std::get<std::unique_ptr<Ausgabe>>(geoeffnet);
+    if (auto f = verbinden(o.verbinden, aus)) return f;
+    if (auto f = aus.schliessen()) return f;
+    return aus.umbenennen();
+}
+
+// Every step of a run, each returning what went wrong.
+std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
+    if (!o.verbinden.empty()) return zusammenfuegen(o, u);
+
+    std::optional<RAUM> geladen;
+    if (!o.laden.empty()) {
+        auto gelesen = weltdatei::laden(o.laden);
+        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
+        geladen = std::get<weltdatei::Inhalt>(gelesen).welt;
+    }
+    Ausgaben aus;
+    if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
+
+    const std::uint64_t saat = o.ersteSaat();
+    const Melder melde(u.fehler);
+    if (o.laeufe == 1) {
+        melde("seed " + std::to_string(saat));
+    } else {
+        const std::uint64_t letzte = saat + (o.laeufe - 1);
+        melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
+    }
+    const RAUM* start = geladen ? &*geladen : nullptr;
+    auto fehler =
+        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u);
+    if (!fehler) return aus.abschliessen();
+    if (fehler->status == ABGEBROCHEN && fehler->text.empty())
+        fehler->text = "interrupted; " + aus.verbleib();
+    return fehler;
+}
+
+} // namespace
+
+int laufen(const std::vector<std::string>& args, const Umgebung& u) {
+    const Melder melde(u.fehler);
+    const auto gelesen = optionenLesen(args);
+    if (const auto* fehler = std::get_if<Fehler>(&gelesen)) {
+        melde(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
+        std::fputs("Try 'dazodizi-sim --help' for more information.\n", u.fehler);
+        return fehler->status;
+    }
+    const Optionen& o = std::get<Optionen>(gelesen);
+    if (o.hilfe) return std::fputs(hilfeText().c_str(), u.aus) < 0 ? FEHLSCHLAG : GUT;
+    if (o.version)
+        return std::fputs("dazodizi-sim " DAZODIZI_VERSION "\n", u.aus) < 0 ? FEHLSCHLAG : GUT;
+    const auto fehler = ausfuehren(o, u);
+    if (!fehler) return GUT;
+    melde(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
+    return fehler->status == ABGEBROCHEN ? abbruchStatus() : fehler->status;
+}
+
+} // namespace sim
