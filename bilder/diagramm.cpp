@@ -42,10 +42,11 @@ void anwendungSicherstellen() {
     static QGuiApplication anwendung(argc, argv);
 }
 
-std::string alsPng(const QImage& bild) {
+aufruf::Ergebnis<std::string> alsPng(const QImage& bild) {
     QByteArray bytes;
     QBuffer puffer(&bytes);
-    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG")) return {};
+    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG"))
+        return aufruf::Fehler{aufruf::FEHLSCHLAG, "cannot draw the chart"};
     return bytes.toStdString();
 }
 
@@ -59,7 +60,7 @@ void beginnen(QPainter& p, QImage& bild) {
 
 } // namespace
 
-std::string diagrammZeichnen(const Verlauf& verlauf) {
+aufruf::Ergebnis<std::string> diagrammZeichnen(const Verlauf& verlauf) {
     anwendungSicherstellen();
     QImage bild;
     QPainter p;
@@ -156,7 +157,7 @@ void legendeZeichnen(QPainter& p, int x, int y, QColor linie, QColor band) {
 
 } // namespace
 
-std::string scharDiagrammZeichnen(const Schar& schar) {
+aufruf::Ergebnis<std::string> scharDiagrammZeichnen(const Schar& schar) {
     anwendungSicherstellen();
     QImage bild;
     QPainter p;

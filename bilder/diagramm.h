@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "aufruf/status.h"
 #include "bilder/verlaufsbild.h"
 #include "zaehlen/schar.h"
 #include "zaehlen/verlauf.h"
@@ -16,12 +17,12 @@ inline constexpr int DIAGRAMM_BREITE = verlaufsbild::BREITE;
 inline constexpr int DIAGRAMM_HOEHE = verlaufsbild::HOEHE;
 
 // PNG bytes of a chart of sim::DIAGRAMM_BREITE by sim::DIAGRAMM_HOEHE
-// pixels; empty if it cannot be made.
-std::string diagrammZeichnen(const Verlauf& verlauf);
+// pixels, or that it cannot be made.
+aufruf::Ergebnis<std::string> diagrammZeichnen(const Verlauf& verlauf);
 
 // The ensemble's chart, of the same size: two panels, each with the median
 // and the band from the 10th to the 90th percentile; where the runs end at a
 // stop condition, a third with the share of runs still going.
-std::string scharDiagrammZeichnen(const Schar& schar);
+aufruf::Ergebnis<std::string> scharDiagrammZeichnen(const Schar& schar);
 
 } // namespace sim

@@ -40,12 +40,16 @@ private:
     Ausgabe& aus_;
 };
 
-// The chart into its output; no bytes are a chart that could not be drawn.
-std::optional<Fehler> diagrammAblegen(const std::string& png, Ausgabe& diagramm) {
-    if (png.empty()) return Fehler{FEHLSCHLAG, "cannot draw the chart for " + diagramm.name()};
-    diagramm.schreibe(png);
+// The chart into its output, or why it could not be drawn; a runner without
+// a painter cannot draw it.
+std::optional<Fehler> diagrammAblegen(const aufruf::Ergebnis<std::string>& png, Ausgabe& diagramm) {
+    if (const auto* f = std::get_if<Fehler>(&png))
+        return Fehler{f->status, f->text + " for " + diagramm.name()};
+    diagramm.schreibe(std::get<std::string>(png));
     return std::nullopt;
 }
+
+const Fehler KEIN_MALER{FEHLSCHLAG, "cannot draw the chart"};
 
 // One run with every output there is for one run.
 std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
@@ -114,7 +118,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
         if (!gifOk) return Fehler{FEHLSCHLAG, "cannot make the animation " + film->name()};
     }
     if (aus[DIAGRAMM] == nullptr) return std::nullopt;
-    return diagrammAblegen(u.zeichnen ? u.zeichnen(*erfassung.verlauf()) : std::string(),
+    return diagrammAblegen(u.zeichnen ? u.zeichnen(*erfassung.verlauf()) : KEIN_MALER,
                            *aus[DIAGRAMM]);
 }
 
@@ -212,8 +216,7 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
     }
     sammler.nachtragen(auftrag.laeufe);
     if (aus[DIAGRAMM] == nullptr) return std::nullopt;
-    return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : std::string(),
-                           *aus[DIAGRAMM]);
+    return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : KEIN_MALER, *aus[DIAGRAMM]);
 }
 
 // Summaries joined into one, written by the same rule as every output.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aufruf/status.h"
 #include "auftrag/auftrag.h"
 #include "zaehlen/schar.h"
 #include "zaehlen/verlauf.h"
@@ -17,8 +18,8 @@
 namespace sim {
 
 // The charts as PNG bytes; empty when they cannot be made.
-using Zeichner = std::function<std::string(const Verlauf&)>;
-using ScharZeichner = std::function<std::string(const Schar&)>;
+using Zeichner = std::function<aufruf::Ergebnis<std::string>(const Verlauf&)>;
+using ScharZeichner = std::function<aufruf::Ergebnis<std::string>(const Schar&)>;
 
 struct Umgebung {
     std::FILE* aus = stdout;

@@ -7,9 +7,8 @@ using dezezorizari::KULTUREN;
 Mitschrift::Zeile Mitschrift::zeile(const sim::Zaehlung& z) {
     Zeile zeile{};
     std::size_t i = 0;
-    for (std::uint32_t wert :
-         {z.leer, z.jungWeiblich, z.jungMaennlich, z.erwachsenWeiblich, z.erwachsenMaennlich})
-        zeile[i++] = static_cast<std::uint16_t>(wert);
+    for (const sim::Stufenfeld& feld : sim::STUFENFELDER)
+        zeile[i++] = static_cast<std::uint16_t>(z.*feld.wert);
     for (int k = 1; k <= KULTUREN; ++k)
         zeile[i++] = static_cast<std::uint16_t>(z.kultur[static_cast<std::size_t>(k)]);
     return zeile;
@@ -18,9 +17,7 @@ Mitschrift::Zeile Mitschrift::zeile(const sim::Zaehlung& z) {
 sim::Zaehlung Mitschrift::zaehlung(const Zeile& zeile) {
     sim::Zaehlung z;
     std::size_t i = 0;
-    for (std::uint32_t* wert :
-         {&z.leer, &z.jungWeiblich, &z.jungMaennlich, &z.erwachsenWeiblich, &z.erwachsenMaennlich})
-        *wert = zeile[i++];
+    for (const sim::Stufenfeld& feld : sim::STUFENFELDER) z.*feld.wert = zeile[i++];
     for (int k = 1; k <= KULTUREN; ++k) z.kultur[static_cast<std::size_t>(k)] = zeile[i++];
     return z;
 }

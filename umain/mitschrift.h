@@ -41,7 +41,7 @@ public:
 private:
     // A generation's counts as the CSV has them, each in the 16 bits a
     // count of the world's cells needs: 28 bytes a generation.
-    using Zeile = std::array<std::uint16_t, 5 + dezezorizari::KULTUREN>;
+    using Zeile = std::array<std::uint16_t, sim::STUFENFELDER.size() + dezezorizari::KULTUREN>;
     static_assert(dezezorizari::ZELLEN <= UINT16_MAX);
     static Zeile zeile(const sim::Zaehlung& z);
     static sim::Zaehlung zaehlung(const Zeile& zeile);

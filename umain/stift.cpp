@@ -4,20 +4,23 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
 #include "umain/geschichte.h"
 #include "widgets/gitter.h"
+#include "zaehlen/zaehlung.h"
 
 using namespace dezezorizari;
 
+// The pen's kinds are the fields of the census, in their order.
+static_assert(static_cast<std::size_t>(Stift::Art::AltMaennlich) + 1 == sim::STUFENFELDER.size());
+
 DAROZA Stift::Wahl::zelle() const {
-    using enum Art;
-    if (art == Leer) return {};
-    const bool jung = art == JungWeiblich || art == JungMaennlich;
-    const bool weiblich = art == JungWeiblich || art == AltWeiblich;
-    return {jung ? JUNGTIER : ERWACHSEN, 0, weiblich ? WEIBLICH : MAENNLICH, kultur, macht};
+    const sim::Stufenfeld& feld = sim::STUFENFELDER[static_cast<std::size_t>(art)];
+    if (feld.status == LEER) return {};
+    return {feld.status, 0, feld.geschlecht, kultur, macht};
 }
 
 Stift::Stift(QWidget& fenster, std::initializer_list<DrawGrid*> gitter, Geschichte& geschichte,

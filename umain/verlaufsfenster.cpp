@@ -55,14 +55,13 @@ std::vector<Zahlentafel::Zeile> Zahlentafel::zeilen() const {
     std::vector<Zeile> z = {
         {QStringLiteral("Generation"), zahl(generation_), std::nullopt},
         {QStringLiteral("Saat"), zahl(saat_), std::nullopt},
-        {QStringLiteral("leere Felder"), zahl(zaehlung_.leer), deckend(farben::LEER)},
-        {QStringLiteral("Jungtier, weiblich"), zahl(zaehlung_.jungWeiblich), deckend(sf[0][0])},
-        {QStringLiteral("Jungtier, männlich"), zahl(zaehlung_.jungMaennlich), deckend(sf[0][1])},
-        {QStringLiteral("Silberrücken, weiblich"), zahl(zaehlung_.erwachsenWeiblich),
-         deckend(sf[1][0])},
-        {QStringLiteral("Silberrücken, männlich"), zahl(zaehlung_.erwachsenMaennlich),
-         deckend(sf[1][1])},
     };
+    for (const sim::Stufenfeld& feld : sim::STUFENFELDER) {
+        const std::uint32_t farbe = feld.status == dezezorizari::LEER
+                                        ? farben::LEER
+                                        : sf[feld.status - 1][feld.geschlecht - 1];
+        z.push_back({QString::fromUtf8(feld.zeile), zahl(zaehlung_.*feld.wert), deckend(farbe)});
+    }
     for (int k = 1; k <= KULTUREN; ++k)
         z.push_back({QStringLiteral("Kultur %1").arg(k), zahl(zaehlung_.kultur[k]),
                      deckend(farben::KULTUR[k])});
@@ -204,9 +203,8 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     alles->addLayout(unten);
 
     stiftArt = new QComboBox(this);
-    for (const char* art : {"leeres Feld", "Jungtier, weiblich", "Jungtier, männlich",
-                            "Silberrücken, weiblich", "Silberrücken, männlich"})
-        stiftArt->addItem(QString::fromUtf8(art));
+    for (const sim::Stufenfeld& feld : sim::STUFENFELDER)
+        stiftArt->addItem(QString::fromUtf8(feld.stift));
     stiftArt->setCurrentIndex(static_cast<int>(stift.wahl.art));
     const auto zahl = [this](const char* name, int wert, QHBoxLayout* zeile) {
         auto* feld = new QSpinBox(this);

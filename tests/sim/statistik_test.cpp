@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "dateien/weltdatei.h"
@@ -22,6 +23,13 @@ namespace {
 
 using namespace dezezorizari;
 using namespace simtest;
+
+// The ensemble's chart as PNG bytes; one that cannot be drawn fails the test.
+std::string pngVon(const Schar& schar) {
+    auto png = scharDiagrammZeichnen(schar);
+    EXPECT_TRUE(std::holds_alternative<std::string>(png));
+    return std::holds_alternative<std::string>(png) ? std::get<std::string>(png) : std::string();
+}
 
 TEST(Verlauf, MoreGenerationsThanPointsAreAveragedEvenly) {
     // Ten generations into four points: 0..2, 3..4, 5..7 and 8..9.
@@ -227,7 +235,7 @@ TEST(Schar, TheChartShowsTheBandAndTheMedianWhereTheyLie) {
         for (std::uint64_t g = 0; g <= 99; ++g) spur.hinzu(g, z.lage());
         schar.hinzu(spur);
     }
-    const std::string png = scharDiagrammZeichnen(schar);
+    const std::string png = pngVon(schar);
     QImage bild;
     ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(png), "PNG"));
     // The upper panel: 230 pixels high from y = 50, cultures 0 to 9.
@@ -287,8 +295,7 @@ TEST(Schar, TheShareOfRunsStillGoingIsExact) {
 // share still going at each generation.
 TEST(Schar, TheChartShowsTheShareStillGoingWhereItLies) {
     QImage bild;
-    ASSERT_TRUE(
-        bild.loadFromData(QByteArray::fromStdString(scharDiagrammZeichnen(siebenLaeufe())), "PNG"));
+    ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(pngVon(siebenLaeufe())), "PNG"));
     const auto x = [](double g) { return static_cast<int>(std::lround(80 + g / 99 * 740)); };
     const auto y = [](double anteil) { return 535 - anteil * 145; };
     for (const auto& [g, anteil] :
@@ -313,7 +320,7 @@ TEST(Schar, TheBandIsHiddenWhereFewerThanTenRunsGoOn) {
         schar.hinzu(spur);
     }
     QImage bild;
-    ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(scharDiagrammZeichnen(schar)), "PNG"));
+    ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(pngVon(schar)), "PNG"));
     const QRgb band = qRgb(0xB4, 0xBC, 0xE4), linie = qRgb(0x00, 0x00, 0x80);
     const auto zaehle = [&](int x, QRgb farbe) {
         int n = 0;
@@ -349,8 +356,7 @@ TEST(Schar, TheBandIsShownWhereExactlyTenRunsGoOn) {
         schar.hinzu(spur);
     }
     Panel p;
-    ASSERT_TRUE(
-        p.bild.loadFromData(QByteArray::fromStdString(scharDiagrammZeichnen(schar)), "PNG"));
+    ASSERT_TRUE(p.bild.loadFromData(QByteArray::fromStdString(pngVon(schar)), "PNG"));
     EXPECT_GT(p.zaehle(80 + 70 * 740 / 99, qRgb(0xB4, 0xBC, 0xE4)), 5) << "the band after 40";
 }
 
@@ -368,8 +374,7 @@ TEST(Schar, TheBandOfFewerThanTenRunsWithoutAStopConditionIsShown) {
         schar.hinzu(spur);
     }
     Panel p;
-    ASSERT_TRUE(
-        p.bild.loadFromData(QByteArray::fromStdString(scharDiagrammZeichnen(schar)), "PNG"));
+    ASSERT_TRUE(p.bild.loadFromData(QByteArray::fromStdString(pngVon(schar)), "PNG"));
     for (const int x : {200, 450, 700})
         EXPECT_GT(p.zaehle(x, qRgb(0xB4, 0xBC, 0xE4)), 5) << "the band at x = " << x;
 }
