@@ -15,6 +15,7 @@
 #include "aufruf/status.h"
 #include "aufruf/zahl.h"
 #include "dateien/weltdatei.h"
+#include "umain/meldungen.h"
 #include "umain/umain.h"
 
 namespace {
@@ -115,8 +116,7 @@ int main(int argc, char** argv) {
     if (const auto* antwort = std::get_if<Antwort>(&gelesen))
         return std::fputs(antwort->text.c_str(), stdout) < 0 ? aufruf::FEHLSCHLAG : aufruf::GUT;
     if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) {
-        std::fprintf(stderr, "dazodizi: %s\n",
-                     aufruf::worte(*fehler, aufruf::Stimme::Laeufer).c_str());
+        std::fprintf(stderr, "dazodizi: %s\n", meldung(*fehler).toUtf8().constData());
         return fehler->status;
     }
     Anfang& anfang = std::get<Anfang>(gelesen);

@@ -49,6 +49,35 @@ struct Fehler {
     // Where in a file: its name, the line and the column where there is one.
     std::string datei;
     std::optional<std::uint64_t> zeile, spalte;
+
+    // What a world file's reader or the file rule found, for a front end
+    // that words it in a language of its own (the window speaks German);
+    // `text` keeps the runner's English. Sonst where no reader set it.
+    enum class Grund : std::uint8_t {
+        Sonst,
+        NichtLesbar,   // pfad, systemfehler
+        Verzeichnis,   // pfad: a folder to be read
+        ZuGross,       // pfad: larger than 16 MiB
+        KeinText,      // zahl: the byte, zeichen: where on the line
+        ReiheZuViel,   // a 25th row
+        ZelleZuViel,   // an 81st cell in a row
+        ZuWenigZellen, // zahl cells in row `reihe`
+        ZuWenigReihen, // the file ends after zahl rows
+        OhneTrenner,   // wert, the cell: no ':' where one belongs
+        OhneZahl,      // wert: not five decimal numbers
+        ZuVieleZiffern,
+        FeldAusserhalb,       // feld of value zahl outside bereich
+        FeldAusserhalbLebend, // the same for a living cell
+        LeerMitWerten,        // an empty cell with a sex, culture or power
+        NichtSchreibbar,      // pfad, systemfehler
+        SchreibVerzeichnis,   // pfad: a folder to be written
+    };
+    Grund grund = Grund::Sonst;
+    std::string pfad; // the file where `datei` does not name it
+    int systemfehler = 0;
+    std::string feld;
+    std::uint64_t zahl = 0;
+    std::optional<std::uint64_t> reihe, zeichen;
 };
 
 template <class T> using Ergebnis = std::variant<T, Fehler>;

@@ -30,7 +30,11 @@ std::string blattVon(const std::string& pfad) {
 }
 
 Fehler fehlerText(const std::string& name, int fehler) {
-    return {FEHLSCHLAG, "cannot write " + name + ": " + std::strerror(fehler)};
+    Fehler f{FEHLSCHLAG, "cannot write " + name + ": " + std::strerror(fehler)};
+    f.grund = Fehler::Grund::NichtSchreibbar;
+    f.pfad = name;
+    f.systemfehler = fehler;
+    return f;
 }
 
 // A link in a folder of /proc names an open descriptor, not a path: what it
@@ -103,8 +107,12 @@ std::variant<Ziel, Fehler> Ziel::von(const std::string& pfad) {
         }
         z.geraet = info.st_dev;
         z.knoten = info.st_ino;
-        if (S_ISDIR(info.st_mode))
-            return Fehler{FALSCH, "cannot write " + pfad + ": it is a directory"};
+        if (S_ISDIR(info.st_mode)) {
+            Fehler f{FALSCH, "cannot write " + pfad + ": it is a directory"};
+            f.grund = Fehler::Grund::SchreibVerzeichnis;
+            f.pfad = pfad;
+            return f;
+        }
         if (S_ISREG(info.st_mode)) {
             z.art = Art::Datei;
             z.gibtEs = true;

@@ -78,47 +78,71 @@ Kopf kopfLesen(std::string_view zeile) {
     return kopf;
 }
 
+// What is wrong with a cell: its English words and the parts a front end
+// words for itself.
+struct Befund {
+    Fehler::Grund grund;
+    std::string text;
+    const char* feld = nullptr;
+    unsigned wert = 0, kleinste = 0, groesste = 0;
+};
+
+Befund ausserhalb(Fehler::Grund grund, const Feld& feld, unsigned wert, const char* dazu) {
+    return {grund,
+            std::string(feld.name) + " " + std::to_string(wert) + " is outside " +
+                std::to_string(feld.kleinste) + ".." + std::to_string(feld.groesste) + dazu,
+            feld.name,
+            wert,
+            feld.kleinste,
+            feld.groesste};
+}
+
 // What the rules cannot run on in a cell of these five values.
-std::optional<std::string> werteFehler(const unsigned (&werte)[5]) {
+std::optional<Befund> werteFehler(const unsigned (&werte)[5]) {
+    using G = Fehler::Grund;
     static constexpr Feld STATUS{"STATUS", 0, 2}, ALTER{"ALTER", 0, 255};
     static constexpr Feld LEBEND[3] = {{"GESCHLECHT", 1, 2}, {"KULTUR", 1, 9}, {"MACHT", 1, 9}};
     for (const auto& [feld, wert] : {std::pair{STATUS, werte[0]}, std::pair{ALTER, werte[1]}})
         if (wert < feld.kleinste || wert > feld.groesste)
-            return std::string(feld.name) + " " + std::to_string(wert) + " is outside " +
-                   std::to_string(feld.kleinste) + ".." + std::to_string(feld.groesste);
+            return ausserhalb(G::FeldAusserhalb, feld, wert, "");
     if (werte[0] == LEER) {
         if (werte[2] != 0 || werte[3] != 0 || werte[4] != 0)
-            return "an empty cell (STATUS 0) must have GESCHLECHT, KULTUR and MACHT 0";
+            return Befund{G::LeerMitWerten,
+                          "an empty cell (STATUS 0) must have GESCHLECHT, KULTUR and MACHT 0"};
     } else {
         for (int i = 0; i < 3; ++i)
             if (werte[2 + i] < LEBEND[i].kleinste || werte[2 + i] > LEBEND[i].groesste)
-                return std::string(LEBEND[i].name) + " " + std::to_string(werte[2 + i]) +
-                       " is outside " + std::to_string(LEBEND[i].kleinste) + ".." +
-                       std::to_string(LEBEND[i].groesste) + " for a living cell";
+                return ausserhalb(G::FeldAusserhalbLebend, LEBEND[i], werte[2 + i],
+                                  " for a living cell");
     }
     return std::nullopt;
 }
 
 // One cell "S:A:G:K:M" into d; the error otherwise.
-std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
+std::optional<Befund> zelleLesen(std::string_view text, DAROZA& d) {
+    using G = Fehler::Grund;
+    const Befund keineZahlen{G::OhneZahl,
+                             "expected " + std::string(ZELLE) + ", five decimal numbers"};
     unsigned werte[5] = {};
     std::size_t pos = 0;
     for (int i = 0; i < 5; ++i) {
         if (i > 0) {
-            if (pos >= text.size() || text[pos] != ':') return "expected " + std::string(ZELLE);
+            if (pos >= text.size() || text[pos] != ':')
+                return Befund{G::OhneTrenner, "expected " + std::string(ZELLE)};
             ++pos;
         }
         const std::size_t anfang = pos;
         unsigned wert = 0;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            if (pos - anfang == 3) return "a number has more than three digits";
+            if (pos - anfang == 3)
+                return Befund{G::ZuVieleZiffern, "a number has more than three digits"};
             wert = wert * 10 + static_cast<unsigned>(text[pos] - '0');
             ++pos;
         }
-        if (pos == anfang) return "expected " + std::string(ZELLE) + ", five decimal numbers";
+        if (pos == anfang) return keineZahlen;
         werte[i] = wert;
     }
-    if (pos != text.size()) return "expected " + std::string(ZELLE) + ", five decimal numbers";
+    if (pos != text.size()) return keineZahlen;
 
     if (auto fehler = werteFehler(werte)) return fehler;
     d = {static_cast<std::uint8_t>(werte[0]), static_cast<std::uint8_t>(werte[1]),
@@ -131,9 +155,11 @@ std::optional<std::string> zelleLesen(std::string_view text, DAROZA& d) {
 
 std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& name) {
     // Each error names the file and the line, and the column where it lies in a cell.
-    const auto falsch = [&name](std::size_t zeile, std::string text,
+    using G = Fehler::Grund;
+    const auto falsch = [&name](std::size_t zeile, G grund, std::string text,
                                 std::optional<std::uint64_t> spalte = std::nullopt) {
         Fehler f(FALSCH, std::move(text));
+        f.grund = grund;
         f.datei = name;
         f.zeile = zeile;
         f.spalte = spalte;
@@ -153,8 +179,12 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
         if (const std::size_t fremd = keinText(inhalt); fremd != std::string_view::npos) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(inhalt[fremd]));
-            return falsch(zeile, std::string("not a world file: byte ") + byte + " at character " +
-                                     std::to_string(fremd + 1) + " (a world file is plain text)");
+            Fehler f = falsch(zeile, G::KeinText,
+                              std::string("not a world file: byte ") + byte + " at character " +
+                                  std::to_string(fremd + 1) + " (a world file is plain text)");
+            f.zahl = static_cast<unsigned char>(inhalt[fremd]);
+            f.zeichen = fremd + 1;
+            return f;
         }
         if (zeile == 1) neu.kopf = kopfLesen(inhalt);
         std::size_t erstes = 0;
@@ -162,7 +192,8 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
         if (erstes == inhalt.size() || inhalt[erstes] == '#') continue;
 
         if (++reihe > ZEILEN)
-            return falsch(zeile, "a 25th row; a world has exactly 24 rows of 80 cells");
+            return falsch(zeile, G::ReiheZuViel,
+                          "a 25th row; a world has exactly 24 rows of 80 cells");
         letzteZeile = zeile;
         int spalte = 0;
         std::size_t pos = erstes;
@@ -172,21 +203,38 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
             const std::string_view zelle = inhalt.substr(zellAnfang, pos - zellAnfang);
             while (pos < inhalt.size() && istTrenner(inhalt[pos])) ++pos;
             if (++spalte > SPALTEN)
-                return falsch(zeile, "column 81: a row has exactly 80 cells", SPALTEN + 1);
-            if (auto fehler = zelleLesen(zelle, neu.welt(spalte, reihe)))
-                return falsch(zeile,
-                              "column " + std::to_string(spalte) + ", cell \"" +
-                                  std::string(zelle) + "\": " + *fehler,
-                              spalte);
+                return falsch(zeile, G::ZelleZuViel, "column 81: a row has exactly 80 cells",
+                              SPALTEN + 1);
+            if (auto befund = zelleLesen(zelle, neu.welt(spalte, reihe))) {
+                Fehler f = falsch(zeile, befund->grund,
+                                  "column " + std::to_string(spalte) + ", cell \"" +
+                                      std::string(zelle) + "\": " + befund->text,
+                                  spalte);
+                f.wert = zelle;
+                if (befund->feld != nullptr) {
+                    f.feld = befund->feld;
+                    f.zahl = befund->wert;
+                    f.bereich = aufruf::Bereich{befund->kleinste, befund->groesste};
+                }
+                return f;
+            }
         }
-        if (spalte < SPALTEN)
-            return falsch(zeile, "row " + std::to_string(reihe) + " has " + std::to_string(spalte) +
-                                     " cells; a row has exactly 80");
+        if (spalte < SPALTEN) {
+            Fehler f = falsch(zeile, G::ZuWenigZellen,
+                              "row " + std::to_string(reihe) + " has " + std::to_string(spalte) +
+                                  " cells; a row has exactly 80");
+            f.reihe = static_cast<std::uint64_t>(reihe);
+            f.zahl = static_cast<std::uint64_t>(spalte);
+            return f;
+        }
     }
-    if (reihe < ZEILEN)
-        return falsch(letzteZeile == 0 ? zeile : letzteZeile, "the file ends after " +
-                                                                  std::to_string(reihe) +
-                                                                  " rows; a world has exactly 24");
+    if (reihe < ZEILEN) {
+        Fehler f = falsch(letzteZeile == 0 ? zeile : letzteZeile, G::ZuWenigReihen,
+                          "the file ends after " + std::to_string(reihe) +
+                              " rows; a world has exactly 24");
+        f.zahl = static_cast<std::uint64_t>(reihe);
+        return f;
+    }
     return neu;
 }
 
@@ -195,32 +243,40 @@ std::optional<Fehler> pruefen(const RAUM& welt, const std::string& name) {
         for (int x = 1; x <= SPALTEN; ++x) {
             const DAROZA& d = welt(x, y);
             const unsigned werte[5] = {d.STATUS, d.ALTER, d.GESCHLECHT, d.KULTUR, d.MACHT};
-            if (auto fehler = werteFehler(werte))
+            if (auto befund = werteFehler(werte))
                 return Fehler{FALSCH,
                               name + ": row " + std::to_string(y) + ", column " +
                                   std::to_string(x) + ", cell \"" + std::to_string(werte[0]) + ":" +
                                   std::to_string(werte[1]) + ":" + std::to_string(werte[2]) + ":" +
                                   std::to_string(werte[3]) + ":" + std::to_string(werte[4]) +
-                                  "\": " + *fehler};
+                                  "\": " + befund->text};
         }
     return std::nullopt;
 }
 
 std::variant<Inhalt, Fehler> laden(const std::string& pfad) {
-    const auto falsch = [&pfad](const std::string& grund) {
-        return Fehler{FALSCH, "cannot read " + pfad + ": " + grund};
+    using G = Fehler::Grund;
+    const auto falsch = [&pfad](G grund, const std::string& warum, int systemfehler = 0) {
+        Fehler f{FALSCH, "cannot read " + pfad + ": " + warum};
+        f.grund = grund;
+        f.pfad = pfad;
+        f.systemfehler = systemfehler;
+        return f;
+    };
+    const auto vomSystem = [&falsch](int nummer) {
+        return falsch(G::NichtLesbar, std::strerror(nummer), nummer);
     };
     struct stat info {};
-    if (::stat(pfad.c_str(), &info) != 0) return falsch(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return falsch("it is a directory, not a world file");
+    if (::stat(pfad.c_str(), &info) != 0) return vomSystem(errno);
+    if (S_ISDIR(info.st_mode)) return falsch(G::Verzeichnis, "it is a directory, not a world file");
     std::ifstream datei(pfad, std::ios::binary);
-    if (!datei) return falsch(std::strerror(errno));
+    if (!datei) return vomSystem(errno);
     // A world file is some 20 KB; anything much larger is not one.
     constexpr std::streamsize GRENZE = std::streamsize{16} * 1024 * 1024;
     std::string text(static_cast<std::size_t>(GRENZE) + 1, '\0');
     datei.read(text.data(), GRENZE + 1);
-    if (datei.bad()) return falsch(std::strerror(errno));
-    if (datei.gcount() > GRENZE) return falsch("larger than 16 MiB, not a world file");
+    if (datei.bad()) return vomSystem(errno);
+    if (datei.gcount() > GRENZE) return falsch(G::ZuGross, "larger than 16 MiB, not a world file");
     text.resize(static_cast<std::size_t>(datei.gcount()));
     return lesen(text, pfad);
 }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QKeySequence>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,6 +13,7 @@
 #include "aufruf/status.h"
 #include "dateien/weltdatei.h"
 #include "umain/ablage.h"
+#include "umain/meldungen.h"
 
 Dateiaktionen::Dateiaktionen(Fenster fenster) : f_(std::move(fenster)) {
     QWidget& w = f_.fenster;
@@ -58,7 +58,7 @@ void Dateiaktionen::ausfuehren(Wahl wahl) {
     QImage bild;
     if (wahl == Wahl::BildSpeichern) bild = gridsBild();
     const QString pfad = dateiWaehlen(wahl);
-    wiederAktivieren();
+    wiederAktivieren(f_.fenster);
     if (pfad.isEmpty()) return;
     std::optional<QString> fehler;
     if (wahl == Wahl::WeltOeffnen) {
@@ -68,25 +68,7 @@ void Dateiaktionen::ausfuehren(Wahl wahl) {
     } else {
         fehler = bildAblegen(pfad, bild);
     }
-    if (fehler) fehlerZeigen(*fehler);
-}
-
-void Dateiaktionen::fehlerZeigen(const QString& text) {
-    QWidget& w = f_.fenster;
-    auto* kasten =
-        new QMessageBox(QMessageBox::Warning, w.windowTitle(), text, QMessageBox::Ok, &w);
-    kasten->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(kasten, &QMessageBox::finished, &w, [this] { wiederAktivieren(); });
-    kasten->open();
-}
-
-// A dialog that closes leaves the keyboard to nobody where no window manager
-// hands it back; the keys belong to the window again.
-void Dateiaktionen::wiederAktivieren() {
-    QWidget& w = f_.fenster;
-    if (!w.isVisible()) return;
-    w.activateWindow();
-    if (QWidget* fokus = w.focusWidget()) fokus->setFocus(Qt::OtherFocusReason);
+    if (fehler) fehlerZeigen(f_.fenster, f_.fenster, *fehler);
 }
 
 QByteArray Dateiaktionen::weltText() const {
@@ -104,8 +86,7 @@ std::optional<QString> Dateiaktionen::weltSpeichern(const QString& pfad) const {
 // it names none).
 std::optional<QString> Dateiaktionen::weltOeffnen(const QString& pfad) {
     auto gelesen = weltdatei::laden(pfad.toStdString());
-    if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen))
-        return QString::fromStdString(aufruf::worte(*fehler, aufruf::Stimme::Laeufer));
+    if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) return meldung(*fehler);
     const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
     f_.uebernehmen(inhalt.welt, inhalt.kopf.generation.value_or(0));
     return std::nullopt;

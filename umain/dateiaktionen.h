@@ -53,8 +53,6 @@ public:
 
 private:
     void ausfuehren(Wahl wahl);
-    void fehlerZeigen(const QString& text);
-    void wiederAktivieren();
 
     Fenster f_;
 };

@@ -1,14 +1,15 @@
 #include "umain/verlaufsfenster.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -290,11 +291,16 @@ std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const
 }
 
 // What is saved is taken when the button is pressed, as the main window's
-// saves do.
+// saves do. The keyboard goes back to the window that had it: this one, or
+// the main window where a click alone pressed the button.
 void Verlaufsfenster::speichern(Wahl wahl) {
     const QByteArray inhalt = wahl == Wahl::Daten ? mitschrift_.csv() : QByteArray();
     const QImage b = wahl == Wahl::Bild ? bild() : QImage();
+    QWidget* aktiv = QApplication::activeWindow();
+    const QPointer<QWidget> hatte = aktiv != nullptr ? aktiv : this;
     const QString pfad = dateiWaehlen(wahl);
+    QWidget& zurueck = hatte != nullptr ? *hatte : *this;
+    wiederAktivieren(zurueck);
     if (pfad.isEmpty()) return;
     std::optional<QString> fehler;
     if (wahl == Wahl::Daten) {
@@ -302,11 +308,7 @@ void Verlaufsfenster::speichern(Wahl wahl) {
     } else {
         fehler = bildAblegen(pfad, b);
     }
-    if (!fehler) return;
-    auto* kasten =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), *fehler, QMessageBox::Ok, this);
-    kasten->setAttribute(Qt::WA_DeleteOnClose);
-    kasten->open();
+    if (fehler) fehlerZeigen(*this, zurueck, *fehler);
 }
 
 void Verlaufsfenster::closeEvent(QCloseEvent* event) {

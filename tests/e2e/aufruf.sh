@@ -42,12 +42,12 @@ fall() { # expected text, arguments...
     pruefe 2 "$text" "${ohne_anzeige[@]}" "$programm" "$@"
     pruefe 2 "$text" env QT_QPA_PLATFORM=offscreen timeout 10 "$programm" "$@"
 }
-fall "dazodizi: cannot read $ordner/fehlt.txt: No such file or directory" --load "$ordner/fehlt.txt"
-fall "dazodizi: cannot read $ordner/ordner: it is a directory" --load "$ordner/ordner"
-fall "dazodizi: $ordner/leer.txt:0: the file ends after 0 rows" --load "$ordner/leer.txt"
-fall "dazodizi: $ordner/binaer.txt:1: not a world file" --load "$ordner/binaer.txt"
-fall "dazodizi: $ordner/kurz.txt:20: the file ends after 20 rows" --load "$ordner/kurz.txt"
-fall "dazodizi: $ordner/bereich.txt:3: column 1, cell \"2:0:1:12:3\": KULTUR 12 is outside 1..9" --load "$ordner/bereich.txt"
+fall "dazodizi: $ordner/fehlt.txt lässt sich nicht lesen: Datei oder Ordner gibt es nicht" --load "$ordner/fehlt.txt"
+fall "dazodizi: $ordner/ordner lässt sich nicht lesen: ein Ordner" --load "$ordner/ordner"
+fall "dazodizi: $ordner/leer.txt: die Datei endet nach 0 Reihen" --load "$ordner/leer.txt"
+fall "dazodizi: $ordner/binaer.txt, Zeile 1: keine Weltdatei" --load "$ordner/binaer.txt"
+fall "dazodizi: $ordner/kurz.txt, Zeile 20: die Datei endet nach 20 Reihen" --load "$ordner/kurz.txt"
+fall "dazodizi: $ordner/bereich.txt, Zeile 3, Spalte 1: Zelle „2:0:1:12:3“: KULTUR 12 liegt außerhalb von 1 bis 9" --load "$ordner/bereich.txt"
 fall "dazodizi: --seed takes a whole number from 0 to 18446744073709551615, not 'sieben'" --seed sieben
 fall "dazodizi: --seed takes a whole number from 0 to 18446744073709551615, not '-1'" --seed=-1
 fall "not '18446744073709551616'" --seed 18446744073709551616

@@ -28,14 +28,6 @@ inline std::optional<dezezorizari::RAUM> geladen(const std::string& pfad) {
     if (const auto* inhalt = std::get_if<weltdatei::Inhalt>(&g)) return inhalt->welt;
     return std::nullopt;
 }
-// What loading the file at `pfad` says is wrong; nothing where it holds a world.
-inline std::optional<std::string> ladefehler(const std::string& pfad) {
-    const auto g = weltdatei::laden(pfad);
-    if (const auto* fehler = std::get_if<aufruf::Fehler>(&g))
-        return aufruf::worte(*fehler, aufruf::Stimme::Laeufer);
-    return std::nullopt;
-}
-
 inline std::string lies(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;

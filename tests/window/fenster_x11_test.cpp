@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -30,6 +31,23 @@ namespace {
 // Types keys as a user would, through the X server's test extension.
 void tippe(const QString& tasten) {
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), tasten}), 0);
+}
+
+// A file dialog shown, given the keyboard and closed with Escape typed
+// through the server, as a user does; whether it was shown so.
+bool dialogMitEscape() {
+    bool gezeigt = false;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QTimer::singleShot(0, &dialog, [&] {
+        QTRY_VERIFY(dialog.isVisible());
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        gezeigt = true;
+        tippe(QStringLiteral("Escape"));
+    });
+    dialog.exec();
+    return gezeigt;
 }
 
 // What the X server shows of the window, read back from the screen.
@@ -124,18 +142,7 @@ private slots:
         frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(4));
         bool gezeigt = false;
         frm().dateien().dateiWaehlen = [&gezeigt](Dateiaktionen::Wahl) {
-            QFileDialog dialog;
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-            // Shown, given the keyboard and closed with Escape typed through
-            // the server, as a user does.
-            QTimer::singleShot(0, &dialog, [&] {
-                QTRY_VERIFY(dialog.isVisible());
-                dialog.activateWindow();
-                QTRY_VERIFY(dialog.isActiveWindow());
-                gezeigt = true;
-                tippe(QStringLiteral("Escape"));
-            });
-            dialog.exec();
+            gezeigt = dialogMitEscape();
             return QStringLiteral("/nicht/da/welt.txt"); // cannot be written: a message
         };
         tippe(QStringLiteral("ctrl+s"));
@@ -151,6 +158,77 @@ private slots:
         const RAUM danach = naechste(A, 4);
         tippe(QStringLiteral("alt+n"));
         QTRY_VERIFY_WITH_TIMEOUT(A == danach, 5000);
+    }
+
+    // The Verlauf window's dialog and message box give the keyboard back as
+    // the main window's do, to the window that had it: the Verlauf window
+    // when its button was pressed with a key, the main window when a click
+    // alone pressed it (a click activates no window where no window manager
+    // runs).
+    void theKeysGoBackToTheWindowThatHadThemAfterAVerlaufDialog_data() {
+        QTest::addColumn<bool>("verlaufHatte");
+        QTest::newRow("the Verlauf window") << true;
+        QTest::newRow("the main window") << false;
+    }
+    void theKeysGoBackToTheWindowThatHadThemAfterAVerlaufDialog() {
+        QFETCH(bool, verlaufHatte);
+        frm().actVerlauf->trigger();
+        Verlaufsfenster& verlauf = frm().verlaufsfenster();
+        QVERIFY(QTest::qWaitForWindowExposed(&verlauf));
+        QPushButton* daten = nullptr;
+        for (auto* k : verlauf.findChildren<QPushButton*>())
+            if (k->text() == QStringLiteral("Daten speichern…")) daten = k;
+        QVERIFY(daten != nullptr);
+        // The first press: a file dialog, cancelled; the second: a file that
+        // cannot be written, so a message; then nothing.
+        int gefragt = 0;
+        bool gezeigt = false;
+        verlauf.dateiWaehlen = [&](Verlaufsfenster::Wahl) {
+            if (++gefragt > 1)
+                return gefragt == 2 ? QStringLiteral("/nicht/da/verlauf.csv") : QString();
+            gezeigt = dialogMitEscape();
+            return QString();
+        };
+        // The Verlauf window's button typed, or the main window's access key.
+        const auto erreicht = [&](int mal) {
+            if (verlaufHatte) {
+                tippe(QStringLiteral("space"));
+                QTRY_COMPARE_WITH_TIMEOUT(gefragt, mal, 5000);
+                return;
+            }
+            frm().setZufallsquelle(std::make_unique<Mt19937Quelle>(4));
+            A = zufallsWelt(9);
+            const RAUM danach = naechste(A, 4);
+            tippe(QStringLiteral("alt+n"));
+            QTRY_VERIFY_WITH_TIMEOUT(A == danach, 5000);
+        };
+        // Where nobody has the keyboard, the server gives the keys to the
+        // window under the pointer: the pointer is put over neither window.
+        QCOMPARE(QProcess::execute(
+                     QStringLiteral("xdotool"),
+                     {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}),
+                 0);
+        QVERIFY(!frm().frameGeometry().contains(0, 0) && !verlauf.frameGeometry().contains(0, 0));
+        QWidget* hatte = verlaufHatte ? static_cast<QWidget*>(&verlauf) : &frm();
+        daten->setFocus();
+        hatte->activateWindow();
+        QTRY_VERIFY(hatte->isActiveWindow());
+        if (verlaufHatte)
+            tippe(QStringLiteral("space"));
+        else
+            daten->click();
+        QTRY_VERIFY_WITH_TIMEOUT(gezeigt, 5000);
+        erreicht(2); // after the dialog
+        if (QTest::currentTestFailed()) return;
+        if (!verlaufHatte) daten->click();
+        QMessageBox* kasten = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((kasten = verlauf.findChild<QMessageBox*>()) != nullptr, 5000);
+        QTRY_VERIFY(kasten->isVisible());
+        kasten->activateWindow();
+        QTRY_VERIFY(kasten->isActiveWindow());
+        tippe(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(verlauf.findChild<QMessageBox*>() == nullptr, 5000);
+        erreicht(3); // after the message
     }
 
     // A real right press on a grid, through the server, opens the grid's menu.

@@ -25,6 +25,8 @@
 #include "sim/simulation.h"
 #include "tests/gemeinsam/weltdateien.h"
 #include "tests/window/bildschirm.h"
+#include "umain/ablage.h"
+#include "umain/meldungen.h"
 #include "umain/umain.h"
 
 using namespace dezezorizari;
@@ -266,9 +268,107 @@ private slots:
         QCOMPARE(meldungSchliessen(), QString());
     }
 
-    // A file that is no world: the box shows the runner's message for it,
-    // and the world stays as it was.
-    void aBadFileShowsTheRunnersMessageAndKeepsTheWorld_data() {
+    // Every error a world file or a save can give, in the window's German
+    // words made from its parts; %1 is the test's folder. The runner's
+    // English stays as the reader gives it (its own tests hold it).
+    void everyFileErrorHasItsGermanWords_data() {
+        QTest::addColumn<QString>("art"); // lesen: the text as "welt.txt"; laden, ablegen: a path
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("erwartet");
+        QByteArray reihe;
+        for (int x = 1; x <= SPALTEN; ++x) reihe += x < SPALTEN ? "0:0:0:0:0 " : "0:0:0:0:0\n";
+        const QByteArray gut = reihe.repeated(ZEILEN);
+        const auto erste = [&gut](const QByteArray& zelle) {
+            return zelle + gut.mid(gut.indexOf(' '));
+        };
+        const auto zeile = [](const char* text) { return QString::fromUtf8(text); };
+        QTest::newRow("not text")
+            << "lesen" << QByteArray("0:0:0\0:0:0\n", 11)
+            << zeile("welt.txt, Zeile 1: keine Weltdatei: Byte 0x00 an Zeichen 6 (eine Weltdatei "
+                     "ist reiner Text)");
+        QTest::newRow("a 25th row")
+            << "lesen" << gut + reihe
+            << zeile("welt.txt, Zeile 25: eine 25. Reihe; eine Welt hat genau 24 Reihen zu 80 "
+                     "Zellen");
+        QTest::newRow("an 81st cell")
+            << "lesen" << erste("0:0:0:0:0 0:0:0:0:0")
+            << zeile(
+                   "welt.txt, Zeile 1, Spalte 81: eine 81. Zelle; eine Reihe hat genau 80 Zellen");
+        QTest::newRow("a short row")
+            << "lesen" << gut.mid(gut.indexOf(' ') + 1)
+            << zeile("welt.txt, Zeile 1: Reihe 1 hat 79 Zellen; eine Reihe hat genau 80");
+        QTest::newRow("a short file")
+            << "lesen" << reihe.repeated(20)
+            << zeile("welt.txt, Zeile 20: die Datei endet nach 20 Reihen; eine Welt hat genau 24");
+        QTest::newRow("an empty file")
+            << "lesen" << QByteArray()
+            << zeile("welt.txt: die Datei endet nach 0 Reihen; eine Welt hat genau 24");
+        QTest::newRow("a colon missing")
+            << "lesen" << erste("0:0:0:0")
+            << zeile("welt.txt, Zeile 1, Spalte 1: Zelle „0:0:0:0“: erwartet wird "
+                     "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT");
+        QTest::newRow("no number")
+            << "lesen" << erste("0:a:0:0:0")
+            << zeile("welt.txt, Zeile 1, Spalte 1: Zelle „0:a:0:0:0“: erwartet wird "
+                     "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT, fünf Dezimalzahlen");
+        QTest::newRow("four digits")
+            << "lesen" << erste("0:1000:0:0:0")
+            << zeile("welt.txt, Zeile 1, Spalte 1: Zelle „0:1000:0:0:0“: eine Zahl hat mehr als "
+                     "drei Ziffern");
+        QTest::newRow("a field out of range")
+            << "lesen" << erste("3:0:0:0:0")
+            << zeile("welt.txt, Zeile 1, Spalte 1: Zelle „3:0:0:0:0“: STATUS 3 liegt außerhalb "
+                     "von 0 bis 2");
+        QTest::newRow("a living cell's field out of range")
+            << "lesen" << erste("2:0:1:12:3")
+            << zeile("welt.txt, Zeile 1, Spalte 1: Zelle „2:0:1:12:3“: KULTUR 12 liegt außerhalb "
+                     "von 1 bis 9 für eine lebende Zelle");
+        QTest::newRow("an empty cell with a culture")
+            << "lesen" << erste("0:0:0:4:0")
+            << zeile("welt.txt, Zeile 1, Spalte 1: Zelle „0:0:0:4:0“: eine leere Zelle (STATUS 0) "
+                     "hat GESCHLECHT, KULTUR und MACHT 0");
+        QTest::newRow("a missing file")
+            << "laden" << QByteArray("fehlt.txt")
+            << zeile("%1/fehlt.txt lässt sich nicht lesen: Datei oder Ordner gibt es nicht");
+        QTest::newRow("a folder to read")
+            << "laden" << QByteArray("")
+            << zeile("%1 lässt sich nicht lesen: ein Ordner, keine Weltdatei");
+        QTest::newRow("a file too large")
+            << "laden" << QByteArray("gross.txt")
+            << zeile("%1/gross.txt lässt sich nicht lesen: größer als 16 MiB, keine Weltdatei");
+        QTest::newRow("a save into a file")
+            << "ablegen" << QByteArray("datei/welt.txt")
+            << zeile("%1/datei/welt.txt lässt sich nicht schreiben: ein Teil des Pfades ist kein "
+                     "Ordner");
+        QTest::newRow("a save onto a folder")
+            << "ablegen" << QByteArray("") << zeile("%1 lässt sich nicht schreiben: ein Ordner");
+    }
+    void everyFileErrorHasItsGermanWords() {
+        QFETCH(QString, art);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, erwartet);
+        const QTemporaryDir dir;
+        const QString name = dir.filePath(QString::fromUtf8(inhalt));
+        QString gesagt;
+        if (art == QLatin1String("lesen")) {
+            const auto g = weltdatei::lesen(inhalt.toStdString(), "welt.txt");
+            QVERIFY(std::holds_alternative<aufruf::Fehler>(g));
+            gesagt = meldung(std::get<aufruf::Fehler>(g));
+        } else if (art == QLatin1String("laden")) {
+            if (inhalt == "gross.txt") schreibe(name, QByteArray(16 * 1024 * 1024 + 1, '#'));
+            const auto g = weltdatei::laden(name.toStdString());
+            QVERIFY(std::holds_alternative<aufruf::Fehler>(g));
+            gesagt = meldung(std::get<aufruf::Fehler>(g));
+        } else {
+            schreibe(dir.filePath(QStringLiteral("datei")), "kein Ordner\n");
+            gesagt = ablegen(name, "x").value_or(QString());
+        }
+        QCOMPARE(gesagt, erwartet.replace(QStringLiteral("%1"), dir.path()));
+    }
+
+    // A file that is no world: the box says in German what is wrong with
+    // it, and the world stays as it was.
+    void aBadFileShowsWhatIsWrongAndKeepsTheWorld_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("inhalt");
         const QByteArray gut = QByteArray::fromStdString(weltText(handWelt()));
@@ -281,7 +381,7 @@ private slots:
         QTest::newRow("cut short") << "kurz.txt" << gut.left(gut.size() / 2);
         QTest::newRow("field out of range") << "bereich.txt" << bereich;
     }
-    void aBadFileShowsTheRunnersMessageAndKeepsTheWorld() {
+    void aBadFileShowsWhatIsWrongAndKeepsTheWorld() {
         QFETCH(QString, name);
         QFETCH(QByteArray, inhalt);
         const QString datei = ordner.filePath(name);
@@ -293,9 +393,9 @@ private slots:
         QTest::mouseClick(frm().btnNext, Qt::LeftButton);
         const RAUM vorher = A;
         QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
-        const auto erwartet = weltdateien::ladefehler(datei.toStdString());
-        QVERIFY(erwartet.has_value());
-        QCOMPARE(meldungSchliessen(), QString::fromStdString(*erwartet));
+        const auto gelesen = weltdatei::laden(datei.toStdString());
+        QVERIFY(std::holds_alternative<aufruf::Fehler>(gelesen));
+        QCOMPARE(meldungSchliessen(), meldung(std::get<aufruf::Fehler>(gelesen)));
         QCOMPARE(A, vorher);
         QVERIFY(zeigt(frm(), vorher));
         QCOMPARE(frm().generation(), std::uint64_t{1});
@@ -308,10 +408,14 @@ private slots:
         starte({3, std::nullopt}, pfad("datei") + QStringLiteral("/welt.txt"));
         const RAUM vorher = A;
         frm().dateien().actWeltSpeichern->trigger();
-        QVERIFY(meldungSchliessen().startsWith(QStringLiteral("cannot write ") + pfad("datei")));
+        QVERIFY(meldungSchliessen().startsWith(pfad("datei") +
+                                               QStringLiteral("/welt.txt lässt sich nicht "
+                                                              "schreiben: ")));
         antwort(pfad("datei") + QStringLiteral("/bild.png"));
         frm().dateien().actBildSpeichern->trigger();
-        QVERIFY(meldungSchliessen().startsWith(QStringLiteral("cannot write ")));
+        QVERIFY(meldungSchliessen().startsWith(pfad("datei") +
+                                               QStringLiteral("/bild.png lässt sich nicht "
+                                                              "schreiben: ")));
         QCOMPARE(
             QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("datei")});
