@@ -85,18 +85,26 @@ def test_strg_c_beendet_nur_den_aufruf_des_hauptfadens(name):
     soll = ANDERE[name]()
     ergebnis = {}
 
+    gesendet = threading.Event()
+
+    def senden():
+        gesendet.set()
+        os.kill(os.getpid(), signal.SIGINT)
+
     def anderer(mit):
         # Once the main thread's call holds the model (its progress line is
         # there), this call begins and waits for the model; as it begins, the
         # signal is sent, which only the main thread takes.
-        mit.warten(b"generation ")
-        bei_aufruf(name, lambda: os.kill(os.getpid(), signal.SIGINT))
         try:
+            mit.warten(b"generation ")
+            bei_aufruf(name, senden)
             ergebnis["wert"] = ANDERE[name]()
         except BaseException as fehler:  # noqa: B036 (a KeyboardInterrupt is the fault)
             ergebnis["fehler"] = fehler
         finally:
             sys.setprofile(None)
+            if not gesendet.is_set():  # the main thread's call ends in any case
+                senden()
 
     with mitgelesen() as mit:
         faden = threading.Thread(target=anderer, args=(mit,))
