@@ -223,7 +223,7 @@ std::optional<Fehler> arbeiterLaufen(const Arbeit& arbeit, Sammler& sammler,
     std::vector<Arbeiter*> zu;
     char block[1 << 16];
     for (;;) {
-        if (abbrechen.load()) {
+        if (arbeit.abbrechen->load()) {
             stoppen(arbeiter, arbeit, sammler, fortschritt, einteilung);
             return Fehler{ABGEBROCHEN, {}};
         }
@@ -262,7 +262,8 @@ std::optional<Fehler> arbeiterLaufen(const Arbeit& arbeit, Sammler& sammler,
                              a.lauf >= arbeit.laeufe && a.puffer.empty();
             if (gut) continue;
             stoppen(arbeiter, arbeit, sammler, fortschritt, einteilung);
-            if (abbrechen.load() || (WIFEXITED(status) && WEXITSTATUS(status) == ABGEBROCHEN))
+            if (arbeit.abbrechen->load() ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == ABGEBROCHEN))
                 return Fehler{ABGEBROCHEN, {}};
             const std::uint64_t lauf = std::min(a.lauf, arbeit.laeufe - 1);
             return Fehler{

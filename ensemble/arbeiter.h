@@ -5,6 +5,7 @@
 // a run is, the ensemble says (ensemble.h); the workers only share them out.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,6 +25,8 @@ struct Arbeit {
     unsigned jobs = 1;
     std::function<bool(std::uint64_t lauf, Bote& bote)> lauf;
     std::function<std::uint64_t(std::uint64_t lauf)> saat;
+    // Set, every worker is stopped.
+    const std::atomic<bool>* abbrechen = &sim::abbrechen;
 };
 
 // Runs the runs on arbeit.jobs workers into the Sammler, each run's course

@@ -46,7 +46,7 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* eintei
     einer.geladen = a.geladen;
     einer.grenze = bedarf.grenze;
     einer.zaehlen = erfassung.zaehlt();
-    einer.abbrechen = &abbrechen;
+    einer.abbrechen = a.abbrechen;
     std::uint64_t seitBericht = 0;
     const bool fertig = treiber::laufen(einer, q, [&](const treiber::Stand& stand) {
         erfassung.hinzu(stand);
@@ -76,6 +76,7 @@ std::optional<Fehler> scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler,
         Arbeit arbeit;
         arbeit.laeufe = auftrag.laeufe;
         arbeit.jobs = auftrag.jobs;
+        arbeit.abbrechen = auftrag.abbrechen;
         arbeit.lauf = [&](std::uint64_t lauf, Bote& bote) {
             if (auftrag.vorLauf) auftrag.vorLauf(lauf);
             return einLauf(auftrag, lauf, einteilung, bote);

@@ -4,6 +4,7 @@
 // workers, the outputs come out in seed order, byte for byte the same.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,6 +31,9 @@ struct ScharAuftrag {
     // exception ends the worker with status 1. Tests make workers fail
     // through it.
     std::function<void(std::uint64_t lauf)> vorLauf;
+    // Set, the runs stop: the runner's flag, or a flag of the caller's own
+    // (a Python call, which Ctrl+C ends alone).
+    const std::atomic<bool>* abbrechen = &sim::abbrechen;
 
     std::uint64_t saat(std::uint64_t lauf) const {
         return saaten.empty() ? ersteSaat + lauf : saaten[lauf];

@@ -1,6 +1,5 @@
 #include "ensemble/gezaehlt.h"
 
-#include "ensemble/lauf.h"
 #include "treiber/treiber.h"
 
 namespace sim {
@@ -8,13 +7,13 @@ namespace sim {
 using namespace dezezorizari;
 
 bool gezaehltLaufen(const RAUM* geladen, std::uint64_t generationen,
-                    std::optional<unsigned> bisKulturen, Zufallsquelle& q,
-                    const JedeZaehlung& jede) {
+                    std::optional<unsigned> bisKulturen, Zufallsquelle& q, const JedeZaehlung& jede,
+                    const std::atomic<bool>& halt) {
     treiber::Lauf lauf;
     lauf.geladen = geladen;
     lauf.grenze = {generationen, bisKulturen};
     lauf.zaehlen = true;
-    lauf.abbrechen = &abbrechen;
+    lauf.abbrechen = &halt;
     return treiber::laufen(lauf, q, [&](const treiber::Stand& stand) {
         jede(stand.nummer, Zaehlung::aus(*stand.bestand));
     });

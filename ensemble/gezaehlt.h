@@ -3,11 +3,13 @@
 // condition.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "dezezorizari/dezezorizari.h"
+#include "ensemble/lauf.h"
 #include "zaehlen/zaehlung.h"
 
 namespace sim {
@@ -17,9 +19,10 @@ using JedeZaehlung = std::function<void(std::uint64_t generation, const Zaehlung
 // Runs from the loaded world, or a random population drawn from q, and
 // hands the counts of generation 0 and of every following one to `jede`,
 // up to `generationen` or the first generation with no more cultures alive
-// than `bisKulturen`: the rows --stats writes. False when interrupted.
+// than `bisKulturen`: the rows --stats writes. False when interrupted by
+// `halt`: the runner's flag, or a flag of the caller's own.
 bool gezaehltLaufen(const dezezorizari::RAUM* geladen, std::uint64_t generationen,
                     std::optional<unsigned> bisKulturen, dezezorizari::Zufallsquelle& q,
-                    const JedeZaehlung& jede);
+                    const JedeZaehlung& jede, const std::atomic<bool>& halt = abbrechen);
 
 } // namespace sim

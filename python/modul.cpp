@@ -2,11 +2,14 @@
 // pandas tables and numpy arrays, through the runner's own code. The
 // arguments become the runner's request (auftrag.h), so that their limits
 // and messages are the runner's; long calls run without the GIL and end on
-// Ctrl+C with KeyboardInterrupt.
+// Ctrl+C with KeyboardInterrupt. Python takes signals on its main thread
+// only, so Ctrl+C ends the main thread's call alone: each call has a stop
+// flag of its own, never the runner's, which is for the whole process.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -119,12 +122,15 @@ std::optional<RAUM> geladen(const auftrag::Auftrag& o) {
     return std::get<weltdatei::Inhalt>(gelesen).welt;
 }
 
-// Runs `arbeit` on a thread of its own under the model's lock, without the
-// GIL, while this thread looks for signals: Ctrl+C sets the runner's flag,
-// which ends the runs and their workers, and raises KeyboardInterrupt here.
+// Runs `arbeit(halt)` on a thread of its own under the model's lock,
+// without the GIL, while this thread looks for signals: Ctrl+C sets this
+// call's flag `halt`, which ends the wait for the lock, the runs and their
+// workers, and raises KeyboardInterrupt here. Off the main thread no signal
+// comes, and the call runs to its end.
 template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
     std::exception_ptr ausnahme;
     bool unterbrochen = false;
+    std::atomic<bool> halt{false};
     {
         const py::gil_scoped_release ohneGil;
         std::mutex m;
@@ -132,8 +138,8 @@ template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
         bool fertig = false;
         std::thread faden([&] {
             try {
-                const treiber::Zugang zugang;
-                arbeit();
+                const treiber::Zugang zugang([&] { return !halt.load(); });
+                if (zugang.offen()) arbeit(halt);
             } catch (...) {
                 ausnahme = std::current_exception();
             }
@@ -142,23 +148,19 @@ template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
             fertigMeldung.notify_all();
         });
         std::unique_lock l(m);
-        while (!fertigMeldung.wait_for(l, std::chrono::milliseconds(50), [&] { return fertig; })) {
+        while (!fertigMeldung.wait_for(l, treiber::Zugang::WARTEN, [&] { return fertig; })) {
             l.unlock();
             {
                 const py::gil_scoped_acquire mitGil;
                 if (!unterbrochen && PyErr_CheckSignals() != 0) {
                     unterbrochen = true;
-                    sim::abbrechen.store(true);
+                    halt.store(true);
                 }
             }
             l.lock();
         }
         l.unlock();
         faden.join();
-        if (unterbrochen) {
-            const std::lock_guard sperre(treiber::sperre());
-            sim::abbrechen.store(false);
-        }
     }
     if (unterbrochen) throw py::error_already_set();
     if (ausnahme) std::rethrow_exception(ausnahme);
@@ -184,7 +186,7 @@ py::object run(const py::object& seed, const py::object& generations, const py::
     std::array<std::vector<std::int64_t>, SPALTEN_ZAHL> werte;
     for (auto& w : werte) w.reserve(std::min<std::uint64_t>(o.generationen, 1 << 20) + 1);
     bool fertig = true;
-    imHintergrund([&] {
+    imHintergrund([&](const std::atomic<bool>& halt) {
         Mt19937Quelle q(saat);
         fertig = sim::gezaehltLaufen(
             welt ? &*welt : nullptr, o.generationen, o.bisKulturen, q,
@@ -195,7 +197,8 @@ py::object run(const py::object& seed, const py::object& generations, const py::
                 for (int k = 1; k <= KULTUREN; ++k)
                     werte[sim::STUFENFELDER.size() + static_cast<std::size_t>(k)].push_back(
                         z.kultur[k]);
-            });
+            },
+            halt);
     });
     if (!fertig) werfen({aufruf::ABGEBROCHEN, {}});
     const auto namen = spalten(sim::Zaehlung::csvKopf());
@@ -267,7 +270,7 @@ py::object ensemble(const py::object& seed, const py::object& runs, const py::ob
     const std::uint64_t saat = o.ersteSaat();
     Bilanzspalten spalten(o.laeufe);
     std::optional<Fehler> fehler;
-    imHintergrund([&] {
+    imHintergrund([&](const std::atomic<bool>& halt) {
         sim::ScharAuftrag auftrag;
         auftrag.geladen = welt ? &*welt : nullptr;
         auftrag.generationen = o.generationen;
@@ -275,6 +278,7 @@ py::object ensemble(const py::object& seed, const py::object& runs, const py::ob
         auftrag.laeufe = o.laeufe;
         auftrag.jobs = o.jobsFuer(o.laeufe);
         auftrag.bisKulturen = o.bisKulturen;
+        auftrag.abbrechen = &halt;
         sim::Sammler sammler(
             nullptr, [&spalten](std::string_view zeile) { spalten.zeile(zeile); }, nullptr);
         sim::Fortschritt fortschritt(stderr, o.fortschritt, o.laeufe, o.generationen,
@@ -291,6 +295,30 @@ std::uint64_t saatOder(py::handle seed) {
     if (seed.is_none()) return saatAusDerUhr();
     return ganzIn(seed, "seed",
                   auftrag::BEREICH[static_cast<std::size_t>(auftrag::Argument::Saat)]);
+}
+
+// The world's own lock, waited for without the GIL: a step that holds it
+// takes the GIL between its pieces. Ctrl+C on the main thread ends the wait
+// with KeyboardInterrupt.
+std::unique_lock<std::timed_mutex> gesperrt(const modul::Welt& w) {
+    std::unique_lock l(w.sperre(), std::try_to_lock);
+    if (l.owns_lock()) return l;
+    bool unterbrochen = false;
+    {
+        const py::gil_scoped_release ohneGil;
+        while (!unterbrochen && !l.try_lock_for(treiber::Zugang::WARTEN)) {
+            const py::gil_scoped_acquire mitGil;
+            unterbrochen = PyErr_CheckSignals() != 0;
+        }
+    }
+    if (unterbrochen) throw py::error_already_set();
+    return l;
+}
+
+// The world as it stands between two steps, never in the middle of one.
+modul::Welt kopie(const modul::Welt& w) {
+    const auto l = gesperrt(w);
+    return w;
 }
 
 struct Feld {
@@ -330,6 +358,7 @@ void feldSetzen(modul::Welt& w, const Feld& feld, const py::object& wert) {
     // Copied first: the array may be a view of this very field.
     const auto quelle = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>(a);
     const std::uint8_t* q = quelle.data();
+    const auto l = gesperrt(w);
     for (int y = 0; y < ZEILEN; ++y)
         for (int x = 0; x < SPALTEN; ++x)
             reinterpret_cast<std::uint8_t*>(&w.raum.Z[x][y])[feld.versatz] = q[y * SPALTEN + x];
@@ -360,7 +389,8 @@ until       end at the first generation at which the condition holds:
 load        a world file to start from instead of a random population.
 
 Bad arguments raise TypeError or ValueError with the runner's words; Ctrl+C
-raises KeyboardInterrupt.)");
+raises KeyboardInterrupt in the main thread's call, and ends no other
+thread's.)");
 
     m.def(
         "ensemble", &ensemble, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
@@ -394,7 +424,12 @@ scenario can be built in numpy; step() and save() refuse cells the rules
 cannot run on (ValueError naming row and column).
 
 Worlds are independent of one another; steps of worlds in several threads
-take turns.)");
+take turns. One world used from several threads is never seen in the middle
+of a step: every call on it holds the world's own lock, so a copy(),
+counts() or save() taken while another thread steps it waits for the step
+and sees the world after it. The field arrays view the cells themselves and
+hold no lock: reading or writing them while another thread steps the same
+world is the caller's race.)");
     welt.def(
         py::init([](const py::object& seed) { return modul::Welt(saatOder(seed), 0, RAUM{}); }),
         py::arg("seed") = py::none(),
@@ -422,7 +457,8 @@ take turns.)");
     welt.def(
         "save",
         [](const modul::Welt& w, const py::object& path) {
-            if (auto f = w.speichern(pfad(path, "path"))) werfen(*f, true);
+            const std::string name = pfad(path, "path");
+            if (auto f = kopie(w).speichern(name)) werfen(*f, true);
         },
         py::arg("path"),
         "save(path)\n\nWrites the world file, under the first line \"# Dazodizi, seed N, "
@@ -436,6 +472,7 @@ take turns.)");
             std::optional<Fehler> fehler;
             bool unterbrochen = false;
             {
+                const auto l = gesperrt(w);
                 const py::gil_scoped_release ohneGil;
                 fehler = w.schritte(zahl, [&] {
                     const py::gil_scoped_acquire mitGil;
@@ -451,21 +488,29 @@ take turns.)");
         "during a long step raises KeyboardInterrupt and leaves the world at the generation "
         "reached.");
     welt.def_property_readonly(
-        "generation", [](const modul::Welt& w) { return w.generation; },
+        "generation",
+        [](const modul::Welt& w) {
+            const auto l = gesperrt(w);
+            return w.generation;
+        },
         "The world's generation: 0 for a random one, as many as it was stepped since.");
     welt.def_property_readonly(
-        "seed", [](const modul::Welt& w) { return w.saat; },
+        "seed",
+        [](const modul::Welt& w) {
+            const auto l = gesperrt(w);
+            return w.saat;
+        },
         "The seed of the world's random source.");
     welt.def(
-        "copy", [](const modul::Welt& w) { return modul::Welt(w); },
+        "copy", [](const modul::Welt& w) { return kopie(w); },
         "copy() -> World\n\nAn independent copy, random source and all: both step alike.");
     welt.def(
-        "__copy__", [](const modul::Welt& w) { return modul::Welt(w); }, "The same as copy().");
-    welt.def("__deepcopy__",
-             [](const modul::Welt& w, const py::object&) { return modul::Welt(w); });
+        "__copy__", [](const modul::Welt& w) { return kopie(w); }, "The same as copy().");
+    welt.def("__deepcopy__", [](const modul::Welt& w, const py::object&) { return kopie(w); });
     welt.def(
         "counts",
-        [](const modul::Welt& w) {
+        [](const modul::Welt& selbst) {
+            const modul::Welt w = kopie(selbst);
             const auto z = sim::Zaehlung::von(w.raum);
             const auto namen = spalten(sim::Zaehlung::csvKopf());
             py::dict d;
@@ -482,6 +527,7 @@ take turns.)");
     welt.def(
         "__repr__",
         [](const modul::Welt& w) {
+            const auto l = gesperrt(w);
             return "<dazodizi.World seed " + std::to_string(w.saat) + ", generation " +
                    std::to_string(w.generation) + ">";
         },

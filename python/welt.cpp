@@ -54,7 +54,8 @@ std::optional<Fehler> Welt::speichern(const std::string& pfad) const {
 
 std::optional<Fehler> Welt::schritte(std::uint64_t n, const std::function<bool()>& weiter) {
     if (auto fehler = pruefen()) return fehler;
-    const treiber::Zugang zugang;
+    const treiber::Zugang zugang(weiter);
+    if (!zugang.offen()) return std::nullopt;
     generation += treiber::schritte(raum, n, quelle_, weiter);
     geprueft_ = raum;
     return std::nullopt;

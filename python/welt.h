@@ -3,11 +3,14 @@
 // its worlds in module-level variables (dezezorizari.h), so a step goes
 // through the driver (treiber.h), which loads this world into them, runs it
 // in the planes and stores it back, under the one lock every use of that
-// state holds.
+// state holds. Each world has a lock of its own as well, which the module
+// holds for every use of the world and a step for the whole of it: first
+// the world's, then the model's.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -29,10 +32,14 @@ public:
     // The world file, by the runner's rule for every file it writes; nothing
     // is written for a world the rules cannot run on.
     std::optional<aufruf::Fehler> speichern(const std::string& pfad) const;
-    // n generations on. Between pieces of many generations `weiter` is asked
-    // whether to go on; the world stays at the generation reached. FALSCH,
-    // and nothing changed, for cells the rules cannot run on.
+    // n generations on. While it waits for the model's lock, and between
+    // pieces of many generations, `weiter` is asked whether to go on; the
+    // world stays at the generation reached. FALSCH, and nothing changed, for
+    // cells the rules cannot run on.
     std::optional<aufruf::Fehler> schritte(std::uint64_t n, const std::function<bool()>& weiter);
+
+    // The world's own lock, not the model's; a copy gets a lock of its own.
+    std::timed_mutex& sperre() const { return sperre_.m; }
 
     dezezorizari::RAUM raum;
     std::uint64_t saat, generation;
@@ -44,6 +51,14 @@ private:
     // The cells as last checked or made by the rules: a world unchanged since
     // is not checked again.
     dezezorizari::RAUM geprueft_;
+
+    struct EigeneSperre {
+        EigeneSperre() = default;
+        EigeneSperre(const EigeneSperre&) {}
+        EigeneSperre& operator=(const EigeneSperre&) { return *this; }
+        mutable std::timed_mutex m;
+    };
+    EigeneSperre sperre_;
 };
 
 } // namespace modul

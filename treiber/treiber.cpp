@@ -22,8 +22,8 @@ std::uint16_t kulturenIm(const BESTAND& b) {
 
 } // namespace
 
-std::mutex& sperre() {
-    static std::mutex s;
+std::timed_mutex& sperre() {
+    static std::timed_mutex s;
     return s;
 }
 
@@ -36,6 +36,12 @@ Ringe::~Ringe() {
 }
 
 Zugang::Zugang() : sperre_(sperre()) {
+    if (XA == nullptr) AUFBAU();
+}
+
+Zugang::Zugang(const std::function<bool()>& weiter) : sperre_(sperre(), std::defer_lock) {
+    while (!sperre_.try_lock_for(WARTEN))
+        if (!weiter()) return;
     if (XA == nullptr) AUFBAU();
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -24,7 +25,9 @@ namespace treiber {
 
 // Held by every thread that touches the model's module-level state (Python's
 // threads); a program of one thread, the window or the runner, needs it not.
-std::mutex& sperre();
+// Timed, so that a call waiting for it can give up (Ctrl+C on Python's main
+// thread) without waiting for the call that holds it.
+std::timed_mutex& sperre();
 
 // The rings for as long as it lives: built where none are, and freed at its
 // end only if it built them, so that rings built by the window (FormCreate)
@@ -45,11 +48,18 @@ private:
 class Zugang {
 public:
     Zugang();
+    // Waits for the lock only as long as `weiter`, asked every WARTEN, says
+    // so; offen() tells whether it got it.
+    explicit Zugang(const std::function<bool()>& weiter);
     Zugang(const Zugang&) = delete;
     Zugang& operator=(const Zugang&) = delete;
 
+    bool offen() const { return sperre_.owns_lock(); }
+
+    static constexpr std::chrono::milliseconds WARTEN{50};
+
 private:
-    std::lock_guard<std::mutex> sperre_;
+    std::unique_lock<std::timed_mutex> sperre_;
 };
 
 // One generation from VON into NACH through the common sweep, with the
