@@ -12,4 +12,11 @@ BESTAND ZAEHLEN(const RAUM& R) {
     return b;
 }
 
+std::uint16_t KULTUREN_IM(const BESTAND& B) {
+    std::uint16_t kulturen = 0;
+    for (int k = 1; k <= KULTUREN; ++k)
+        if (B.KULTUR[k] != 0) kulturen = static_cast<std::uint16_t>(kulturen | 1U << k);
+    return kulturen;
+}
+
 } // namespace dezezorizari

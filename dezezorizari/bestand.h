@@ -20,4 +20,7 @@ struct BESTAND {
 
 BESTAND ZAEHLEN(const RAUM& R);
 
+// The cultures the census finds alive: bit k for culture k (1 to KULTUREN).
+std::uint16_t KULTUREN_IM(const BESTAND& B);
+
 } // namespace dezezorizari

@@ -48,11 +48,7 @@ BESTAND EBENEN_GEZAEHLT() {
 
 std::uint16_t EBENEN_KULTUREN() {
     if (verbleib.inEbenen) return schnell::VERBLEIB_KULTUREN();
-    const BESTAND b = ZAEHLEN(verbleib.welt);
-    std::uint16_t kulturen = 0;
-    for (std::uint32_t k = 1; k <= 9; ++k)
-        if (b.KULTUR[k] != 0) kulturen = static_cast<std::uint16_t>(kulturen | 1U << k);
-    return kulturen;
+    return KULTUREN_IM(ZAEHLEN(verbleib.welt));
 }
 
 void EBENEN_AUSLESEN(RAUM& WELT) {

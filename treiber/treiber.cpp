@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::uint64_t STUECK = 4096; // generations between two questions whether to go on
 
-std::uint16_t kulturenIm(const BESTAND& b) {
-    std::uint16_t kulturen = 0;
-    for (int k = 1; k <= KULTUREN; ++k)
-        if (b.KULTUR[k] != 0) kulturen = static_cast<std::uint16_t>(kulturen | 1U << k);
-    return kulturen;
-}
-
 } // namespace
 
 std::timed_mutex& sperre() {
@@ -72,7 +65,7 @@ bool laufen(const Lauf& lauf, Zufallsquelle& q, const JedeGeneration& jede) {
     // the planes where they hold the world, else followed along the worlds.
     sim::Kulturfolge folge;
     const auto kulturen = [&] {
-        if (gezaehlt != nullptr) return kulturenIm(bestand);
+        if (gezaehlt != nullptr) return KULTUREN_IM(bestand);
         if (inEbenen) return EBENEN_KULTUREN();
         return folge.naechste(A);
     };
