@@ -26,10 +26,10 @@ void paareSchreiben(const Paare& paare, std::string& j) {
     j += '}';
 }
 
-std::string paareText(const Paare& paare, char trenner) {
+std::string paareText(const Paare& paare) {
     std::string t;
     for (const auto& [name, wert] : paare) {
-        if (!t.empty()) t += trenner;
+        if (!t.empty()) t += ' ';
         t += name + "=" + wert;
     }
     return t;
@@ -69,9 +69,13 @@ bool istSha256(const std::string& text) {
 } // namespace
 
 std::string spaltenName(std::string_view titel) {
-    std::string name(titel);
-    for (char& c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) c = '_';
+    std::string name;
+    for (const char c : titel) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            name += c;
+        else if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) // one '_' a UTF-8 character
+            name += '_';
+    }
     return name;
 }
 
@@ -243,13 +247,13 @@ std::optional<Abweichung> abweichung(const Herkunft& a, const Herkunft& b) {
     };
     if (a.laden.has_value() != b.laden.has_value() || sha(a) != sha(b))
         return Abweichung{"--load", laden(a), laden(b)};
-    const auto paare = [](const Paare& p, char trenner) -> std::optional<std::string> {
+    const auto paare = [](const Paare& p) -> std::optional<std::string> {
         if (p.empty()) return std::nullopt;
-        return paareText(p, trenner);
+        return paareText(p);
     };
     if (a.parameter != b.parameter)
-        return Abweichung{"--param", paare(a.parameter, ' '), paare(b.parameter, ' ')};
-    if (a.sweep != b.sweep) return Abweichung{"--sweep", paare(a.sweep, ' '), paare(b.sweep, ' ')};
+        return Abweichung{"--param", paare(a.parameter), paare(b.parameter)};
+    if (a.sweep != b.sweep) return Abweichung{"--sweep", paare(a.sweep), paare(b.sweep)};
     return std::nullopt;
 }
 

@@ -58,8 +58,8 @@ struct Herkunft {
 // The columns of a header line (its line end may stand at its end), each of
 // the datatype `datentyp`.
 std::vector<Spalte> spalten(std::string_view kopf, std::string_view datentyp = "integer");
-// A CSVW name for the title: letters, digits and '_' stay, anything else
-// becomes '_'.
+// A CSVW name for the title: ASCII letters, digits and '_' stay, any other
+// character (of UTF-8) becomes one '_'.
 std::string spaltenName(std::string_view titel);
 
 // "2026-12-17T18:05:00Z".
