@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include "herkunft/sha256.h"
+
 namespace sim {
 
 namespace {
@@ -14,6 +16,13 @@ namespace {
 constexpr off_t GROESSTE = 1 << 20;
 
 } // namespace
+
+std::optional<herkunft::Geladen> fingerabdruck(const std::string& pfad) {
+    if (pfad.empty()) return std::nullopt;
+    std::ifstream datei(pfad, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+    return herkunft::Geladen{pfad, herkunft::sha256(text)};
+}
 
 std::string beschreibungPfad(const Ziel& ziel) {
     if (ziel.art != Ziel::Art::Datei) return {};

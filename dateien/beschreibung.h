@@ -17,6 +17,10 @@ namespace sim {
 // anything else (a stream or a device has no room beside it).
 std::string beschreibungPfad(const Ziel& ziel);
 
+// The world file `pfad` as a record names it, with the SHA-256 of what it
+// holds now; nothing for an empty path (no world loaded).
+std::optional<herkunft::Geladen> fingerabdruck(const std::string& pfad);
+
 // The record beside the table named `tabelle`: nothing where the table or
 // the record is not there; FALSCH naming the record's file where it cannot be read, is not
 // JSON or is no record of ours.

@@ -68,6 +68,21 @@ bool istSha256(const std::string& text) {
 
 } // namespace
 
+Herkunft fuer(const auftrag::Auftrag& auftrag, std::uint64_t ersteSaat,
+              std::optional<Geladen> laden, std::string programm, std::string version,
+              std::time_t jetzt) {
+    Herkunft h;
+    h.programm = std::move(programm);
+    h.version = std::move(version);
+    h.ersteSaat = ersteSaat;
+    h.laeufe = auftrag.laeufe;
+    h.generationen = auftrag.generationen;
+    h.bisKulturen = auftrag.bisKulturen;
+    h.laden = std::move(laden);
+    h.erstellt = zeitpunkt(jetzt);
+    return h;
+}
+
 std::string spaltenName(std::string_view titel) {
     std::string name;
     for (const char c : titel) {

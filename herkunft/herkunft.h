@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "aufruf/status.h"
+#include "auftrag/auftrag.h"
 
 namespace herkunft {
 
@@ -54,6 +55,14 @@ struct Herkunft {
     std::vector<Spalte> spalten;
     friend bool operator==(const Herkunft&, const Herkunft&) = default;
 };
+
+// The record of a run or an ensemble of `auftrag` from the seed
+// `ersteSaat`, of the world `laden` where it loads one, made at `jetzt` by
+// `programm` in its `version`. The table's name and columns are filled where
+// it is written.
+Herkunft fuer(const auftrag::Auftrag& auftrag, std::uint64_t ersteSaat,
+              std::optional<Geladen> laden, std::string programm, std::string version,
+              std::time_t jetzt);
 
 // The columns of a header line (its line end may stand at its end), each of
 // the datatype `datentyp`.

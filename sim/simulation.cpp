@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -18,7 +16,6 @@
 #include "ensemble/lauf.h"
 #include "ensemble/verbinden.h"
 #include "herkunft/herkunft.h"
-#include "herkunft/sha256.h"
 #include "sim/optionen.h"
 #include "treiber/treiber.h"
 #include "zaehlen/erfassung.h"
@@ -58,22 +55,6 @@ std::optional<Fehler> diagrammAblegen(const aufruf::Ergebnis<std::string>& png, 
 const Fehler KEIN_MALER{FEHLSCHLAG, "cannot draw the chart"};
 
 constexpr const char* PROGRAMM = "dazodizi-sim";
-
-// What this command's tables come from; their names and columns are filled
-// where each is written.
-herkunft::Herkunft herkunftVon(const Optionen& o, std::uint64_t saat,
-                               std::optional<herkunft::Geladen> geladen) {
-    herkunft::Herkunft h;
-    h.programm = PROGRAMM;
-    h.version = DAZODIZI_VERSION;
-    h.ersteSaat = saat;
-    h.laeufe = o.laeufe;
-    h.generationen = o.generationen;
-    h.bisKulturen = o.bisKulturen;
-    h.laden = std::move(geladen);
-    h.erstellt = herkunft::zeitpunkt(std::time(nullptr));
-    return h;
-}
 
 // The record beside the table in place `nummer`, where it has room for one.
 void beschreiben(const Ausgaben& aus, std::size_t nummer, herkunft::Herkunft h,
@@ -343,16 +324,10 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     if (!o.verbinden.empty()) return zusammenfuegen(o, u);
 
     std::optional<RAUM> geladen;
-    std::optional<herkunft::Geladen> fingerabdruck;
     if (!o.laden.empty()) {
         auto gelesen = weltdatei::laden(o.laden);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
         geladen = std::get<weltdatei::Inhalt>(gelesen).welt;
-        // The world file as it was read: what it holds decides, not its name.
-        std::ifstream datei(o.laden, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(datei),
-                               std::istreambuf_iterator<char>()};
-        fingerabdruck = herkunft::Geladen{o.laden, herkunft::sha256(text)};
     }
     Ausgaben aus;
     if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
@@ -366,7 +341,8 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
         melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
     }
     const RAUM* start = geladen ? &*geladen : nullptr;
-    const herkunft::Herkunft befehl = herkunftVon(o, saat, std::move(fingerabdruck));
+    const herkunft::Herkunft befehl = herkunft::fuer(o, saat, fingerabdruck(o.laden), PROGRAMM,
+                                                     DAZODIZI_VERSION, std::time(nullptr));
     auto fehler =
         o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u, befehl);
     if (!fehler) {
