@@ -30,7 +30,7 @@ std::string paareText(const Paare& paare) {
     std::string t;
     for (const auto& [name, wert] : paare) {
         if (!t.empty()) t += ' ';
-        t += name + "=" + wert;
+        t.append(name).append("=").append(wert);
     }
     return t;
 }

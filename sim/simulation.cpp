@@ -287,8 +287,11 @@ std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
         auto gelesen =
             gemeinsam ? herkunftPruefen(datei, *gemeinsam, melde, erste) : beschreibungLesen(datei);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) {
-            if (gemeinsam && fehler->datei.empty())
-                fehler->text = "cannot join " + datei + " to " + erste + ": " + fehler->text;
+            if (gemeinsam && fehler->datei.empty()) {
+                std::string vorn = "cannot join ";
+                vorn.append(datei).append(" to ").append(erste).append(": ");
+                fehler->text.insert(0, vorn);
+            }
             return std::move(*fehler);
         }
         auto& h = std::get<std::optional<herkunft::Herkunft>>(gelesen);

@@ -73,11 +73,10 @@ TEST(Herkunft, ReadsBackWhatItWrites) {
 
 TEST(Herkunft, WritesTheCsvwFormWithTheHeaderAsTitles) {
     const std::string j = schreiben(voll());
-    for (const char* teil : {"\"@context\": \"http://www.w3.org/ns/csvw\"",
-                             "\"url\": \"läufe \\\"1\\\".csv\"", "\"until\": \"cultures<=7\"",
-                             "\"seeds\": {\"first\": 18446744073709551000, \"count\": 6}",
-                             "{\"name\": \"max_age\", \"titles\": \"max-age\", \"datatype\": "
-                             "\"integer\"}"})
+    const char* const spalte = R"({"name": "max_age", "titles": "max-age", "datatype": "integer"})";
+    for (const char* teil : {R"("@context": "http://www.w3.org/ns/csvw")",
+                             R"("url": "läufe \"1\".csv")", R"("until": "cultures<=7")",
+                             R"("seeds": {"first": 18446744073709551000, "count": 6})", spalte})
         EXPECT_NE(j.find(teil), std::string::npos) << teil << " in\n" << j;
 }
 
