@@ -66,6 +66,7 @@ void beschreiben(const Ausgaben& aus, std::size_t nummer, herkunft::Herkunft h,
     neben->schreibe(herkunft::schreiben(h));
 }
 
+// The counts' header: an ensemble's has the seed in front.
 std::string statistikKopf(bool ensemble) {
     return (ensemble ? "seed," : "") + std::string(Zaehlung::csvKopf());
 }
@@ -121,7 +122,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
     Erfassung erfassung(bedarf);
     std::string puffer;
 
-    if (statistik != nullptr) statistik->schreibe(Zaehlung::csvKopf());
+    if (statistik != nullptr) statistik->schreibe(statistikKopf(false));
     bool fertig = false;
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
@@ -253,10 +254,7 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
     if (aus[DIAGRAMM] != nullptr)
         auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
 
-    if (statistik != nullptr) {
-        statistik->schreibe("seed,");
-        statistik->schreibe(Zaehlung::csvKopf());
-    }
+    if (statistik != nullptr) statistik->schreibe(statistikKopf(true));
     aus[BILANZ]->schreibe(Bilanz::csvKopf());
     Sammler sammler(statistik, *aus[BILANZ], auftrag.schar, std::move(frueher));
     std::optional<Fehler> fehler;
@@ -278,7 +276,7 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
 
 // Summaries joined into one, written by the same rule as every output.
 // Summaries whose records differ in an option that changes results are
-// refused; the joined summary gets the record they share.
+// refused, and the joined summary gets the record they share.
 std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
     const Melder melde(u.fehler);
     std::optional<herkunft::Herkunft> gemeinsam;
