@@ -8,6 +8,13 @@
 
 namespace auftrag {
 
+namespace {
+
+// The stop condition's form with a number, as read and as written.
+constexpr std::string_view BIS_KULTUREN = "cultures<=";
+
+} // namespace
+
 std::uint64_t Auftrag::ersteSaat(std::uint64_t uhr) const {
     if (saat) return *saat;
     return std::min(uhr, aufruf::GROESSTE_ZAHL - (laeufe - 1));
@@ -31,7 +38,7 @@ Ergebnis<unsigned> bedingung(std::string_view text) {
     // Each a largest number of cultures alive: nobody alive is no culture alive.
     if (text == "empty") return 0U;
     if (text == "single-culture") return 1U;
-    constexpr std::string_view vorn = "cultures<=";
+    constexpr std::string_view vorn = BIS_KULTUREN;
     if (text.size() == vorn.size() + 1 && text.substr(0, vorn.size()) == vorn &&
         text.back() >= '0' && text.back() <= '8')
         return static_cast<unsigned>(text.back() - '0');
@@ -41,6 +48,10 @@ Ergebnis<unsigned> bedingung(std::string_view text) {
     f.argument = name(Argument::Bis);
     f.wert = text;
     return f;
+}
+
+std::string bedingungText(unsigned kulturen) {
+    return std::string(BIS_KULTUREN) + std::to_string(kulturen);
 }
 
 std::optional<Fehler> dateiName(std::string_view pfad, std::string argument) {

@@ -86,6 +86,9 @@ std::optional<Fehler> pruefen(Argument a, const Zahl& zahl);
 // The stop condition `text` spells (cultures<=K, single-culture, empty) as
 // the most cultures alive; FALSCH for --until where it is none.
 Ergebnis<unsigned> bedingung(std::string_view text);
+// The stop condition of at most `kulturen` cultures alive as `bedingung`
+// reads it: "cultures<=K".
+std::string bedingungText(unsigned kulturen);
 
 // "needs a file name" where a path is empty.
 std::optional<Fehler> dateiName(std::string_view pfad, std::string argument);

@@ -30,6 +30,7 @@ struct Ausgang {
     Vorgabe vorgabe;  // where it goes without the option
     const char* ohne; // for messages about that: "the counts go"
     const char* hilfe;
+    bool beschrieben = false; // a table: in a regular file, its record of provenance beside it
 };
 
 // The outputs' places in the table; also the order in which they are
@@ -53,7 +54,8 @@ inline constexpr std::array<Ausgang, AUSGAENGE> AUSGANG = {{
      Vorgabe::EinLauf, "the counts go",
      "write the counts of every generation to FILE; one\n"
      "run writes them to standard output without it,\n"
-     "several runs only with it, with a leading column seed"},
+     "several runs only with it, with a leading column seed",
+     true},
     {"--plot", "FILE.png", "the chart", Ausgabe::Inhalt::Bytes, true, false, Vorgabe::Nirgends,
      nullptr,
      "draw each culture's population over the generations\n"
@@ -68,7 +70,8 @@ inline constexpr std::array<Ausgang, AUSGAENGE> AUSGANG = {{
      "one CSV row a run: survivors at the end, when each\n"
      "culture died out, when one culture was left alone,\n"
      "when the world emptied; several runs write it to\n"
-     "standard output without it"},
+     "standard output without it",
+     true},
 }};
 
 // The files the options name, by their place in the table; empty where an
@@ -85,6 +88,15 @@ public:
     std::optional<Fehler> oeffnen(const Pfade& pfade, bool ensemble, std::FILE* standardAus);
     // The output in place `nummer`; null where there is none.
     Ausgabe* operator[](std::size_t nummer) const { return alle_[nummer].get(); }
+    // The record of provenance beside the table in place `nummer`, taking
+    // its place with it; null where the table is not in a regular file.
+    Ausgabe* beschreibung(std::size_t nummer) const { return beschreibungen_[nummer].get(); }
+    // The name the record gives its table: the file's own, beside it.
+    const std::string& url(std::size_t nummer) const { return urls_[nummer]; }
+    // The table in place `nummer` goes without a record: none is written,
+    // and one left there from before is removed once the table is in place,
+    // since it no longer describes it.
+    void unbeschrieben(std::size_t nummer);
     std::optional<Fehler> abschliessen();
     // Puts the output in place `nummer` alone in its place, when a run fails
     // but what it holds is worth keeping.
@@ -95,7 +107,10 @@ public:
     std::string verbleib(std::size_t behalten = AUSGAENGE);
 
 private:
-    std::array<std::unique_ptr<Ausgabe>, AUSGAENGE> alle_;
+    std::array<std::unique_ptr<Ausgabe>, AUSGAENGE> alle_, beschreibungen_;
+    std::array<std::string, AUSGAENGE> urls_;
+    // The records' regular files, and those to be removed at the end.
+    std::array<std::string, AUSGAENGE> neben_, entfernen_;
 };
 
 } // namespace sim

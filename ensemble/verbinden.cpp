@@ -21,7 +21,8 @@ namespace {
 // One pass over all files in seed order: checks every row and hands it to
 // `aus` where there is one. Files are opened when their first seed comes up
 // and closed at their end, so contiguous batches keep one or two open.
-std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus) {
+std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus,
+                                 Spanne* spanne) {
     const std::string_view kopf = summenKopf();
     std::vector<std::unique_ptr<Leser>> leser;
     struct Anfang {
@@ -76,6 +77,10 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
         if (aus != nullptr) {
             aus->schreibe(l.text());
             aus->schreibe("\n");
+        }
+        if (spanne != nullptr) {
+            if (!begonnen) spanne->erste = l.saat();
+            ++spanne->anzahl;
         }
         begonnen = true;
         vorige = l.saat();
@@ -175,9 +180,10 @@ std::string_view summenKopf() {
     return k.substr(0, k.size() - 1); // without its line end
 }
 
-std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus) {
-    if (auto fehler = durchgehen(dateien, nullptr)) return fehler;
-    return durchgehen(dateien, &aus);
+std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus,
+                                Spanne* spanne) {
+    if (auto fehler = durchgehen(dateien, nullptr, nullptr)) return fehler;
+    return durchgehen(dateien, &aus, spanne);
 }
 
 } // namespace sim

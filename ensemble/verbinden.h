@@ -67,12 +67,19 @@ private:
     std::uint64_t bereiche_ = 0, letzte_ = 0;
 };
 
-// Joins the summaries in `dateien` into `aus`. Every file is read through
+// The seeds a joined summary holds: the first and how many.
+struct Spanne {
+    std::uint64_t erste = 0, anzahl = 0;
+};
+
+// Joins the summaries in `dateien` into `aus`, and where asked says in
+// `spanne` which seeds it wrote. Every file is read through
 // once to check it before anything is written, and once to write, holding
 // one row of each file whose seeds are under way. FALSCH naming the file
 // and line of a wrong header, a row with the wrong number of fields, a seed
 // out of order or a seed that appears twice; FEHLSCHLAG naming the missing
 // seeds when the seeds have a gap.
-std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus);
+std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus,
+                                Spanne* spanne = nullptr);
 
 } // namespace sim

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -22,11 +23,13 @@
 
 #include "aufruf/zahl.h"
 #include "auftrag/auftrag.h"
+#include "dateien/beschreibung.h"
 #include "dateien/weltdatei.h"
 #include "ensemble/ensemble.h"
 #include "ensemble/gezaehlt.h"
 #include "ensemble/lauf.h"
 #include "ensemble/sammler.h"
+#include "herkunft/herkunft.h"
 #include "python/welt.h"
 #include "treiber/treiber.h"
 #include "zaehlen/bilanz.h"
@@ -177,6 +180,15 @@ std::vector<std::string> spalten(const char* kopf) {
     return namen;
 }
 
+// The record the runner writes beside a table with the header `kopf`, as
+// the dict of its JSON, for a DataFrame's attrs["metadata"].
+py::object herkunftVon(const auftrag::Auftrag& o, std::uint64_t saat, const char* kopf) {
+    herkunft::Herkunft h = herkunft::fuer(o, saat, sim::fingerabdruck(o.laden), "dazodizi",
+                                          DAZODIZI_VERSION, std::time(nullptr));
+    h.spalten = herkunft::spalten(kopf);
+    return py::module_::import("json").attr("loads")(herkunft::schreiben(h));
+}
+
 py::object run(const py::object& seed, const py::object& generations, const py::object& until,
                const py::object& load) {
     const auftrag::Auftrag o = auftragVon(seed, generations, {}, {}, until, load);
@@ -210,6 +222,7 @@ py::object run(const py::object& seed, const py::object& generations, const py::
     }
     py::object df = py::module_::import("pandas").attr("DataFrame")(daten);
     df.attr("attrs")["seed"] = py::int_(saat);
+    df.attr("attrs")["metadata"] = herkunftVon(o, saat, sim::Zaehlung::csvKopf());
     return df;
 }
 
@@ -288,6 +301,7 @@ py::object ensemble(const py::object& seed, const py::object& runs, const py::ob
     if (fehler) werfen(*fehler);
     py::object df = spalten.tabelle();
     df.attr("attrs")["seed"] = py::int_(saat);
+    df.attr("attrs")["metadata"] = herkunftVon(o, saat, sim::Bilanz::csvKopf());
     return df;
 }
 

@@ -1,6 +1,7 @@
 #include "sim/simulation.h"
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -8,11 +9,13 @@
 #include "aufruf/melder.h"
 #include "bilder/animation.h"
 #include "dateien/ausgaben.h"
+#include "dateien/beschreibung.h"
 #include "dateien/weltdatei.h"
 #include "ensemble/ensemble.h"
 #include "ensemble/fortsetzen.h"
 #include "ensemble/lauf.h"
 #include "ensemble/verbinden.h"
+#include "herkunft/herkunft.h"
 #include "sim/optionen.h"
 #include "treiber/treiber.h"
 #include "zaehlen/erfassung.h"
@@ -51,6 +54,52 @@ std::optional<Fehler> diagrammAblegen(const aufruf::Ergebnis<std::string>& png, 
 
 const Fehler KEIN_MALER{FEHLSCHLAG, "cannot draw the chart"};
 
+constexpr const char* PROGRAMM = "dazodizi-sim";
+
+// The record beside the table in place `nummer`, where it has room for one.
+void beschreiben(const Ausgaben& aus, std::size_t nummer, herkunft::Herkunft h,
+                 std::string_view kopf) {
+    Ausgabe* neben = aus.beschreibung(nummer);
+    if (neben == nullptr) return;
+    h.url = aus.url(nummer);
+    h.spalten = herkunft::spalten(kopf);
+    neben->schreibe(herkunft::schreiben(h));
+}
+
+// The counts' header: an ensemble's has the seed in front.
+std::string statistikKopf(bool ensemble) {
+    return (ensemble ? "seed," : "") + std::string(Zaehlung::csvKopf());
+}
+
+// The second side of an Abweichung, as a command or a file has it.
+std::string hat(const herkunft::Abweichung& a) {
+    return a.b ? "has " + a.option + " " + *a.b : "has no " + a.option;
+}
+
+// The record beside `tabelle`, checked against `befehl`: FALSCH naming the
+// first option that changes results where they differ; a note where there
+// is none, or where another version made it.
+std::variant<std::optional<herkunft::Herkunft>, Fehler>
+herkunftPruefen(const std::string& tabelle, const herkunft::Herkunft& befehl, const Melder& melde,
+                const std::string& wer) {
+    auto gelesen = beschreibungLesen(tabelle);
+    if (auto* f = std::get_if<Fehler>(&gelesen)) return std::move(*f);
+    auto& h = std::get<std::optional<herkunft::Herkunft>>(gelesen);
+    if (!h) return h;
+    if (auto a = herkunft::abweichung(*h, befehl))
+        return Fehler{FALSCH, tabelle + " was made " + herkunft::gemacht(a->option, a->a) + "; " +
+                                  wer + " " + hat(*a)};
+    if (h->version != befehl.version || h->programm != befehl.programm)
+        melde(tabelle + " was made by " + h->programm + " " + h->version + ", " + wer + " by " +
+              befehl.programm + " " + befehl.version);
+    return h;
+}
+
+std::string ohneBeschreibung(const std::string& tabelle) {
+    return tabelle + " has no metadata beside it (" + tabelle + std::string(herkunft::ENDUNG) +
+           "); the options it was made with are not checked";
+}
+
 // One run with every output there is for one run.
 std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
                               const Ausgaben& aus, const Umgebung& u) {
@@ -73,7 +122,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
     Erfassung erfassung(bedarf);
     std::string puffer;
 
-    if (statistik != nullptr) statistik->schreibe(Zaehlung::csvKopf());
+    if (statistik != nullptr) statistik->schreibe(statistikKopf(false));
     bool fertig = false;
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
@@ -137,12 +186,13 @@ std::string tausender(std::uint64_t n) {
 // of the runs that ended, and the message says which are missing; every
 // other output stays as it was.
 std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sammler,
-                     Ausgaben& aus) {
+                     Ausgaben& aus, const herkunft::Herkunft& befehl) {
     const std::vector<std::uint64_t> offen = sammler.nachtragen(auftrag.laeufe);
     const std::uint64_t gehalten = o.laeufe - offen.size();
     Ausgabe& bilanz = *aus[BILANZ];
     if (!bilanz.beiseite() || gehalten == 0) return aus.verbleib();
     std::string text;
+    if (offen.size() < auftrag.laeufe) beschreiben(aus, BILANZ, befehl, Bilanz::csvKopf());
     if (auto fehler = offen.size() < auftrag.laeufe ? aus.behalten(BILANZ) : std::nullopt) {
         text = aufruf::worte(*fehler, aufruf::Stimme::Laeufer);
     } else {
@@ -161,7 +211,7 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
 // with the seed in front where asked for, and the ensemble's chart. With
 // --resume, only the runs the summary lacks.
 std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
-                               Ausgaben& aus, const Umgebung& u) {
+                               Ausgaben& aus, const Umgebung& u, const herkunft::Herkunft& befehl) {
     Ausgabe* const statistik = aus[STATISTIK];
     ScharAuftrag auftrag;
     auftrag.geladen = geladen;
@@ -181,6 +231,14 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
         const Bestand& bestand = std::get<Bestand>(gelesen);
         const Melder melde(u.fehler);
+        // The options that change results, as the table's record has them,
+        // before any run: its last row alone cannot tell a run cut short by
+        // --until from one that would have gone on.
+        auto beschrieben = herkunftPruefen(datei, befehl, melde, "this command");
+        if (auto* fehler = std::get_if<Fehler>(&beschrieben)) return std::move(*fehler);
+        if (!std::get<std::optional<herkunft::Herkunft>>(beschrieben) &&
+            (!bestand.zeilen.empty() || bestand.schnitt))
+            melde(ohneBeschreibung(datei) + " but by its last row");
         if (bestand.schnitt)
             melde(*bestand.schnitt + ": the last line is cut off; its run is made again");
         if (!bestand.zeilen.empty()) {
@@ -196,10 +254,7 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
     if (aus[DIAGRAMM] != nullptr)
         auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
 
-    if (statistik != nullptr) {
-        statistik->schreibe("seed,");
-        statistik->schreibe(Zaehlung::csvKopf());
-    }
+    if (statistik != nullptr) statistik->schreibe(statistikKopf(true));
     aus[BILANZ]->schreibe(Bilanz::csvKopf());
     Sammler sammler(statistik, *aus[BILANZ], auftrag.schar, std::move(frueher));
     std::optional<Fehler> fehler;
@@ -209,7 +264,7 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
         fehler = scharLaufen(auftrag, sammler, fortschritt);
     }
     if (fehler) {
-        const std::string bleibt = verbleib(o, auftrag, sammler, aus);
+        const std::string bleibt = verbleib(o, auftrag, sammler, aus, befehl);
         fehler->text =
             fehler->status == ABGEBROCHEN ? "interrupted; " + bleibt : fehler->text + "; " + bleibt;
         return fehler;
@@ -220,17 +275,49 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
 }
 
 // Summaries joined into one, written by the same rule as every output.
+// Summaries whose records differ in an option that changes results are
+// refused, and the joined summary gets the record they share.
 std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
-    const std::string& bilanz = o.ausgaben[BILANZ];
-    const auto ziel = Ziel::von(bilanz.empty() ? std::string("-") : bilanz);
-    if (const auto* f = std::get_if<Fehler>(&ziel)) return *f;
-    auto geoeffnet =
-        Ausgabe::oeffnen(std::get<Ziel>(ziel), u.aus, AUSGANG[BILANZ].was, AUSGANG[BILANZ].inhalt);
-    if (const auto* f = std::get_if<Fehler>(&geoeffnet)) return *f;
-    Ausgabe& aus = *std::get<std::unique_ptr<Ausgabe>>(geoeffnet);
-    if (auto f = verbinden(o.verbinden, aus)) return f;
-    if (auto f = aus.schliessen()) return f;
-    return aus.umbenennen();
+    const Melder melde(u.fehler);
+    std::optional<herkunft::Herkunft> gemeinsam;
+    std::string erste;
+    for (const std::string& datei : o.verbinden) {
+        auto gelesen =
+            gemeinsam ? herkunftPruefen(datei, *gemeinsam, melde, erste) : beschreibungLesen(datei);
+        if (auto* fehler = std::get_if<Fehler>(&gelesen)) {
+            if (gemeinsam && fehler->datei.empty()) {
+                std::string vorn = "cannot join ";
+                vorn.append(datei).append(" to ").append(erste).append(": ");
+                fehler->text.insert(0, vorn);
+            }
+            return std::move(*fehler);
+        }
+        auto& h = std::get<std::optional<herkunft::Herkunft>>(gelesen);
+        if (!h) {
+            melde(ohneBeschreibung(datei));
+        } else if (!gemeinsam) {
+            gemeinsam = std::move(h);
+            erste = datei;
+        }
+    }
+    Pfade pfade;
+    pfade[BILANZ] = o.ausgaben[BILANZ];
+    Ausgaben aus;
+    if (auto f = aus.oeffnen(pfade, true, u.aus)) return f;
+    Spanne spanne;
+    if (auto f = verbinden(o.verbinden, *aus[BILANZ], &spanne)) return f;
+    if (gemeinsam) {
+        herkunft::Herkunft h = std::move(*gemeinsam);
+        h.programm = PROGRAMM;
+        h.version = DAZODIZI_VERSION;
+        h.ersteSaat = spanne.erste;
+        h.laeufe = spanne.anzahl;
+        h.erstellt = herkunft::zeitpunkt(std::time(nullptr));
+        beschreiben(aus, BILANZ, std::move(h), Bilanz::csvKopf());
+    } else {
+        aus.unbeschrieben(BILANZ);
+    }
+    return aus.abschliessen();
 }
 
 // Every step of a run, each returning what went wrong.
@@ -255,9 +342,15 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
         melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
     }
     const RAUM* start = geladen ? &*geladen : nullptr;
+    const herkunft::Herkunft befehl = herkunft::fuer(o, saat, fingerabdruck(o.laden), PROGRAMM,
+                                                     DAZODIZI_VERSION, std::time(nullptr));
     auto fehler =
-        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u);
-    if (!fehler) return aus.abschliessen();
+        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u, befehl);
+    if (!fehler) {
+        beschreiben(aus, STATISTIK, befehl, statistikKopf(o.laeufe > 1));
+        beschreiben(aus, BILANZ, befehl, Bilanz::csvKopf());
+        return aus.abschliessen();
+    }
     if (fehler->status == ABGEBROCHEN && fehler->text.empty())
         fehler->text = "interrupted; " + aus.verbleib();
     return fehler;

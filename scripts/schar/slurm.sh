@@ -13,4 +13,4 @@ sbatch --wait --requeue --open-mode=append --array=0-$((${TASKS:-40} - 1)) \
 dazodizi-sim --seed $((SLURM_ARRAY_TASK_ID * RUNS + 1)) --runs "$RUNS" --generations "$GENERATIONS" \
     --jobs "$SLURM_CPUS_PER_TASK" --summary "laeufe-$SLURM_ARRAY_TASK_ID.csv" --resume --quiet
 TASK
-dazodizi-sim --join laeufe-*.csv >laeufe.csv
+dazodizi-sim --join laeufe-*.csv --summary laeufe.csv

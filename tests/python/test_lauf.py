@@ -1,4 +1,6 @@
 """run() and ensemble() against the runner's own files."""
+import json
+
 import pandas as pd
 import pytest
 
@@ -77,3 +79,26 @@ def test_ein_lauf_als_ensemble_ist_die_zeile_seiner_bilanz(tmp_path):
 def test_das_modul_laedt_kein_qt():
     with open("/proc/self/maps") as karte:
         assert "libQt" not in karte.read()
+
+
+@pytest.mark.parametrize(
+    "aufruf, option, kwargs",
+    [
+        (dazodizi.run, "--stats", dict(seed=5, generations=40, load="KLEINE_WELT")),
+        (dazodizi.ensemble, "--summary", dict(seed=3, runs=4, generations=60, until="cultures<=7")),
+    ],
+)
+def test_attrs_halten_den_datensatz_neben_der_tabelle_des_laeufers(
+    aufruf, option, kwargs, kleine_welt, tmp_path
+):
+    args, kwargs = optionen(kwargs, kleine_welt)
+    datei = tmp_path / "tabelle.csv"
+    sim(*args, option, datei)
+    neben = json.loads((tmp_path / "tabelle.csv-metadata.json").read_text())
+    eigen = aufruf(**kwargs).attrs["metadata"]
+    assert [s["titles"] for s in eigen["tableSchema"]["columns"]] == list(pd.read_csv(datei).columns)
+    assert eigen["dazodizi:run"].pop("program") == "dazodizi"
+    assert neben["dazodizi:run"].pop("program") == "dazodizi-sim"
+    for datensatz in (eigen, neben):
+        del datensatz["url"], datensatz["dc:created"]
+    assert eigen == neben

@@ -65,30 +65,30 @@ fall bestehend
 echo alt >f.csv && chmod 600 f.csv
 vorher=("./f.csv f 600 ")
 lauf --stats f.csv
-pruefen 0 $? f.csv
+pruefen 0 $? f.csv "./f.csv-metadata.json f $m "
 
 fall neu
 vorher=()
 lauf --stats neu.csv
-pruefen 0 $? neu.csv "./neu.csv f $m "
+pruefen 0 $? neu.csv "./neu.csv f $m " "./neu.csv-metadata.json f $m "
 
 fall link
 echo alt >f.csv && ln -s f.csv l
 vorher=("./f.csv f $m " "./l l 777 f.csv")
 lauf --stats l
-pruefen 0 $? f.csv
+pruefen 0 $? f.csv "./f.csv-metadata.json f $m "
 
 fall kette
 mkdir unten && echo alt >unten/f.csv && ln -s unten/f.csv l1 && ln -s l1 l2
 vorher=("./unten d $dm " "./unten/f.csv f $m " "./l1 l 777 unten/f.csv" "./l2 l 777 l1")
 lauf --stats l2
-pruefen 0 $? unten/f.csv
+pruefen 0 $? unten/f.csv "./unten/f.csv-metadata.json f $m "
 
 fall haengend
 ln -s ziel.csv d
 vorher=("./d l 777 ziel.csv")
 lauf --stats d
-pruefen 0 $? ziel.csv "./ziel.csv f $m "
+pruefen 0 $? ziel.csv "./ziel.csv f $m " "./ziel.csv-metadata.json f $m "
 
 fall null
 vorher=()

@@ -128,7 +128,8 @@ for signal in TERM HUP; do
     [ "$zeilen" -ge 1 ] || scheitern "SIG$signal kept no row"
     grep -q "interrupted; $ordner/fort/b.csv holds $zeilen of 40 runs; missing seeds " "$ordner/err" ||
         scheitern "SIG$signal, $zeilen rows: $(cat "$ordner/err")"
-    [ "$(ls -A "$ordner/fort")" = b.csv ] || scheitern "SIG$signal left behind: $(ls -A "$ordner/fort")"
+    [ "$(ls -A "$ordner/fort" | tr '\n' ' ')" = "b.csv b.csv-metadata.json " ] ||
+        scheitern "SIG$signal left behind: $(ls -A "$ordner/fort")"
     [ -z "$(pgrep -P "$pid")" ] || scheitern "SIG$signal left workers running"
 done
 "$sim" "${schar[@]}" --summary "$ordner/fort/b.csv" --resume 2>"$ordner/err" || scheitern "--resume: $(cat "$ordner/err")"

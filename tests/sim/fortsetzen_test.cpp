@@ -76,7 +76,8 @@ protected:
                                " of 7 runs; missing seeds "),
                   std::string::npos)
             << meldung;
-        EXPECT_EQ(dateien(), (std::vector<std::string>{"b.csv", "ganz.csv"}));
+        EXPECT_EQ(dateien(), (std::vector<std::string>{"b.csv", "b.csv-metadata.json", "ganz.csv",
+                                                       "ganz.csv-metadata.json"}));
     }
 };
 
@@ -105,7 +106,8 @@ TEST_P(Fortsetzen, AnInterruptedEnsembleKeepsItsRunsAndResumeCompletesIt) {
 
     EXPECT_EQ(starte(weiter), 0) << meldung;
     EXPECT_EQ(lies(ordner / "b.csv"), ganz);
-    EXPECT_EQ(dateien(), (std::vector<std::string>{"b.csv", "ganz.csv"}));
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"b.csv", "b.csv-metadata.json", "ganz.csv",
+                                                   "ganz.csv-metadata.json"}));
     // A complete summary is checked and written again as it is.
     EXPECT_EQ(starte(weiter), 0) << meldung;
     EXPECT_EQ(lies(ordner / "b.csv"), ganz);
@@ -167,7 +169,7 @@ TEST_P(ResumeRefuses, NamingWhatIsWrong) {
     EXPECT_EQ(starte(args), 2) << meldung;
     EXPECT_NE(meldung.find(f.meldung), std::string::npos) << meldung;
     EXPECT_EQ(lies(ordner / "b.csv"), inhalt);
-    EXPECT_EQ(dateien(), (std::vector<std::string>{"b.csv", "ganz.csv"}));
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"b.csv", "ganz.csv", "ganz.csv-metadata.json"}));
 }
 
 const std::string KOPF = Bilanz::csvKopf();

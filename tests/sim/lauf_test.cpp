@@ -506,7 +506,7 @@ TEST_F(Lauf, AnImageOnStandardOutputButNotOnATerminal) {
     }
     std::fclose(terminal);
     ::close(haupt);
-    EXPECT_EQ(dateien(), std::vector<std::string>{"s.csv"});
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"s.csv", "s.csv-metadata.json"}));
 }
 
 TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {

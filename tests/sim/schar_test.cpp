@@ -292,14 +292,16 @@ TEST_P(ScharAusgang, StandardOutputHoldsTheSummaryUnlessAnotherFileDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Schar, ScharAusgang,
-    ::testing::Values(Ausgang{"NoOutputOption", {}, "summary", {}},
-                      Ausgang{"SummaryToAFile", {"--summary", "@b.csv"}, "", {"b.csv"}},
-                      Ausgang{"CountsToAFile", {"--stats", "@s.csv"}, "summary", {"s.csv"}},
-                      Ausgang{"CountsToStandardOutput",
-                              {"--stats", "-", "--summary", "@b.csv"},
-                              "counts",
-                              {"b.csv"}},
-                      Ausgang{"ChartOnly", {"--plot", "@p.png"}, "summary", {"p.png"}}),
+    ::testing::Values(
+        Ausgang{"NoOutputOption", {}, "summary", {}},
+        Ausgang{"SummaryToAFile", {"--summary", "@b.csv"}, "", {"b.csv", "b.csv-metadata.json"}},
+        Ausgang{
+            "CountsToAFile", {"--stats", "@s.csv"}, "summary", {"s.csv", "s.csv-metadata.json"}},
+        Ausgang{"CountsToStandardOutput",
+                {"--stats", "-", "--summary", "@b.csv"},
+                "counts",
+                {"b.csv", "b.csv-metadata.json"}},
+        Ausgang{"ChartOnly", {"--plot", "@p.png"}, "summary", {"p.png"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
