@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dezezorizari/dezezorizari.h"
+
 struct Halt {
     enum class Art : std::uint8_t { Keine, EineKultur, HoechstensKulturen, Niemand, Generation };
     // Each as the Verlauf window offers it, UTF-8, in the order of Art.
     static constexpr std::array<const char*, 5> NAMEN = {"keine", "nur eine Kultur übrig",
                                                          "höchstens K Kulturen",
                                                          "niemand mehr am Leben", "Generation G"};
-    // The most cultures a stop condition of the runner's takes: --until cultures<=8.
-    static constexpr unsigned MEHR_KULTUREN_NICHT = 8;
+    // The most cultures K takes, fewer than all, as the runner's cultures<=K.
+    static constexpr unsigned MEHR_KULTUREN_NICHT = dezezorizari::KULTUREN - 1;
 
     Art art = Art::Keine;
     unsigned kulturen = 1;        // K, for HoechstensKulturen
