@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -99,7 +100,9 @@ void BM_SchnellstesTempo(benchmark::State& state) {
     g.fenster.actVerlauf->trigger();
     if (!QTest::qWaitForWindowExposed(&g.fenster.verlaufsfenster()))
         state.SkipWithError("Verlauf window not exposed");
-    g.fenster.tempo().setzen(Tempo::TEMPI.size() - 1);
+    // "so schnell wie möglich", every generation drawn.
+    g.fenster.tempo().setzen(static_cast<std::size_t>(
+        std::find(Tempo::TEMPI.begin(), Tempo::TEMPI.end(), 0) - Tempo::TEMPI.begin()));
     std::uint64_t generationen = 0;
     for (auto _ : state) {
         const std::uint64_t vorher = g.fenster.generation();
