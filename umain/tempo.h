@@ -17,6 +17,14 @@ class QAction;
 class QWidget;
 class Timer;
 
+// The timer's intervals of a table of steps.
+template <class Stufe, std::size_t N>
+constexpr std::array<int, N> intervalle(const std::array<Stufe, N>& stufen) {
+    std::array<int, N> ms{};
+    for (std::size_t i = 0; i < N; ++i) ms[i] = stufen[i].ms;
+    return ms;
+}
+
 class Tempo {
 public:
     // The pace at start and on Ctrl+0: 25 generations a second.
@@ -49,11 +57,7 @@ public:
                                                       {BILD_MS, 10000},
                                                       {BILD_MS, SO_VIELE_WIE_PASSEN}}};
     // The intervals alone.
-    static constexpr std::array<int, STUFEN.size()> TEMPI = [] {
-        std::array<int, STUFEN.size()> t{};
-        for (std::size_t i = 0; i < t.size(); ++i) t[i] = STUFEN[i].ms;
-        return t;
-    }();
+    static constexpr std::array<int, STUFEN.size()> TEMPI = intervalle(STUFEN);
     static constexpr std::size_t ANFANG =
         static_cast<std::size_t>(std::find(TEMPI.begin(), TEMPI.end(), ANFANG_MS) - TEMPI.begin());
     static_assert(ANFANG < TEMPI.size());

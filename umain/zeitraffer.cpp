@@ -36,11 +36,12 @@ bool Zeitraffer::rechnen(std::uint32_t jeBild) {
     // Another source than the standard one cannot be copied: the frame draws
     // from it and must complete in this slice.
     const bool ganz = !quelle_ && jeBild != Tempo::SO_VIELE_WIE_PASSEN;
-    Zufallsquelle& q = quelle_ ? static_cast<Zufallsquelle&>(*quelle_) : *f_.zufall;
+    Zufallsquelle* q = f_.zufall.get();
+    if (quelle_) q = &*quelle_;
     EBENEN_BETRETEN(welt_);
     bool fertig = false;
     do {
-        EBENEN_GENERATION(q);
+        EBENEN_GENERATION(*q);
         bestaende_.push_back(EBENEN_GEZAEHLT());
         fertig = bestaende_.size() == jeBild ||
                  halt_.gilt(generation_ + bestaende_.size(), KULTUREN_IM(bestaende_.back()));

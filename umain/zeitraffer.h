@@ -26,7 +26,7 @@ public:
         std::unique_ptr<dezezorizari::Zufallsquelle>& zufall;
         const Halt& halt;
     };
-    explicit Zeitraffer(Fenster fenster) : f_(fenster) {}
+    explicit Zeitraffer(const Fenster& fenster) : f_(fenster) {}
 
     // The time a slice computes for; a slice computes one generation at
     // least. A frame of as many as fit is one slice.
