@@ -1,6 +1,6 @@
 // Program entry: the application and its one window. --load starts the
-// window from a world file and --seed fixes its random draws, both as the
-// runner takes them; --help and --version answer as desktop programs do, and
+// window from a world file, --seed fixes its random draws and --until stops
+// its timer, all as the runner takes them; --help and --version answer as desktop programs do, and
 // any other argument is named once and passed over. Qt's own options
 // (-platform and the like) are taken by QApplication.
 #include <QApplication>
@@ -14,6 +14,7 @@
 
 #include "aufruf/status.h"
 #include "aufruf/zahl.h"
+#include "auftrag/auftrag.h"
 #include "dateien/weltdatei.h"
 #include "umain/meldungen.h"
 #include "umain/umain.h"
@@ -41,11 +42,19 @@ struct Optionen {
                        "dazodizi-sim --seed N.")
             .arg(aufruf::GROESSTE_ZAHL),
         QStringLiteral("N")};
+    QCommandLineOption bis{
+        QStringLiteral("until"),
+        QStringLiteral("Hält den Zeitgeber bei der ersten Generation an, in der BEDINGUNG gilt, "
+                       "wie dazodizi-sim --until: cultures<=K (höchstens K Kulturen, K von 0 bis "
+                       "%1), single-culture (nur eine Kultur übrig) oder empty (niemand mehr am "
+                       "Leben).")
+            .arg(Halt::MEHR_KULTUREN_NICHT),
+        QStringLiteral("BEDINGUNG")};
 
     void erklaeren(QCommandLineParser& parser) const {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QString::fromUtf8(BESCHREIBUNG));
-        parser.addOptions({hilfe, version, laden, saat});
+        parser.addOptions({hilfe, version, laden, saat, bis});
     }
 };
 
@@ -77,7 +86,7 @@ std::variant<Anfang, Antwort, aufruf::Fehler> befehlszeile(int argc, char** argv
         return Antwort{text.toLocal8Bit().toStdString()};
     }
     if (parser.isSet(o.version)) return Antwort{"dazodizi " DAZODIZI_VERSION "\n"};
-    for (const QCommandLineOption* option : {&o.laden, &o.saat}) {
+    for (const QCommandLineOption* option : {&o.laden, &o.saat, &o.bis}) {
         const QStringList werte = parser.values(*option);
         const std::string name = "--" + option->names().constLast().toStdString();
         if (werte.size() > 1) return falsch(name + " is given more than once");
@@ -91,6 +100,11 @@ std::variant<Anfang, Antwort, aufruf::Fehler> befehlszeile(int argc, char** argv
         anfang.saat = aufruf::ganzeZahl(text);
         if (!anfang.saat)
             return falsch("--seed " + aufruf::keineGanzeZahl(text, 0, aufruf::GROESSTE_ZAHL));
+    }
+    if (parser.isSet(o.bis)) {
+        auto bedingung = auftrag::bedingung(parser.value(o.bis).toStdString());
+        if (auto* fehler = std::get_if<aufruf::Fehler>(&bedingung)) return std::move(*fehler);
+        anfang.halt = Halt::bis(std::get<unsigned>(bedingung));
     }
     if (parser.isSet(o.laden)) {
         auto gelesen = weltdatei::laden(parser.value(o.laden).toStdString());

@@ -1,13 +1,19 @@
 // One whole tick as the timer runs it: the sweep with the culture texts and
 // the census, the copy, both synchronous repaints and the course recorded,
 // on a shown window under the offscreen platform, from a world that has
-// settled in; and the same with the Verlauf window open, and the fastest pace.
+// settled in; and the same with the Verlauf window open, the fastest pace,
+// each step of frames of many generations, and the memory a minute at the
+// highest step takes. Under Xvfb (QT_QPA_PLATFORM=xcb) the figures are those
+// of a real screen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "umain/umain.h"
 
@@ -94,7 +100,9 @@ void BM_SchnellstesTempo(benchmark::State& state) {
     g.fenster.actVerlauf->trigger();
     if (!QTest::qWaitForWindowExposed(&g.fenster.verlaufsfenster()))
         state.SkipWithError("Verlauf window not exposed");
-    g.fenster.tempo().setzen(Tempo::TEMPI.size() - 1);
+    // "so schnell wie möglich", every generation drawn.
+    g.fenster.tempo().setzen(static_cast<std::size_t>(
+        std::find(Tempo::TEMPI.begin(), Tempo::TEMPI.end(), 0) - Tempo::TEMPI.begin()));
     std::uint64_t generationen = 0;
     for (auto _ : state) {
         const std::uint64_t vorher = g.fenster.generation();
@@ -107,6 +115,78 @@ void BM_SchnellstesTempo(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(generationen), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SchnellstesTempo)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Generations a second shown at each step of frames (the generations a
+// frame, 0 for as many as fit), the timer running with both windows shown.
+void BM_Bildstufe(benchmark::State& state) {
+    GezeigtesFenster g(state);
+    g.fenster.actVerlauf->trigger();
+    if (!QTest::qWaitForWindowExposed(&g.fenster.verlaufsfenster()))
+        state.SkipWithError("Verlauf window not exposed");
+    std::size_t stufe = Tempo::STUFEN.size() - 1;
+    while (Tempo::STUFEN[stufe].jeBild != static_cast<std::uint32_t>(state.range(0))) --stufe;
+    g.fenster.tempo().setzen(stufe);
+    std::uint64_t generationen = 0;
+    for (auto _ : state) {
+        const std::uint64_t vorher = g.fenster.generation();
+        g.fenster.tmrAnimation->setEnabled(true);
+        QTest::qWait(1000);
+        g.fenster.tmrAnimation->setEnabled(false);
+        generationen += g.fenster.generation() - vorher;
+    }
+    state.counters["generationen"] =
+        benchmark::Counter(static_cast<double>(generationen), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Bildstufe)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(Tempo::SO_VIELE_WIE_PASSEN)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The resident memory of the process, in bytes.
+double resident() {
+    long seiten = 0, gesamt = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    if (std::fscanf(f, "%ld %ld", &gesamt, &seiten) != 2) seiten = 0;
+    std::fclose(f);
+    return static_cast<double>(seiten) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// What a run at the highest step adds to the memory in BENCH_SPEICHER_S
+// seconds (60 unless told), scaled to a minute: the resident memory, the
+// course the window records and the undo history of frames.
+void BM_SpeicherHoechsteStufe(benchmark::State& state) {
+    GezeigtesFenster g(state);
+    g.fenster.actVerlauf->trigger();
+    if (!QTest::qWaitForWindowExposed(&g.fenster.verlaufsfenster()))
+        state.SkipWithError("Verlauf window not exposed");
+    g.fenster.tempo().setzen(Tempo::STUFEN.size() - 1);
+    const char* text = std::getenv("BENCH_SPEICHER_S");
+    const int sekunden = text != nullptr ? std::atoi(text) : 60;
+    for (auto _ : state) {
+        const double vorher = resident();
+        const auto verlauf = [&g] {
+            return static_cast<double>(g.fenster.aufzeichnung().mitschrift.bytes());
+        };
+        const double verlaufVorher = verlauf();
+        const std::uint64_t ab = g.fenster.generation();
+        g.fenster.tmrAnimation->setEnabled(true);
+        QTest::qWait(sekunden * 1000);
+        g.fenster.tmrAnimation->setEnabled(false);
+        const double je = 60.0 / sekunden;
+        state.counters["generationen_je_s"] =
+            static_cast<double>(g.fenster.generation() - ab) / sekunden;
+        state.counters["MB_je_min"] = (resident() - vorher) * je / 1e6;
+        state.counters["verlauf_MB_je_min"] = (verlauf() - verlaufVorher) * je / 1e6;
+        state.counters["geschichte_MB"] = static_cast<double>(g.fenster.geschichte().bytes()) / 1e6;
+    }
+}
+BENCHMARK(BM_SpeicherHoechsteStufe)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Both synchronous repaints alone, with nothing changed since the last one.
 void BM_RepaintUnchanged(benchmark::State& state) {

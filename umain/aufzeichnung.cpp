@@ -12,6 +12,12 @@ void Aufzeichnung::weiter(std::uint64_t generation, const dezezorizari::BESTAND&
     melden();
 }
 
+void Aufzeichnung::bild(std::uint64_t erste, const std::vector<dezezorizari::BESTAND>& bestaende) {
+    for (std::size_t i = 0; i < bestaende.size(); ++i)
+        mitschrift.hinzu(erste + i, sim::Zaehlung::aus(bestaende[i]));
+    melden();
+}
+
 void Aufzeichnung::gezeichnet(const dezezorizari::RAUM& welt) {
     mitschrift.ersetzen(sim::Zaehlung::von(welt));
     melden();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "dezezorizari/bestand.h"
 #include "dezezorizari/dezezorizari.h"
@@ -20,6 +21,9 @@ public:
     void beginnen(std::uint64_t generation, const dezezorizari::RAUM& welt);
     // The next generation shown, from the census the sweep took of it.
     void weiter(std::uint64_t generation, const dezezorizari::BESTAND& gezaehlt);
+    // A frame of generations shown at once, from `erste` on, each from its
+    // census: the course takes every one, and is told once.
+    void bild(std::uint64_t erste, const std::vector<dezezorizari::BESTAND>& bestaende);
     // The generation shown changed by hand.
     void gezeichnet(const dezezorizari::RAUM& welt);
     void melden() const {

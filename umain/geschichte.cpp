@@ -25,6 +25,9 @@ public:
             std::uint64_t generation, std::unique_ptr<Texte> texte)
         : geschichte_(geschichte), welt(welt), quelle(quelle), generation(generation),
           texte(std::move(texte)) {}
+    ~Schritt() override { geschichte_.bilder_.erase(this); }
+    Schritt(const Schritt&) = delete;
+    Schritt& operator=(const Schritt&) = delete;
     void undo() override { geschichte_.tauschen(*this); }
     // The first redo is the push: the step has been taken already.
     void redo() override {
@@ -154,12 +157,30 @@ void Geschichte::tauschen(Schritt& s) {
     s.texte = std::move(texte);
     Mitschrift& mitschrift = f_.aufzeichnung.mitschrift;
     switch (s.art) {
-    case Art::Generation:
-        if (f_.generation < s.generation)
+    case Art::Generation: {
+        const bool zurueck = f_.generation < s.generation;
+        const std::uint64_t k =
+            zurueck ? s.generation - f_.generation : f_.generation - s.generation;
+        if (k == 1 && zurueck) {
             mitschrift.zurueck();
-        else
+        } else if (k == 1) {
             mitschrift.hinzu(f_.generation, sim::Zaehlung::von(A));
+        } else if (zurueck) {
+            // A frame: its generations' counts are kept for the way forward.
+            std::vector<sim::Zaehlung>& zaehlungen = bilder_[&s];
+            zaehlungen.clear();
+            for (std::uint64_t i = 0; i < k; ++i) {
+                zaehlungen.push_back(mitschrift.zaehlung());
+                mitschrift.zurueck();
+            }
+        } else if (const auto bild = bilder_.find(&s); bild != bilder_.end()) {
+            const std::vector<sim::Zaehlung>& zaehlungen = bild->second;
+            for (std::size_t i = zaehlungen.size(); i-- > 0;)
+                mitschrift.hinzu(f_.generation - i, zaehlungen[i]);
+            bilder_.erase(bild);
+        }
         break;
+    }
     case Art::Strich:
         mitschrift.ersetzen(sim::Zaehlung::von(A));
         break;
@@ -178,5 +199,7 @@ std::size_t Geschichte::bytes() const {
         bytes += sizeof(Schritt) + (s.texte ? sizeof(Schritt::Texte) : 0) +
                  (s.mitschrift ? s.mitschrift->bytes() : 0);
     }
+    for (const auto& [schritt, zaehlungen] : bilder_)
+        bytes += zaehlungen.capacity() * sizeof(sim::Zaehlung);
     return bytes;
 }

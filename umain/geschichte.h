@@ -1,8 +1,7 @@
 // The steps back and forward again on Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y, and
-// in both grids' menu: each generation, stroke, "Zufall" and opened file is
-// one, the last SCHRITTE of them kept. A step back restores everything of
-// then: the world, the random source's state, the culture texts, the
-// generation and the course.
+// in both grids' menu: each generation, frame of generations, stroke,
+// "Zufall" and opened file is one, the last SCHRITTE of them kept. A step back restores everything
+// of then: the world, the random source's state, the culture texts, the generation and the course.
 #pragma once
 
 #include <QUndoStack>
@@ -13,9 +12,12 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "dezezorizari/dezezorizari.h"
 #include "dezezorizari/zufallsquelle.h"
+#include "zaehlen/zaehlung.h"
 
 class Aufzeichnung;
 class Mitschrift;
@@ -60,7 +62,8 @@ public:
     std::size_t bytes() const;
 
     // What a step changed, for what the course does on the way back.
-    enum class Art { Generation, Strich, Neu }; // Neu: "Zufall" or an opened file
+    // Generation: one or a frame of many; Neu: "Zufall" or an opened file.
+    enum class Art { Generation, Strich, Neu };
     // The state before a step, taken where the history can keep it: with the
     // standard source, whose engine can be copied. A stroke under way ends first.
     void anlegen();
@@ -77,6 +80,9 @@ private:
     void tauschen(Schritt& s);
 
     Fenster f_;
+    // The counts of the generations of each frame undone, last first, for
+    // its redo; kept only while it is undone, and dropped with its step.
+    std::unordered_map<const Schritt*, std::vector<sim::Zaehlung>> bilder_;
     QUndoStack schritte_;
     std::unique_ptr<Schritt> offen_; // the step under way: its state before
 };

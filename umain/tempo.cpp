@@ -8,7 +8,9 @@
 #include "widgets/bausteine.h"
 
 QString Tempo::text(std::size_t stufe) {
-    const int ms = TEMPI.at(stufe);
+    const auto [ms, jeBild] = STUFEN.at(stufe);
+    if (jeBild == SO_VIELE_WIE_PASSEN) return QStringLiteral("so viele je Bild wie möglich");
+    if (jeBild > 1) return QStringLiteral("jede %1. Generation").arg(jeBild);
     if (ms == 0) return QStringLiteral("so schnell wie möglich");
     if (ms == 1000) return QStringLiteral("1 Generation/s");
     return QStringLiteral("%1 Generationen/s").arg(1000 / ms);

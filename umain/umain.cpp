@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
+#include <QTimer>
 #include <QTranslator>
 
 #include <utility>
@@ -59,7 +60,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmMain>()), saat_(anfang.saat.value_or(saatAusDerUhr())),
-      anfangsWelt_(anfang.welt) {
+      anfangsWelt_(anfang.welt), halt_(anfang.halt) {
     frmMain = this;
     kulturText.fill(-1);
     zellHandlerAnbieten<TfrmMain, &TfrmMain::SpielfeldDrawCell>(this, "SpielfeldDrawCell");
@@ -83,8 +84,14 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
 
     tmrAnimation = new Timer(this);
     tmrAnimation->setInterval(Tempo::ANFANG_MS);
-    connect(tmrAnimation, &Timer::timeout, this, &TfrmMain::Auswerten);
+    connect(tmrAnimation, &Timer::timeout, this, &TfrmMain::takt);
     tmrAnimation->setEnabled(true);
+    scheibe_ = new QTimer(this);
+    scheibe_->setSingleShot(true);
+    scheibe_->setInterval(0);
+    connect(scheibe_, &QTimer::timeout, this, [this] {
+        if (tmrAnimation->enabled() && tempo_->jeBild() != 1) Bild();
+    });
 
     // Made in the order of the grids' menu.
     dateien_ = std::make_unique<Dateiaktionen>(Dateiaktionen::Fenster{
@@ -118,8 +125,11 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     aufzeichnung_.geaendert = [this] {
         if (verlauf_ != nullptr) verlauf_->zeigen();
     };
+    zeitraffer_ = std::make_unique<Zeitraffer>(Zeitraffer::Fenster{generation_, zufall_, halt_});
 
     FormCreate();
+    // A condition that holds at generation 0 stops the run there, as in the runner.
+    haltPruefen(ZAEHLEN(A));
 }
 
 TfrmMain::~TfrmMain() {
@@ -166,6 +176,55 @@ void TfrmMain::Auswerten() {
     Kulturmonitor->repaintCells();
     aufzeichnung_.weiter(generation_, gezaehlt);
     geschichte_->merken(Geschichte::Art::Generation);
+    haltPruefen(gezaehlt);
+}
+
+void TfrmMain::takt() {
+    if (tempo_->jeBild() == 1)
+        Auswerten();
+    else if (!scheibe_->isActive()) // else the next slice is coming
+        Bild();
+}
+
+// The frame is computed beside the window; complete, it takes the window
+// where its ticks would have: the world, the source, the generation, the
+// culture texts, the census and the course of every generation in it.
+void TfrmMain::Bild() {
+    if (XA == nullptr) return; // closed: the rings are gone
+    if (!zeitraffer_->rechnen(tempo_->jeBild())) {
+        scheibe_->start();
+        return;
+    }
+    geschichte_->anlegen();
+    zeitraffer_->uebergeben();
+    A = zeitraffer_->welt();
+    B = A;
+    const std::vector<BESTAND>& bestaende = zeitraffer_->bestaende();
+    const std::uint64_t erste = generation_ + 1;
+    generation_ += bestaende.size();
+    texteNachziehen();
+    gezaehlt = bestaende.back();
+    Spielfeld->repaintCells();
+    Kulturmonitor->repaintCells();
+    aufzeichnung_.bild(erste, bestaende);
+    geschichte_->merken(Geschichte::Art::Generation);
+    haltPruefen(gezaehlt);
+}
+
+void TfrmMain::texteNachziehen() {
+    for (int y = 0; y < ZEILEN; ++y)
+        for (int x = 0; x < SPALTEN; ++x) {
+            int& text =
+                kulturText[static_cast<std::size_t>(y) * SPALTEN + static_cast<std::size_t>(x)];
+            const std::uint8_t kultur = A(x + 1, y + 1).KULTUR;
+            if (text == kultur) continue;
+            text = kultur;
+            Kulturmonitor->setCell(x, y, ::kulturText(kultur));
+        }
+}
+
+void TfrmMain::haltPruefen(const BESTAND& bestand) {
+    if (tmrAnimation->enabled() && halt_.gilt(generation_, KULTUREN_IM(bestand))) btnStoppClick();
 }
 
 void TfrmMain::btnStartClick() {
@@ -176,6 +235,8 @@ void TfrmMain::btnStartClick() {
 // the first tick and throw away a population thrown since the last tick.
 void TfrmMain::btnStoppClick() {
     tmrAnimation->setEnabled(false);
+    scheibe_->stop();
+    zeitraffer_->verwerfen(); // the frame under way: the world stays as shown
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
 }
@@ -248,7 +309,8 @@ bool qtAufDeutsch() {
 
 Verlaufsfenster& TfrmMain::verlaufsfenster() {
     if (verlauf_ == nullptr) {
-        verlauf_ = new Verlaufsfenster(*this, saat_, aufzeichnung_.mitschrift, *stift_, *tempo_);
+        verlauf_ =
+            new Verlaufsfenster(*this, saat_, aufzeichnung_.mitschrift, *stift_, *tempo_, halt_);
         connect(verlauf_, &Verlaufsfenster::geschlossen, this,
                 [this] { actVerlauf->setChecked(false); });
         verlauf_->addActions({actVerlauf, tempo_->actSchneller, tempo_->actLangsamer,

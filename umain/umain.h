@@ -20,22 +20,27 @@
 #include "umain/aufzeichnung.h"
 #include "umain/dateiaktionen.h"
 #include "umain/geschichte.h"
+#include "umain/halt.h"
 #include "umain/stift.h"
 #include "umain/tempo.h"
 #include "umain/verlaufsfenster.h"
+#include "umain/zeitraffer.h"
 #include "widgets/bausteine.h"
 #include "widgets/gitter.h"
 
 class QAction;
+class QTimer;
 namespace Ui {
 class TfrmMain;
 }
 
 // How the window starts: the seed its draws come from (the clock's when not
-// given) and the world of generation 0 (a random population when not given).
+// given), the world of generation 0 (a random population when not given)
+// and where the timer stops by itself.
 struct Anfang {
     std::optional<std::uint64_t> saat;
     std::optional<dezezorizari::RAUM> welt;
+    Halt halt{};
 };
 
 class TfrmMain : public QWidget {
@@ -81,12 +86,20 @@ public:
     Tempo& tempo() { return *tempo_; }
     Stift& stift() { return *stift_; }
     Geschichte& geschichte() { return *geschichte_; }
+    // Where the timer stops by itself: at the first generation it reaches
+    // at which this holds, also inside a frame. Set in the Verlauf window.
+    Halt& halt() { return halt_; }
+    // The frames of many generations at the paces past "so schnell wie möglich".
+    Zeitraffer& zeitraffer() { return *zeitraffer_; }
     // The Verlauf window on Ctrl+G and in both grids' menu; made when first shown.
     QAction* actVerlauf = nullptr;
     Verlaufsfenster& verlaufsfenster();
 
 public slots:
     void Auswerten();
+    // What a tick does at a pace of many generations a frame: a slice of the
+    // frame, and the frame shown once complete, as one step.
+    void Bild();
     void btnStoppClick();
     void btnStartClick();
     void btnZufallClick();
@@ -101,6 +114,13 @@ protected:
 
 private:
     void verlaufUmschalten(bool an);
+    // The timer's tick: a generation, or a frame of many, as the pace says.
+    void takt();
+    // The culture texts of the world A, as its last sweep wrote them.
+    void texteNachziehen();
+    // Stops the timer where the generation shown, whose census is `bestand`,
+    // meets the stop condition.
+    void haltPruefen(const dezezorizari::BESTAND& bestand);
     // Both grids repainted from A at once.
     void neuZeichnen();
     // A world opened from a file becomes the generation shown.
@@ -116,6 +136,9 @@ private:
     std::unique_ptr<Tempo> tempo_;
     std::unique_ptr<Geschichte> geschichte_;
     std::unique_ptr<Stift> stift_;
+    Halt halt_;
+    std::unique_ptr<Zeitraffer> zeitraffer_;
+    QTimer* scheibe_ = nullptr;          // the next slice of a frame, once the events are handled
     Verlaufsfenster* verlauf_ = nullptr; // a child window of ours
 };
 

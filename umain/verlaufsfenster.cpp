@@ -18,10 +18,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 #include "bilder/farben.h"
 #include "bilder/verlaufsbild.h"
 #include "umain/ablage.h"
+#include "umain/halt.h"
 #include "umain/stift.h"
 #include "umain/tempo.h"
 
@@ -170,7 +172,7 @@ void Verlaufsdiagramm::resizeEvent(QResizeEvent*) {
 }
 
 Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift,
-                                 Stift& stift, Tempo& takt)
+                                 Stift& stift, Tempo& takt, Halt& halt)
     : QWidget(&haupt, Qt::Window), saat_(saat), mitschrift_(mitschrift) {
     setWindowTitle(QStringLiteral("Dazodizi – Verlauf"));
     tafel = new Zahlentafel(this);
@@ -182,8 +184,11 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     tempo->setPageStep(1);
     tempo->setTickPosition(QSlider::TicksBelow);
     tempoAnzeige = new QLabel(this);
-    tempoAnzeige->setMinimumWidth(
-        QFontMetrics(font()).horizontalAdvance(Tempo::text(Tempo::TEMPI.size() - 1)) + RAND);
+    int tempoBreite = 0;
+    for (std::size_t stufe = 0; stufe < Tempo::STUFEN.size(); ++stufe)
+        tempoBreite =
+            std::max(tempoBreite, QFontMetrics(font()).horizontalAdvance(Tempo::text(stufe)));
+    tempoAnzeige->setMinimumWidth(tempoBreite + RAND);
     auto* tempoName = new QLabel(QStringLiteral("&Tempo"), this);
     tempoName->setBuddy(tempo);
 
@@ -202,6 +207,41 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     auto* alles = new QVBoxLayout(this);
     alles->addLayout(oben, 1);
     alles->addLayout(unten);
+
+    anhalten = new QComboBox(this);
+    for (const char* name : Halt::NAMEN) anhalten->addItem(QString::fromUtf8(name));
+    anhaltenKulturen = new QSpinBox(this);
+    anhaltenKulturen->setRange(0, static_cast<int>(Halt::MEHR_KULTUREN_NICHT));
+    anhaltenGeneration = new QSpinBox(this);
+    anhaltenGeneration->setRange(0, INT_MAX);
+    auto* anhaltenName = new QLabel(QStringLiteral("&Anhalten bei"), this);
+    anhaltenName->setBuddy(anhalten);
+    auto* anhaltenZeile = new QHBoxLayout;
+    anhaltenZeile->addWidget(anhaltenName);
+    anhaltenZeile->addWidget(anhalten);
+    anhaltenZeile->addWidget(anhaltenKulturen);
+    anhaltenZeile->addWidget(anhaltenGeneration);
+    anhaltenZeile->addStretch();
+    alles->addLayout(anhaltenZeile);
+    // K and G where the condition takes them.
+    const auto haltZeigen = [this, &halt] {
+        const QSignalBlocker a(anhalten), k(anhaltenKulturen), g(anhaltenGeneration);
+        anhalten->setCurrentIndex(static_cast<int>(halt.art));
+        anhaltenKulturen->setValue(static_cast<int>(halt.kulturen));
+        anhaltenGeneration->setValue(
+            static_cast<int>(std::min<std::uint64_t>(halt.generation, INT_MAX)));
+        anhaltenKulturen->setEnabled(halt.art == Halt::Art::HoechstensKulturen);
+        anhaltenGeneration->setEnabled(halt.art == Halt::Art::Generation);
+    };
+    haltZeigen();
+    connect(anhalten, &QComboBox::currentIndexChanged, this, [&halt, haltZeigen](int i) {
+        halt.art = static_cast<Halt::Art>(i);
+        haltZeigen();
+    });
+    connect(anhaltenKulturen, &QSpinBox::valueChanged, this,
+            [&halt](int k) { halt.kulturen = static_cast<unsigned>(k); });
+    connect(anhaltenGeneration, &QSpinBox::valueChanged, this,
+            [&halt](int g) { halt.generation = static_cast<std::uint64_t>(g); });
 
     stiftArt = new QComboBox(this);
     for (const sim::Stufenfeld& feld : sim::STUFENFELDER)

@@ -28,6 +28,7 @@ class QSlider;
 class QSpinBox;
 class Stift;
 class Tempo;
+struct Halt;
 
 // The counts of the generation shown, each beside its colour.
 class Zahlentafel : public QWidget {
@@ -89,9 +90,9 @@ class Verlaufsfenster : public QWidget {
 
 public:
     // A window of `haupt`'s, showing `mitschrift` with the seed `saat`, and
-    // setting `stift` and the pace `takt`.
+    // setting `stift`, the pace `takt` and the stop condition `halt`.
     Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift, Stift& stift,
-                    Tempo& takt);
+                    Tempo& takt, Halt& halt);
     // Where the window first opens: right of `haupt` where the screen has
     // room for it, else left of it, else as far right as it fits.
     static QPoint daneben(const QWidget& haupt, QSize groesse);
@@ -100,6 +101,10 @@ public:
     Verlaufsdiagramm* diagramm = nullptr;
     QSlider* tempo = nullptr;
     QLabel* tempoAnzeige = nullptr;
+    // "Anhalten bei": the condition, and its K and G.
+    QComboBox* anhalten = nullptr;
+    QSpinBox* anhaltenKulturen = nullptr;
+    QSpinBox* anhaltenGeneration = nullptr;
     // What the pen puts, and the button that turns it on.
     QComboBox* stiftArt = nullptr;
     QSpinBox* stiftKultur = nullptr;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's answers to its command line: help and version without a
-# display, no display, a bad seed or world file refused before any window,
-# and an argument it passes over.
+# display, no display, a bad seed, world file or stop condition refused
+# before any window, and an argument it passes over.
 set -uo pipefail
 programm=$1
 fehler=0
@@ -54,6 +54,8 @@ fall "not '18446744073709551616'" --seed 18446744073709551616
 fall "dazodizi: --seed is given more than once" --seed 1 --seed 2
 fall "dazodizi: --seed needs a value" --seed
 fall "dazodizi: --load needs a value" --load=
+fall "dazodizi: --until: takes cultures<=K with K from 0 to 8, single-culture or empty, not 'cultures<=9'" --until 'cultures<=9'
+fall "dazodizi: --until is given more than once" --until empty --until empty
 
 # The seed used is named; any other argument is named on one line and the
 # window starts all the same: it is closed from outside once its messages are
@@ -85,6 +87,12 @@ fi
 if [ "$(grep -c '^dazodizi:' "$meldungen")" -ne 2 ] || ! grep -qx "dazodizi: seed 5" "$meldungen" ||
     ! grep -qx "dazodizi: das Programm übergeht: --tempo 3" "$meldungen"; then
     echo "FAIL: with an argument the program said: $(cat "$meldungen")"
+    fehler=1
+fi
+# A stop condition is the program's own, not passed over.
+if ! starten_und_schliessen "dazodizi: seed 6" --seed 6 --until single-culture ||
+    [ "$(grep -c '^dazodizi:' "$meldungen")" -ne 1 ]; then
+    echo "FAIL: with --until the program said: $(cat "$meldungen")"
     fehler=1
 fi
 starten_und_schliessen "dazodizi: seed [0-9]*" ||

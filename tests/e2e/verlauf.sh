@@ -29,7 +29,7 @@ verlauf=$(warten 'Dazodizi – Verlauf')
 # Shot once painted and once the course has grown.
 "$fensterfoto" --verlauf "$verlauf" "$ausgabe/verlauf-erstes.png" "$ausgabe/verlauf-zweites.png"
 xdotool windowfocus --sync "$haupt"
-for _ in $(seq 6); do xdotool key --clearmodifiers ctrl+plus; done # one more than the range
+for _ in $(seq 11); do xdotool key --clearmodifiers ctrl+plus; done # one more than the range
 # X hands the keys over in order, so Alt+P comes at the fastest pace; it is
 # sent once the Verlauf window has been seen moving on after the presses.
 "$fensterfoto" --verlauf "$verlauf" "$ausgabe/schnell-erstes.png" "$ausgabe/schnell-zweites.png"

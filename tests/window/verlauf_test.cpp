@@ -360,13 +360,13 @@ private slots:
         QCOMPARE(frm().tmrAnimation->interval(), 1000);
     }
 
-    // At the fastest pace the timer ticks whenever the event loop is free,
+    // At "so schnell wie möglich" the timer ticks whenever the event loop is free,
     // and the Verlauf window follows.
     void theFastestPaceRunsAndTheWindowFollows() {
         starte({8, std::nullopt});
         frm().actVerlauf->trigger();
         QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_0));
-        while (frm().tempo().stufe() + 1 < Tempo::TEMPI.size())
+        while (Tempo::TEMPI.at(frm().tempo().stufe()) != 0)
             QTest::keySequence(&frm(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
         QCOMPARE(frm().tmrAnimation->interval(), 0);
         frm().tmrAnimation->setEnabled(true);
