@@ -116,7 +116,9 @@ void Geschichte::merken(Art art, std::unique_ptr<Mitschrift> vorher) {
     if (!offen_) return;
     offen_->art = art;
     offen_->mitschrift = std::move(vorher);
+    Schritt& s = *offen_;
     schritte_.push(offen_.release());
+    if (art == Art::Neu) begrenzen(s);
 }
 
 void Geschichte::strichAbschliessen() {
@@ -156,7 +158,7 @@ void Geschichte::tauschen(Schritt& s) {
     switch (s.art) {
     case Art::Generation:
         if (f_.generation < s.generation)
-            mitschrift.zurueck();
+            mitschrift.zurueck(sim::Zaehlung::von(A));
         else
             mitschrift.hinzu(f_.generation, sim::Zaehlung::von(A));
         break;
@@ -165,10 +167,21 @@ void Geschichte::tauschen(Schritt& s) {
         break;
     case Art::Neu:
         std::swap(mitschrift, *s.mitschrift);
+        begrenzen(s);
         break;
     }
     f_.neuZeichnen();
     f_.aufzeichnung.melden();
+}
+
+// One course besides the window's is kept whole, the one of the step last
+// taken or gone back over: each is up to 200 MB on disk. The others keep
+// their last counts and a coarser chart.
+void Geschichte::begrenzen(const Schritt& ganz) {
+    for (int i = 0; i < schritte_.count(); ++i) {
+        const auto& s = static_cast<const Schritt&>(*schritte_.command(i));
+        if (&s != &ganz && s.mitschrift) s.mitschrift->verdichten();
+    }
 }
 
 std::size_t Geschichte::bytes() const {

@@ -2,7 +2,8 @@
 // in both grids' menu: each generation, stroke, "Zufall" and opened file is
 // one, the last SCHRITTE of them kept. A step back restores everything of
 // then: the world, the random source's state, the culture texts, the
-// generation and the course.
+// generation and the course (where it is an older course than the one
+// before the window's, its last counts and a coarser chart).
 #pragma once
 
 #include <QUndoStack>
@@ -75,6 +76,7 @@ public:
 private:
     friend class Schritt;
     void tauschen(Schritt& s);
+    void begrenzen(const Schritt& ganz);
 
     Fenster f_;
     QUndoStack schritte_;

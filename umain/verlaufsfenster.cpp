@@ -241,10 +241,13 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     connect(tempo, &QSlider::valueChanged, this,
             [&takt](int stufe) { takt.setzen(static_cast<std::size_t>(stufe)); });
     dateiWaehlen = [this](Wahl wahl) {
+        const QString hinweis = datenHinweis();
         if (wahl == Wahl::Daten)
-            return QFileDialog::getSaveFileName(this, QStringLiteral("Daten speichern"),
-                                                QStringLiteral("verlauf.csv"),
-                                                QStringLiteral("CSV-Dateien (*.csv)"));
+            return QFileDialog::getSaveFileName(
+                this,
+                hinweis.isEmpty() ? QStringLiteral("Daten speichern")
+                                  : QStringLiteral("Daten speichern – ") + hinweis,
+                QStringLiteral("verlauf.csv"), QStringLiteral("CSV-Dateien (*.csv)"));
         return QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"),
                                             QStringLiteral("verlauf.png"),
                                             QStringLiteral("PNG-Bilder (*.png)"));
@@ -282,8 +285,15 @@ QImage Verlaufsfenster::bild() const {
                                    QSize(verlaufsbild::BREITE, verlaufsbild::HOEHE));
 }
 
-std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad) const {
-    return ablegen(pfad, mitschrift_.csv());
+std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad,
+                                                       std::uint64_t bis) const {
+    return ablegen(pfad, [this, bis](const Mitschrift::Schreiben& schreiben) {
+        return mitschrift_.csv(schreiben, bis);
+    });
+}
+
+QString Verlaufsfenster::datenHinweis() const {
+    return mitschrift_.luecke(mitschrift_.generation());
 }
 
 std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const {
@@ -294,7 +304,8 @@ std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const
 // saves do. The keyboard goes back to the window that had it: this one, or
 // the main window where a click alone pressed the button.
 void Verlaufsfenster::speichern(Wahl wahl) {
-    const QByteArray inhalt = wahl == Wahl::Daten ? mitschrift_.csv() : QByteArray();
+    // The data up to the generation shown now, written from the course as it goes.
+    const std::uint64_t bis = mitschrift_.generation();
     const QImage b = wahl == Wahl::Bild ? bild() : QImage();
     QWidget* aktiv = QApplication::activeWindow();
     const QPointer<QWidget> hatte = aktiv != nullptr ? aktiv : this;
@@ -304,7 +315,7 @@ void Verlaufsfenster::speichern(Wahl wahl) {
     if (pfad.isEmpty()) return;
     std::optional<QString> fehler;
     if (wahl == Wahl::Daten) {
-        fehler = ablegen(pfad, inhalt);
+        fehler = datenSpeichern(pfad, bis);
     } else {
         fehler = bildAblegen(pfad, b);
     }

@@ -117,7 +117,12 @@ public:
 
     // The steps behind the buttons; the error, as the message box shows it,
     // where one fails. Nothing is left behind then.
-    std::optional<QString> datenSpeichern(const QString& pfad) const;
+    // The data up to generation `bis`, as far as the course keeps them.
+    std::optional<QString> datenSpeichern(const QString& pfad,
+                                          std::uint64_t bis = UINT64_MAX) const;
+    // Empty where the data keep every generation shown; else which they keep,
+    // as the dialog for "Daten speichern…" says in its title.
+    QString datenHinweis() const;
     std::optional<QString> bildSpeichern(const QString& pfad) const;
     // The chart as "Bild speichern…" writes it, the runner's chart's size.
     QImage bild() const;

@@ -315,6 +315,35 @@ private slots:
         QVERIFY(csv.endsWith("\n1000000,0,0,0,0,0,0,0,100,0,0,0,0,0,0\n"));
     }
 
+    // Undo keeps one course besides the one shown whole, the one its last
+    // step went over; an older one keeps its last counts and its chart, and
+    // "Daten speichern" says so.
+    void undoKeepsOneOtherCourseWhole() {
+        starte({12, std::nullopt});
+        const auto takte = [this](int n) {
+            for (int k = 0; k < n; ++k) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        };
+        const Mitschrift& m = frm().aufzeichnung().mitschrift;
+        takte(5);
+        const QByteArray erste = m.csv();
+        QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        takte(3);
+        const QByteArray zweite = m.csv();
+        QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        takte(2);
+        for (int k = 0; k < 3; ++k) frm().geschichte().rueckgaengig();
+        QCOMPARE(m.csv(), zweite);
+        QCOMPARE(verlauf().datenHinweis(), QString());
+        for (int k = 0; k < 4; ++k) frm().geschichte().rueckgaengig();
+        QCOMPARE(frm().generation(), 5U);
+        QCOMPARE(verlauf().datenHinweis(),
+                 QStringLiteral("Von diesem Verlauf ist nur noch Generation 5 erhalten."));
+        QCOMPARE(m.csv(), erste.left(erste.indexOf('\n') + 1) +
+                              erste.mid(erste.lastIndexOf('\n', erste.size() - 2) + 1));
+        QVERIFY(!m.verlauf().punkte().empty());
+        QCOMPARE(m.verlauf().letzte(), 5U);
+    }
+
     // A change of pace keeps the timer running or stopped; at either end of
     // the range a key does nothing.
     void aChangeOfPaceKeepsTheTimersState_data() {
