@@ -249,6 +249,7 @@ bool qtAufDeutsch() {
 Verlaufsfenster& TfrmMain::verlaufsfenster() {
     if (verlauf_ == nullptr) {
         verlauf_ = new Verlaufsfenster(*this, saat_, aufzeichnung_.mitschrift, *stift_, *tempo_);
+        verlauf_->gitterVerfolgen({Spielfeld, Kulturmonitor});
         connect(verlauf_, &Verlaufsfenster::geschlossen, this,
                 [this] { actVerlauf->setChecked(false); });
         verlauf_->addActions({actVerlauf, tempo_->actSchneller, tempo_->actLangsamer,

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include "umain/ablage.h"
 #include "umain/stift.h"
 #include "umain/tempo.h"
+#include "widgets/gitter.h"
 
 using dezezorizari::KULTUREN;
 
@@ -199,8 +202,11 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     unten->addWidget(tempoName);
     unten->addWidget(tempo, 1);
     unten->addWidget(tempoAnzeige);
+    zeigerZeile = new QLabel(this);
+    zeigerZeile->setMinimumHeight(QFontMetrics(font()).height());
     auto* alles = new QVBoxLayout(this);
     alles->addLayout(oben, 1);
+    alles->addWidget(zeigerZeile);
     alles->addLayout(unten);
 
     stiftArt = new QComboBox(this);
@@ -260,6 +266,7 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
 }
 
 void Verlaufsfenster::zeigen() {
+    zeigerZeigen();
     const Mitschrift& m = mitschrift_;
     tafel->setzen(m.generation(), saat_, m.zaehlung());
     if (!isVisible()) return;
@@ -320,6 +327,57 @@ void Verlaufsfenster::speichern(Wahl wahl) {
         fehler = bildAblegen(pfad, b);
     }
     if (fehler) fehlerZeigen(*this, zurueck, *fehler);
+}
+
+QString Verlaufsfenster::zellText(int spalte, int zeile, const dezezorizari::DAROZA& d) {
+    const QString ort = QStringLiteral("Spalte %1, Zeile %2: ").arg(spalte).arg(zeile);
+    for (const sim::Stufenfeld& feld : sim::STUFENFELDER) {
+        if (feld.status != d.STATUS) continue;
+        if (feld.status == dezezorizari::LEER) return ort + QString::fromUtf8(feld.stift);
+        if (feld.geschlecht == d.GESCHLECHT)
+            return ort + QStringLiteral("%1, Alter %2, Kultur %3, Macht %4")
+                             .arg(QString::fromUtf8(feld.stift))
+                             .arg(d.ALTER)
+                             .arg(d.KULTUR)
+                             .arg(d.MACHT);
+    }
+    // A record the rules never make, as a file may hold it.
+    return ort + QStringLiteral("Status %1, Geschlecht %2, Alter %3, Kultur %4, Macht %5")
+                     .arg(d.STATUS)
+                     .arg(d.GESCHLECHT)
+                     .arg(d.ALTER)
+                     .arg(d.KULTUR)
+                     .arg(d.MACHT);
+}
+
+void Verlaufsfenster::gitterVerfolgen(std::initializer_list<DrawGrid*> gitter) {
+    for (DrawGrid* g : gitter) {
+        gitter_.push_back(g);
+        g->setMouseTracking(true); // moves without a button, which the grid itself ignores
+        g->installEventFilter(this);
+    }
+}
+
+bool Verlaufsfenster::eventFilter(QObject* objekt, QEvent* event) {
+    const auto gitter = std::find(gitter_.begin(), gitter_.end(), objekt);
+    if (gitter != gitter_.end()) {
+        if (event->type() == QEvent::MouseMove) {
+            zeiger_ = (*gitter)->cellAt(static_cast<QMouseEvent*>(event)->position());
+            zeigerZeigen();
+        } else if (event->type() == QEvent::Leave) {
+            zeiger_.reset();
+            zeigerZeigen();
+        }
+    }
+    return QWidget::eventFilter(objekt, event);
+}
+
+// From the world as it is now, so that the line follows it.
+void Verlaufsfenster::zeigerZeigen() {
+    const QString text = zeiger_ ? zellText(zeiger_->x() + 1, zeiger_->y() + 1,
+                                            dezezorizari::A(zeiger_->x() + 1, zeiger_->y() + 1))
+                                 : QString();
+    if (zeigerZeile->text() != text) zeigerZeile->setText(text);
 }
 
 void Verlaufsfenster::closeEvent(QCloseEvent* event) {

@@ -14,14 +14,17 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dezezorizari/dezezorizari.h"
 #include "umain/mitschrift.h"
 #include "zaehlen/verlauf.h"
 #include "zaehlen/zaehlung.h"
 
+class DrawGrid;
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -96,6 +99,14 @@ public:
     // room for it, else left of it, else as far right as it fits.
     static QPoint daneben(const QWidget& haupt, QSize groesse);
 
+    // The cell under the pointer on any of `gitter`, shown on its line and
+    // followed from generation to generation while the pointer stays.
+    void gitterVerfolgen(std::initializer_list<DrawGrid*> gitter);
+    // A cell of the world as its line says it, counted as the world file
+    // counts (column 1 to 80, row 1 to 24).
+    static QString zellText(int spalte, int zeile, const dezezorizari::DAROZA& zelle);
+    QLabel* zeigerZeile = nullptr;
+
     Zahlentafel* tafel = nullptr;
     Verlaufsdiagramm* diagramm = nullptr;
     QSlider* tempo = nullptr;
@@ -131,13 +142,18 @@ signals:
     void geschlossen();
 
 protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void speichern(Wahl wahl);
 
+    void zeigerZeigen();
+
     std::uint64_t saat_;
     const Mitschrift& mitschrift_;
+    std::vector<DrawGrid*> gitter_;
+    std::optional<QPoint> zeiger_; // the cell under the pointer, from 0
     QTimer nachzeichnen_;
 };

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -342,6 +344,67 @@ private slots:
                               erste.mid(erste.lastIndexOf('\n', erste.size() - 2) + 1));
         QVERIFY(!m.verlauf().punkte().empty());
         QCOMPARE(m.verlauf().letzte(), 5U);
+    }
+
+    // The cell under the pointer, on either grid, is one line of the Verlauf
+    // window below the table, whose first line stays the generation; it
+    // follows the world tick by tick while the pointer stays, also while the
+    // timer runs, and goes when the pointer leaves. The main window shows
+    // nothing of it.
+    void theCellUnderThePointerIsShownOnItsLine_data() {
+        QTest::addColumn<bool>("monitor");
+        QTest::addColumn<QPoint>("zelle"); // as the world file counts
+        QTest::addColumn<bool>("laeuft");
+        QTest::addColumn<QString>("zeile");
+        const QString silber = QStringLiteral(
+            "Spalte 11, Zeile 6: Silberrücken, männlich, Alter 4, Kultur 3, Macht 7");
+        QTest::newRow("Spielfeld, an adult male") << false << QPoint(11, 6) << false << silber;
+        QTest::newRow("Kulturmonitor, an adult male, running")
+            << true << QPoint(11, 6) << true << silber;
+        QTest::newRow("Spielfeld, a young female, running")
+            << false << QPoint(80, 24) << true
+            << QStringLiteral(
+                   "Spalte 80, Zeile 24: Jungtier, weiblich, Alter 0, Kultur 9, Macht 1");
+        QTest::newRow("Kulturmonitor, an empty cell")
+            << true << QPoint(1, 1) << false << QStringLiteral("Spalte 1, Zeile 1: leeres Feld");
+    }
+    void theCellUnderThePointerIsShownOnItsLine() {
+        QFETCH(bool, monitor);
+        QFETCH(QPoint, zelle);
+        QFETCH(bool, laeuft);
+        QFETCH(QString, zeile);
+        RAUM welt = handWelt();
+        welt(1, 1) = DAROZA{};
+        welt(11, 6) = DAROZA{ERWACHSEN, 4, MAENNLICH, 3, 7};
+        welt(80, 24) = DAROZA{JUNGTIER, 0, WEIBLICH, 9, 1};
+        starte({31, welt});
+        frm().actVerlauf->trigger();
+        DrawGrid& gitter =
+            monitor ? static_cast<DrawGrid&>(*frm().Kulturmonitor) : *frm().Spielfeld;
+        const QImage vorher = bildschirm(frm());
+        const QPointF ort = gitter.cellRect(zelle.x() - 1, zelle.y() - 1).center();
+        QMouseEvent bewegt(QEvent::MouseMove, ort, gitter.mapToGlobal(ort), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&gitter, &bewegt);
+        QCOMPARE(verlauf().zeigerZeile->text(), zeile);
+        QCoreApplication::processEvents();
+        QVERIFY(bildschirm(frm()) == vorher);
+        QCOMPARE(verlauf().tafel->zeilen().front().name, QStringLiteral("Generation"));
+        QVERIFY(verlauf().zeigerZeile->geometry().top() > verlauf().tafel->geometry().top());
+        // The world goes on under the pointer.
+        frm().tmrAnimation->setEnabled(laeuft);
+        for (int k = 0; k < 5; ++k) {
+            if (laeuft)
+                frm().Auswerten(); // a tick of the running timer
+            else
+                QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+            QCOMPARE(verlauf().zeigerZeile->text(),
+                     Verlaufsfenster::zellText(zelle.x(), zelle.y(), A(zelle.x(), zelle.y())));
+        }
+        frm().tmrAnimation->setEnabled(false);
+        QEvent weg(QEvent::Leave);
+        QCoreApplication::sendEvent(&gitter, &weg);
+        QCOMPARE(verlauf().zeigerZeile->text(), QString());
     }
 
     // A change of pace keeps the timer running or stopped; at either end of
