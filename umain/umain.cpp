@@ -266,7 +266,7 @@ void TfrmMain::verlaufUmschalten(bool an) {
     }
     const bool neu = verlauf_ == nullptr;
     Verlaufsfenster& v = verlaufsfenster();
-    if (neu) v.move(Verlaufsfenster::daneben(*this, v.sizeHint()));
+    if (neu) v.platzNehmen(*this);
     v.show();
     v.zeigen();
 }

@@ -104,7 +104,7 @@ void Zahlentafel::paintEvent(QPaintEvent*) {
 Verlaufsdiagramm::Verlaufsdiagramm(const Mitschrift& mitschrift, QWidget* parent)
     : QWidget(parent), mitschrift_(mitschrift) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(verlaufsbild::BREITE / 2, verlaufsbild::HOEHE / 2);
+    setMinimumSize(Verlaufsfenster::DIAGRAMM_MINDESTENS);
     pause_.setSingleShot(true);
     pause_.setInterval(NACHZEICHNEN_MS);
     connect(&pause_, &QTimer::timeout, this, [this] {
@@ -177,6 +177,7 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     : QWidget(&haupt, Qt::Window), saat_(saat), mitschrift_(mitschrift) {
     setWindowTitle(QStringLiteral("Dazodizi – Verlauf"));
     tafel = new Zahlentafel(this);
+    tafel->setMinimumSize(tafel->sizeHint()); // every row readable
     diagramm = new Verlaufsdiagramm(mitschrift, this);
     auto* daten = new QPushButton(QStringLiteral("Daten speichern…"), this);
     auto* bildKnopf = new QPushButton(QStringLiteral("Bild speichern…"), this);
@@ -195,7 +196,8 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     links->addStretch();
     links->addWidget(daten);
     links->addWidget(bildKnopf);
-    auto* oben = new QHBoxLayout;
+    auto* oben = new QBoxLayout(QBoxLayout::LeftToRight);
+    oben_ = oben;
     oben->addLayout(links);
     oben->addWidget(diagramm, 1);
     auto* unten = new QHBoxLayout;
@@ -223,18 +225,26 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
         zeile->addWidget(feld);
         return feld;
     };
-    auto* stiftZeile = new QHBoxLayout;
+    // The pen's kind, then its numbers and the button: one row, or two
+    // where the window is narrow.
+    auto* stiftArtZeile = new QHBoxLayout;
     auto* stiftName = new QLabel(QStringLiteral("Sti&ft"), this);
     stiftName->setBuddy(stiftArt);
-    stiftZeile->addWidget(stiftName);
-    stiftZeile->addWidget(stiftArt);
+    stiftArtZeile->addWidget(stiftName);
+    stiftArtZeile->addWidget(stiftArt);
+    auto* stiftZeile = new QHBoxLayout;
     stiftKultur = zahl("&Kultur", stift.wahl.kultur, stiftZeile);
     stiftMacht = zahl("&Macht", stift.wahl.macht, stiftZeile);
     auto* zeichnen = new QToolButton(this);
     zeichnen->setDefaultAction(stift.actZeichnen);
     stiftZeile->addWidget(zeichnen);
     stiftZeile->addStretch();
-    alles->addLayout(stiftZeile);
+    stift_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    stift_->addLayout(stiftArtZeile);
+    stift_->addLayout(stiftZeile, 1);
+    alles->addLayout(stift_);
+    // The arrangement follows the window's size, which is the user's.
+    alles->setSizeConstraint(QLayout::SetNoConstraint);
     connect(stiftArt, &QComboBox::currentIndexChanged, this,
             [&stift](int i) { stift.wahl.art = static_cast<Stift::Art>(i); });
     connect(stiftKultur, &QSpinBox::valueChanged, this,
@@ -385,17 +395,130 @@ void Verlaufsfenster::closeEvent(QCloseEvent* event) {
     emit geschlossen();
 }
 
-QPoint Verlaufsfenster::daneben(const QWidget& haupt, QSize groesse) {
-    const QRect rahmen = haupt.frameGeometry();
-    const QRect schirm = haupt.screen() != nullptr ? haupt.screen()->availableGeometry() : QRect();
+void Verlaufsfenster::anordnen(Anordnung anordnung) {
+    if (anordnung_ == anordnung) return;
+    anordnung_ = anordnung;
+    const auto richtung = anordnung == Anordnung::Nebeneinander ? QBoxLayout::LeftToRight
+                                                                 : QBoxLayout::TopToBottom;
+    oben_->setDirection(richtung);
+    stift_->setDirection(richtung);
+}
+
+Verlaufsfenster::Masse Verlaufsfenster::masse(Anordnung anordnung) {
+    const Anordnung war = anordnung_;
+    anordnen(anordnung);
+    layout()->invalidate();
+    Masse m{layout()->totalMinimumSize(), layout()->totalSizeHint()};
+    anordnen(war);
+    layout()->invalidate();
+    return m;
+}
+
+void Verlaufsfenster::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!masse_) return;
+    const QSize neben = (*masse_)[0].mindest;
+    anordnen(width() >= neben.width() && height() >= neben.height() ? Anordnung::Nebeneinander
+                                                                    : Anordnung::Untereinander);
+}
+
+void Verlaufsfenster::platzNehmen(const QWidget& haupt) {
+    masse_ = std::array<Masse, 2>{masse(Anordnung::Nebeneinander), masse(Anordnung::Untereinander)};
+    const QSize kleinste = (*masse_)[0].mindest.boundedTo((*masse_)[1].mindest);
+    setMinimumSize(kleinste);
+    const QRect schirm = haupt.screen() != nullptr ? haupt.screen()->availableGeometry()
+                                                   : QRect(QPoint(), haupt.frameGeometry().size());
+    const QRect innen = haupt.geometry(), aussen = haupt.frameGeometry();
+    const QMargins rahmen(innen.left() - aussen.left(), innen.top() - aussen.top(),
+                          aussen.right() - innen.right(), aussen.bottom() - innen.bottom());
+    const Platz p = platzFinden(schirm, aussen, rahmen, *masse_);
+    anordnen(p.anordnung);
+    setGeometry(p.geometrie);
+}
+
+namespace {
+
+// The part of `a` that `b` covers.
+long long bedeckt(const QRect& a, const QRect& b) {
+    const QRect s = a.intersected(b);
+    return s.isEmpty() ? 0 : static_cast<long long>(s.width()) * s.height();
+}
+
+} // namespace
+
+Verlaufsfenster::Platz Verlaufsfenster::platzFinden(const QRect& schirm, const QRect& haupt,
+                                                    const QMargins& rahmen,
+                                                    const std::array<Masse, 2>& masse) {
     constexpr int ABSTAND = 8;
-    int x = rahmen.right() + ABSTAND;
-    if (!schirm.isEmpty() && x + groesse.width() > schirm.right()) {
-        x = rahmen.left() - ABSTAND - groesse.width();
-        if (x < schirm.left()) x = std::max(schirm.left(), schirm.right() - groesse.width());
+    const QSize zugabe(rahmen.left() + rahmen.right(), rahmen.top() + rahmen.bottom());
+    constexpr std::array<Anordnung, 2> ANORDNUNGEN = {Anordnung::Nebeneinander,
+                                                      Anordnung::Untereinander};
+    // The room right, left, below and above the main window. The window
+    // stands against the main window, level with its top or left edge as
+    // far as the room lets it.
+    enum class Seite { Rechts, Links, Unten, Oben };
+    const auto raum = [&schirm, &haupt](Seite seite) {
+        QRect r = schirm;
+        switch (seite) {
+        case Seite::Rechts:
+            r.setLeft(haupt.right() + 1 + ABSTAND);
+            break;
+        case Seite::Links:
+            r.setRight(haupt.left() - 1 - ABSTAND);
+            break;
+        case Seite::Unten:
+            r.setTop(haupt.bottom() + 1 + ABSTAND);
+            break;
+        case Seite::Oben:
+            r.setBottom(haupt.top() - 1 - ABSTAND);
+            break;
+        }
+        return r;
+    };
+    for (const Seite seite : {Seite::Rechts, Seite::Links, Seite::Unten, Seite::Oben}) {
+        const QRect f = raum(seite);
+        for (std::size_t a = 0; a < ANORDNUNGEN.size(); ++a) {
+            const QSize platz = f.size() - zugabe;
+            if (f.isEmpty() || platz.width() < masse[a].mindest.width() ||
+                platz.height() < masse[a].mindest.height())
+                continue;
+            const QSize aussen =
+                masse[a].wunsch.boundedTo(platz).expandedTo(masse[a].mindest) + zugabe;
+            int x = std::clamp(haupt.left(), f.left(), f.right() + 1 - aussen.width());
+            int y = std::clamp(haupt.top(), f.top(), f.bottom() + 1 - aussen.height());
+            if (seite == Seite::Rechts) x = f.left();
+            if (seite == Seite::Links) x = f.right() + 1 - aussen.width();
+            if (seite == Seite::Unten) y = f.top();
+            if (seite == Seite::Oben) y = f.bottom() + 1 - aussen.height();
+            return {QRect(QPoint(x + rahmen.left(), y + rahmen.top()), aussen - zugabe),
+                    ANORDNUNGEN[a]};
+        }
     }
-    int y = haupt.geometry().top();
-    if (!schirm.isEmpty())
-        y = std::clamp(y, schirm.top(), std::max(schirm.top(), schirm.bottom() - groesse.height()));
-    return {x, y};
+    // No room beside it: at the least size, where it covers least; the
+    // screen's corners and edges and the main window's sides are tried.
+    Platz bester{};
+    long long wenigste = -1;
+    for (std::size_t a = 0; a < ANORDNUNGEN.size(); ++a) {
+        const QSize aussen = (masse[a].mindest + zugabe).boundedTo(schirm.size());
+        const int xs[] = {schirm.left(), schirm.right() + 1 - aussen.width(),
+                          std::clamp(haupt.right() + 1 + ABSTAND, schirm.left(),
+                                     schirm.right() + 1 - aussen.width()),
+                          std::clamp(haupt.left() - ABSTAND - aussen.width(), schirm.left(),
+                                     schirm.right() + 1 - aussen.width())};
+        const int ys[] = {
+            schirm.top(), schirm.bottom() + 1 - aussen.height(),
+            std::clamp(haupt.top(), schirm.top(), schirm.bottom() + 1 - aussen.height()),
+            std::clamp(haupt.bottom() + 1 + ABSTAND, schirm.top(),
+                       schirm.bottom() + 1 - aussen.height())};
+        for (const int y : ys)
+            for (const int x : xs) {
+                const QRect r(QPoint(x, y), aussen);
+                const long long n = bedeckt(r, haupt);
+                if (wenigste >= 0 && n >= wenigste) continue;
+                wenigste = n;
+                bester = {QRect(r.topLeft() + QPoint(rahmen.left(), rahmen.top()), aussen - zugabe),
+                          ANORDNUNGEN[a]};
+            }
+    }
+    return bester;
 }

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +27,7 @@
 #include "zaehlen/zaehlung.h"
 
 class DrawGrid;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -95,9 +98,29 @@ public:
     // setting `stift` and the pace `takt`.
     Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift, Stift& stift,
                     Tempo& takt);
-    // Where the window first opens: right of `haupt` where the screen has
-    // room for it, else left of it, else as far right as it fits.
-    static QPoint daneben(const QWidget& haupt, QSize groesse);
+    // The window's two arrangements: the table beside the chart, or above it
+    // where the window is narrow; each with its least size, where the chart
+    // is still readable (400 by 250), and the size it would take.
+    enum class Anordnung { Nebeneinander, Untereinander };
+    struct Masse {
+        QSize mindest, wunsch;
+    };
+    struct Platz {
+        QRect geometrie; // without the window's frame
+        Anordnung anordnung;
+    };
+    // Where the window opens on `schirm` (its free part) beside the main
+    // window's frame `haupt`: right of it, left, below or above, wherever
+    // one arrangement fits there whole, as near its wish as the room gives;
+    // else at its least size where it covers the least of the main window.
+    // `rahmen` is a window frame's thickness on each side.
+    static Platz platzFinden(const QRect& schirm, const QRect& haupt, const QMargins& rahmen,
+                             const std::array<Masse, 2>& masse);
+    Masse masse(Anordnung anordnung);
+    // Opens beside `haupt`, on its screen.
+    void platzNehmen(const QWidget& haupt);
+    Anordnung anordnung() const { return anordnung_; }
+    static constexpr QSize DIAGRAMM_MINDESTENS{400, 250};
 
     // The cell under the pointer on any of `gitter`, shown on its line and
     // followed from generation to generation while the pointer stays.
@@ -143,6 +166,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -150,10 +174,14 @@ private:
     void speichern(Wahl wahl);
 
     void zeigerZeigen();
+    void anordnen(Anordnung anordnung);
 
     std::uint64_t saat_;
     const Mitschrift& mitschrift_;
     std::vector<DrawGrid*> gitter_;
     std::optional<QPoint> zeiger_; // the cell under the pointer, from 0
+    QBoxLayout *oben_ = nullptr, *stift_ = nullptr;
+    Anordnung anordnung_ = Anordnung::Nebeneinander;
+    std::optional<std::array<Masse, 2>> masse_;
     QTimer nachzeichnen_;
 };
