@@ -398,8 +398,8 @@ void Verlaufsfenster::closeEvent(QCloseEvent* event) {
 void Verlaufsfenster::anordnen(Anordnung anordnung) {
     if (anordnung_ == anordnung) return;
     anordnung_ = anordnung;
-    const auto richtung = anordnung == Anordnung::Nebeneinander ? QBoxLayout::LeftToRight
-                                                                 : QBoxLayout::TopToBottom;
+    const auto richtung =
+        anordnung == Anordnung::Nebeneinander ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     oben_->setDirection(richtung);
     stift_->setDirection(richtung);
 }
