@@ -14,6 +14,13 @@
 #include "umain/meldungen.h"
 
 std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
+    return ablegen(pfad, [&inhalt](const std::function<void(std::string_view)>& schreiben) {
+        schreiben(std::string_view(inhalt.constData(), static_cast<std::size_t>(inhalt.size())));
+        return true;
+    });
+}
+
+std::optional<QString> ablegen(const QString& pfad, const Stueckweise& inhalt) {
     // A name the dialog gives is a file's, never the runner's "-" for its
     // standard output.
     const std::string name = pfad == QLatin1String("-") ? "./-" : pfad.toStdString();
@@ -23,8 +30,10 @@ std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt) {
                                        sim::Ausgabe::Inhalt::Bytes);
     if (const auto* fehler = std::get_if<sim::Fehler>(&offen)) return meldung(*fehler);
     sim::Ausgabe& ausgabe = *std::get<std::unique_ptr<sim::Ausgabe>>(offen);
-    ausgabe.schreibe(std::string_view(inhalt.constData(), static_cast<std::size_t>(inhalt.size())));
+    const bool gemacht = inhalt([&ausgabe](std::string_view teil) { ausgabe.schreibe(teil); });
     if (auto fehler = ausgabe.schliessen()) return meldung(*fehler);
+    if (!gemacht) // the file beside its target goes with `ausgabe`
+        return QStringLiteral("Die Daten für %1 lassen sich nicht lesen").arg(pfad);
     if (auto fehler = ausgabe.umbenennen()) return meldung(*fehler);
     return std::nullopt;
 }

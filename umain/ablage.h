@@ -9,12 +9,18 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 class QWidget;
 
 // Writes `inhalt` to `pfad`; the error, as a message box shows it, where it fails.
 std::optional<QString> ablegen(const QString& pfad, const QByteArray& inhalt);
+// The same for what `inhalt` hands to the function it is given, piece by
+// piece; false from it is a content that could not be made.
+using Stueckweise = std::function<bool(const std::function<void(std::string_view)>&)>;
+std::optional<QString> ablegen(const QString& pfad, const Stueckweise& inhalt);
 // The same for a picture, as PNG.
 std::optional<QString> bildAblegen(const QString& pfad, const QImage& bild);
 

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "treiber/treiber.h"
 #include "umain/aufzeichnung.h"
 #include "umain/mitschrift.h"
 #include "zaehlen/zaehlung.h"
@@ -68,6 +69,26 @@ std::unique_ptr<Schritt::Texte> abweichendeTexte(const std::array<int, ZELLEN>& 
     return nullptr;
 }
 
+// The counts of the generations a frame of k made from `welt` and `zufall`
+// before its last, the last first, computed on copies through the window's
+// own sweep.
+std::vector<sim::Zaehlung> frameZaehlungen(const RAUM& welt, const Zufallsquelle& zufall,
+                                           std::uint64_t k) {
+    std::vector<sim::Zaehlung> zaehlungen;
+    const auto* quelle = dynamic_cast<const Mt19937Quelle*>(&zufall);
+    if (quelle == nullptr || k < 2) return zaehlungen;
+    Mt19937Quelle q = *quelle;
+    auto welten = std::make_unique<std::array<RAUM, 2>>();
+    (*welten)[0] = welt;
+    BESTAND bestand{};
+    zaehlungen.resize(static_cast<std::size_t>(k - 1));
+    for (std::uint64_t i = 0; i + 1 < k; ++i) {
+        treiber::generation((*welten)[i % 2], (*welten)[(i + 1) % 2], q, &bestand);
+        zaehlungen[static_cast<std::size_t>(k - 2 - i)] = sim::Zaehlung::aus(bestand);
+    }
+    return zaehlungen;
+}
+
 } // namespace
 
 Geschichte::Geschichte(Fenster fenster) : f_(std::move(fenster)) {
@@ -119,7 +140,9 @@ void Geschichte::merken(Art art, std::unique_ptr<Mitschrift> vorher) {
     if (!offen_) return;
     offen_->art = art;
     offen_->mitschrift = std::move(vorher);
+    Schritt& s = *offen_;
     schritte_.push(offen_.release());
+    if (art == Art::Neu) begrenzen(s);
 }
 
 void Geschichte::strichAbschliessen() {
@@ -162,17 +185,18 @@ void Geschichte::tauschen(Schritt& s) {
         const std::uint64_t k =
             zurueck ? s.generation - f_.generation : f_.generation - s.generation;
         if (k == 1 && zurueck) {
-            mitschrift.zurueck();
+            mitschrift.zurueck(sim::Zaehlung::von(A));
         } else if (k == 1) {
             mitschrift.hinzu(f_.generation, sim::Zaehlung::von(A));
         } else if (zurueck) {
-            // A frame: its generations' counts are kept for the way forward.
+            // A frame back: the course keeps no counts it could give back
+            // beyond its last, so the frame's are made again from the state
+            // before it, and kept for the way forward.
             std::vector<sim::Zaehlung>& zaehlungen = bilder_[&s];
-            zaehlungen.clear();
-            for (std::uint64_t i = 0; i < k; ++i) {
-                zaehlungen.push_back(mitschrift.zaehlung());
-                mitschrift.zurueck();
-            }
+            zaehlungen = frameZaehlungen(A, *f_.zufall, k);
+            zaehlungen.insert(zaehlungen.begin(), mitschrift.zaehlung());
+            for (std::uint64_t i = 1; i < k; ++i) mitschrift.zurueck(zaehlungen[i]);
+            mitschrift.zurueck(sim::Zaehlung::von(A));
         } else if (const auto bild = bilder_.find(&s); bild != bilder_.end()) {
             const std::vector<sim::Zaehlung>& zaehlungen = bild->second;
             for (std::size_t i = zaehlungen.size(); i-- > 0;)
@@ -186,10 +210,21 @@ void Geschichte::tauschen(Schritt& s) {
         break;
     case Art::Neu:
         std::swap(mitschrift, *s.mitschrift);
+        begrenzen(s);
         break;
     }
     f_.neuZeichnen();
     f_.aufzeichnung.melden();
+}
+
+// One course besides the window's is kept whole, the one of the step last
+// taken or gone back over: each is up to 200 MB on disk. The others keep
+// their last counts and a coarser chart.
+void Geschichte::begrenzen(const Schritt& ganz) {
+    for (int i = 0; i < schritte_.count(); ++i) {
+        const auto& s = static_cast<const Schritt&>(*schritte_.command(i));
+        if (&s != &ganz && s.mitschrift) s.mitschrift->verdichten();
+    }
 }
 
 std::size_t Geschichte::bytes() const {

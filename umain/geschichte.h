@@ -1,7 +1,9 @@
 // The steps back and forward again on Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y, and
 // in both grids' menu: each generation, frame of generations, stroke,
-// "Zufall" and opened file is one, the last SCHRITTE of them kept. A step back restores everything
-// of then: the world, the random source's state, the culture texts, the generation and the course.
+// "Zufall" and opened file is one, the last SCHRITTE of them kept. A step back
+// restores everything of then: the world, the random source's state, the
+// culture texts, the generation and the course (where it is an older course
+// than the one before the window's, its last counts and a coarser chart).
 #pragma once
 
 #include <QUndoStack>
@@ -78,6 +80,7 @@ public:
 private:
     friend class Schritt;
     void tauschen(Schritt& s);
+    void begrenzen(const Schritt& ganz);
 
     Fenster f_;
     // The counts of the generations of each frame undone, last first, for

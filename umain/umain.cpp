@@ -311,6 +311,7 @@ Verlaufsfenster& TfrmMain::verlaufsfenster() {
     if (verlauf_ == nullptr) {
         verlauf_ =
             new Verlaufsfenster(*this, saat_, aufzeichnung_.mitschrift, *stift_, *tempo_, halt_);
+        verlauf_->gitterVerfolgen({Spielfeld, Kulturmonitor});
         connect(verlauf_, &Verlaufsfenster::geschlossen, this,
                 [this] { actVerlauf->setChecked(false); });
         verlauf_->addActions({actVerlauf, tempo_->actSchneller, tempo_->actLangsamer,
@@ -327,7 +328,7 @@ void TfrmMain::verlaufUmschalten(bool an) {
     }
     const bool neu = verlauf_ == nullptr;
     Verlaufsfenster& v = verlaufsfenster();
-    if (neu) v.move(Verlaufsfenster::daneben(*this, v.sizeHint()));
+    if (neu) v.platzNehmen(*this);
     v.show();
     v.zeigen();
 }

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "umain/halt.h"
 #include "umain/stift.h"
 #include "umain/tempo.h"
+#include "widgets/gitter.h"
 
 using dezezorizari::KULTUREN;
 
@@ -103,7 +106,7 @@ void Zahlentafel::paintEvent(QPaintEvent*) {
 Verlaufsdiagramm::Verlaufsdiagramm(const Mitschrift& mitschrift, QWidget* parent)
     : QWidget(parent), mitschrift_(mitschrift) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(verlaufsbild::BREITE / 2, verlaufsbild::HOEHE / 2);
+    setMinimumSize(Verlaufsfenster::DIAGRAMM_MINDESTENS);
     pause_.setSingleShot(true);
     pause_.setInterval(NACHZEICHNEN_MS);
     connect(&pause_, &QTimer::timeout, this, [this] {
@@ -176,6 +179,7 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     : QWidget(&haupt, Qt::Window), saat_(saat), mitschrift_(mitschrift) {
     setWindowTitle(QStringLiteral("Dazodizi – Verlauf"));
     tafel = new Zahlentafel(this);
+    tafel->setMinimumSize(tafel->sizeHint()); // every row readable
     diagramm = new Verlaufsdiagramm(mitschrift, this);
     auto* daten = new QPushButton(QStringLiteral("Daten speichern…"), this);
     auto* bildKnopf = new QPushButton(QStringLiteral("Bild speichern…"), this);
@@ -197,15 +201,19 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     links->addStretch();
     links->addWidget(daten);
     links->addWidget(bildKnopf);
-    auto* oben = new QHBoxLayout;
+    auto* oben = new QBoxLayout(QBoxLayout::LeftToRight);
+    oben_ = oben;
     oben->addLayout(links);
     oben->addWidget(diagramm, 1);
     auto* unten = new QHBoxLayout;
     unten->addWidget(tempoName);
     unten->addWidget(tempo, 1);
     unten->addWidget(tempoAnzeige);
+    zeigerZeile = new QLabel(this);
+    zeigerZeile->setMinimumHeight(QFontMetrics(font()).height());
     auto* alles = new QVBoxLayout(this);
     alles->addLayout(oben, 1);
+    alles->addWidget(zeigerZeile);
     alles->addLayout(unten);
 
     anhalten = new QComboBox(this);
@@ -257,18 +265,26 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
         zeile->addWidget(feld);
         return feld;
     };
-    auto* stiftZeile = new QHBoxLayout;
+    // The pen's kind, then its numbers and the button: one row, or two
+    // where the window is narrow.
+    auto* stiftArtZeile = new QHBoxLayout;
     auto* stiftName = new QLabel(QStringLiteral("Sti&ft"), this);
     stiftName->setBuddy(stiftArt);
-    stiftZeile->addWidget(stiftName);
-    stiftZeile->addWidget(stiftArt);
+    stiftArtZeile->addWidget(stiftName);
+    stiftArtZeile->addWidget(stiftArt);
+    auto* stiftZeile = new QHBoxLayout;
     stiftKultur = zahl("&Kultur", stift.wahl.kultur, stiftZeile);
     stiftMacht = zahl("&Macht", stift.wahl.macht, stiftZeile);
     auto* zeichnen = new QToolButton(this);
     zeichnen->setDefaultAction(stift.actZeichnen);
     stiftZeile->addWidget(zeichnen);
     stiftZeile->addStretch();
-    alles->addLayout(stiftZeile);
+    stift_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    stift_->addLayout(stiftArtZeile);
+    stift_->addLayout(stiftZeile, 1);
+    alles->addLayout(stift_);
+    // The arrangement follows the window's size, which is the user's.
+    alles->setSizeConstraint(QLayout::SetNoConstraint);
     connect(stiftArt, &QComboBox::currentIndexChanged, this,
             [&stift](int i) { stift.wahl.art = static_cast<Stift::Art>(i); });
     connect(stiftKultur, &QSpinBox::valueChanged, this,
@@ -281,10 +297,13 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
     connect(tempo, &QSlider::valueChanged, this,
             [&takt](int stufe) { takt.setzen(static_cast<std::size_t>(stufe)); });
     dateiWaehlen = [this](Wahl wahl) {
+        const QString hinweis = datenHinweis();
         if (wahl == Wahl::Daten)
-            return QFileDialog::getSaveFileName(this, QStringLiteral("Daten speichern"),
-                                                QStringLiteral("verlauf.csv"),
-                                                QStringLiteral("CSV-Dateien (*.csv)"));
+            return QFileDialog::getSaveFileName(
+                this,
+                hinweis.isEmpty() ? QStringLiteral("Daten speichern")
+                                  : QStringLiteral("Daten speichern – ") + hinweis,
+                QStringLiteral("verlauf.csv"), QStringLiteral("CSV-Dateien (*.csv)"));
         return QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"),
                                             QStringLiteral("verlauf.png"),
                                             QStringLiteral("PNG-Bilder (*.png)"));
@@ -297,6 +316,7 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
 }
 
 void Verlaufsfenster::zeigen() {
+    zeigerZeigen();
     const Mitschrift& m = mitschrift_;
     tafel->setzen(m.generation(), saat_, m.zaehlung());
     if (!isVisible()) return;
@@ -322,8 +342,15 @@ QImage Verlaufsfenster::bild() const {
                                    QSize(verlaufsbild::BREITE, verlaufsbild::HOEHE));
 }
 
-std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad) const {
-    return ablegen(pfad, mitschrift_.csv());
+std::optional<QString> Verlaufsfenster::datenSpeichern(const QString& pfad,
+                                                       std::uint64_t bis) const {
+    return ablegen(pfad, [this, bis](const Mitschrift::Schreiben& schreiben) {
+        return mitschrift_.csv(schreiben, bis);
+    });
+}
+
+QString Verlaufsfenster::datenHinweis() const {
+    return mitschrift_.luecke(mitschrift_.generation());
 }
 
 std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const {
@@ -334,7 +361,8 @@ std::optional<QString> Verlaufsfenster::bildSpeichern(const QString& pfad) const
 // saves do. The keyboard goes back to the window that had it: this one, or
 // the main window where a click alone pressed the button.
 void Verlaufsfenster::speichern(Wahl wahl) {
-    const QByteArray inhalt = wahl == Wahl::Daten ? mitschrift_.csv() : QByteArray();
+    // The data up to the generation shown now, written from the course as it goes.
+    const std::uint64_t bis = mitschrift_.generation();
     const QImage b = wahl == Wahl::Bild ? bild() : QImage();
     QWidget* aktiv = QApplication::activeWindow();
     const QPointer<QWidget> hatte = aktiv != nullptr ? aktiv : this;
@@ -344,11 +372,62 @@ void Verlaufsfenster::speichern(Wahl wahl) {
     if (pfad.isEmpty()) return;
     std::optional<QString> fehler;
     if (wahl == Wahl::Daten) {
-        fehler = ablegen(pfad, inhalt);
+        fehler = datenSpeichern(pfad, bis);
     } else {
         fehler = bildAblegen(pfad, b);
     }
     if (fehler) fehlerZeigen(*this, zurueck, *fehler);
+}
+
+QString Verlaufsfenster::zellText(int spalte, int zeile, const dezezorizari::DAROZA& d) {
+    const QString ort = QStringLiteral("Spalte %1, Zeile %2: ").arg(spalte).arg(zeile);
+    for (const sim::Stufenfeld& feld : sim::STUFENFELDER) {
+        if (feld.status != d.STATUS) continue;
+        if (feld.status == dezezorizari::LEER) return ort + QString::fromUtf8(feld.stift);
+        if (feld.geschlecht == d.GESCHLECHT)
+            return ort + QStringLiteral("%1, Alter %2, Kultur %3, Macht %4")
+                             .arg(QString::fromUtf8(feld.stift))
+                             .arg(d.ALTER)
+                             .arg(d.KULTUR)
+                             .arg(d.MACHT);
+    }
+    // A record the rules never make, as a file may hold it.
+    return ort + QStringLiteral("Status %1, Geschlecht %2, Alter %3, Kultur %4, Macht %5")
+                     .arg(d.STATUS)
+                     .arg(d.GESCHLECHT)
+                     .arg(d.ALTER)
+                     .arg(d.KULTUR)
+                     .arg(d.MACHT);
+}
+
+void Verlaufsfenster::gitterVerfolgen(std::initializer_list<DrawGrid*> gitter) {
+    for (DrawGrid* g : gitter) {
+        gitter_.push_back(g);
+        g->setMouseTracking(true); // moves without a button, which the grid itself ignores
+        g->installEventFilter(this);
+    }
+}
+
+bool Verlaufsfenster::eventFilter(QObject* objekt, QEvent* event) {
+    const auto gitter = std::find(gitter_.begin(), gitter_.end(), objekt);
+    if (gitter != gitter_.end()) {
+        if (event->type() == QEvent::MouseMove) {
+            zeiger_ = (*gitter)->cellAt(static_cast<QMouseEvent*>(event)->position());
+            zeigerZeigen();
+        } else if (event->type() == QEvent::Leave) {
+            zeiger_.reset();
+            zeigerZeigen();
+        }
+    }
+    return QWidget::eventFilter(objekt, event);
+}
+
+// From the world as it is now, so that the line follows it.
+void Verlaufsfenster::zeigerZeigen() {
+    const QString text = zeiger_ ? zellText(zeiger_->x() + 1, zeiger_->y() + 1,
+                                            dezezorizari::A(zeiger_->x() + 1, zeiger_->y() + 1))
+                                 : QString();
+    if (zeigerZeile->text() != text) zeigerZeile->setText(text);
 }
 
 void Verlaufsfenster::closeEvent(QCloseEvent* event) {
@@ -356,17 +435,130 @@ void Verlaufsfenster::closeEvent(QCloseEvent* event) {
     emit geschlossen();
 }
 
-QPoint Verlaufsfenster::daneben(const QWidget& haupt, QSize groesse) {
-    const QRect rahmen = haupt.frameGeometry();
-    const QRect schirm = haupt.screen() != nullptr ? haupt.screen()->availableGeometry() : QRect();
+void Verlaufsfenster::anordnen(Anordnung anordnung) {
+    if (anordnung_ == anordnung) return;
+    anordnung_ = anordnung;
+    const auto richtung =
+        anordnung == Anordnung::Nebeneinander ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    oben_->setDirection(richtung);
+    stift_->setDirection(richtung);
+}
+
+Verlaufsfenster::Masse Verlaufsfenster::masse(Anordnung anordnung) {
+    const Anordnung war = anordnung_;
+    anordnen(anordnung);
+    layout()->invalidate();
+    Masse m{layout()->totalMinimumSize(), layout()->totalSizeHint()};
+    anordnen(war);
+    layout()->invalidate();
+    return m;
+}
+
+void Verlaufsfenster::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!masse_) return;
+    const QSize neben = (*masse_)[0].mindest;
+    anordnen(width() >= neben.width() && height() >= neben.height() ? Anordnung::Nebeneinander
+                                                                    : Anordnung::Untereinander);
+}
+
+void Verlaufsfenster::platzNehmen(const QWidget& haupt) {
+    masse_ = std::array<Masse, 2>{masse(Anordnung::Nebeneinander), masse(Anordnung::Untereinander)};
+    const QSize kleinste = (*masse_)[0].mindest.boundedTo((*masse_)[1].mindest);
+    setMinimumSize(kleinste);
+    const QRect schirm = haupt.screen() != nullptr ? haupt.screen()->availableGeometry()
+                                                   : QRect(QPoint(), haupt.frameGeometry().size());
+    const QRect innen = haupt.geometry(), aussen = haupt.frameGeometry();
+    const QMargins rahmen(innen.left() - aussen.left(), innen.top() - aussen.top(),
+                          aussen.right() - innen.right(), aussen.bottom() - innen.bottom());
+    const Platz p = platzFinden(schirm, aussen, rahmen, *masse_);
+    anordnen(p.anordnung);
+    setGeometry(p.geometrie);
+}
+
+namespace {
+
+// The part of `a` that `b` covers.
+long long bedeckt(const QRect& a, const QRect& b) {
+    const QRect s = a.intersected(b);
+    return s.isEmpty() ? 0 : static_cast<long long>(s.width()) * s.height();
+}
+
+} // namespace
+
+Verlaufsfenster::Platz Verlaufsfenster::platzFinden(const QRect& schirm, const QRect& haupt,
+                                                    const QMargins& rahmen,
+                                                    const std::array<Masse, 2>& masse) {
     constexpr int ABSTAND = 8;
-    int x = rahmen.right() + ABSTAND;
-    if (!schirm.isEmpty() && x + groesse.width() > schirm.right()) {
-        x = rahmen.left() - ABSTAND - groesse.width();
-        if (x < schirm.left()) x = std::max(schirm.left(), schirm.right() - groesse.width());
+    const QSize zugabe(rahmen.left() + rahmen.right(), rahmen.top() + rahmen.bottom());
+    constexpr std::array<Anordnung, 2> ANORDNUNGEN = {Anordnung::Nebeneinander,
+                                                      Anordnung::Untereinander};
+    // The room right, left, below and above the main window. The window
+    // stands against the main window, level with its top or left edge as
+    // far as the room lets it.
+    enum class Seite { Rechts, Links, Unten, Oben };
+    const auto raum = [&schirm, &haupt](Seite seite) {
+        QRect r = schirm;
+        switch (seite) {
+        case Seite::Rechts:
+            r.setLeft(haupt.right() + 1 + ABSTAND);
+            break;
+        case Seite::Links:
+            r.setRight(haupt.left() - 1 - ABSTAND);
+            break;
+        case Seite::Unten:
+            r.setTop(haupt.bottom() + 1 + ABSTAND);
+            break;
+        case Seite::Oben:
+            r.setBottom(haupt.top() - 1 - ABSTAND);
+            break;
+        }
+        return r;
+    };
+    for (const Seite seite : {Seite::Rechts, Seite::Links, Seite::Unten, Seite::Oben}) {
+        const QRect f = raum(seite);
+        for (std::size_t a = 0; a < ANORDNUNGEN.size(); ++a) {
+            const QSize platz = f.size() - zugabe;
+            if (f.isEmpty() || platz.width() < masse[a].mindest.width() ||
+                platz.height() < masse[a].mindest.height())
+                continue;
+            const QSize aussen =
+                masse[a].wunsch.boundedTo(platz).expandedTo(masse[a].mindest) + zugabe;
+            int x = std::clamp(haupt.left(), f.left(), f.right() + 1 - aussen.width());
+            int y = std::clamp(haupt.top(), f.top(), f.bottom() + 1 - aussen.height());
+            if (seite == Seite::Rechts) x = f.left();
+            if (seite == Seite::Links) x = f.right() + 1 - aussen.width();
+            if (seite == Seite::Unten) y = f.top();
+            if (seite == Seite::Oben) y = f.bottom() + 1 - aussen.height();
+            return {QRect(QPoint(x + rahmen.left(), y + rahmen.top()), aussen - zugabe),
+                    ANORDNUNGEN[a]};
+        }
     }
-    int y = haupt.geometry().top();
-    if (!schirm.isEmpty())
-        y = std::clamp(y, schirm.top(), std::max(schirm.top(), schirm.bottom() - groesse.height()));
-    return {x, y};
+    // No room beside it: at the least size, where it covers least; the
+    // screen's corners and edges and the main window's sides are tried.
+    Platz bester{};
+    long long wenigste = -1;
+    for (std::size_t a = 0; a < ANORDNUNGEN.size(); ++a) {
+        const QSize aussen = (masse[a].mindest + zugabe).boundedTo(schirm.size());
+        const int xs[] = {schirm.left(), schirm.right() + 1 - aussen.width(),
+                          std::clamp(haupt.right() + 1 + ABSTAND, schirm.left(),
+                                     schirm.right() + 1 - aussen.width()),
+                          std::clamp(haupt.left() - ABSTAND - aussen.width(), schirm.left(),
+                                     schirm.right() + 1 - aussen.width())};
+        const int ys[] = {
+            schirm.top(), schirm.bottom() + 1 - aussen.height(),
+            std::clamp(haupt.top(), schirm.top(), schirm.bottom() + 1 - aussen.height()),
+            std::clamp(haupt.bottom() + 1 + ABSTAND, schirm.top(),
+                       schirm.bottom() + 1 - aussen.height())};
+        for (const int y : ys)
+            for (const int x : xs) {
+                const QRect r(QPoint(x, y), aussen);
+                const long long n = bedeckt(r, haupt);
+                if (wenigste >= 0 && n >= wenigste) continue;
+                wenigste = n;
+                bester = {QRect(r.topLeft() + QPoint(rahmen.left(), rahmen.top()), aussen - zugabe),
+                          ANORDNUNGEN[a]};
+            }
+    }
+    return bester;
 }

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -14,14 +16,18 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dezezorizari/dezezorizari.h"
 #include "umain/mitschrift.h"
 #include "zaehlen/verlauf.h"
 #include "zaehlen/zaehlung.h"
 
+class DrawGrid;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -93,9 +99,37 @@ public:
     // setting `stift`, the pace `takt` and the stop condition `halt`.
     Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift, Stift& stift,
                     Tempo& takt, Halt& halt);
-    // Where the window first opens: right of `haupt` where the screen has
-    // room for it, else left of it, else as far right as it fits.
-    static QPoint daneben(const QWidget& haupt, QSize groesse);
+    // The window's two arrangements: the table beside the chart, or above it
+    // where the window is narrow; each with its least size, where the chart
+    // is still readable (400 by 250), and the size it would take.
+    enum class Anordnung { Nebeneinander, Untereinander };
+    struct Masse {
+        QSize mindest, wunsch;
+    };
+    struct Platz {
+        QRect geometrie; // without the window's frame
+        Anordnung anordnung;
+    };
+    // Where the window opens on `schirm` (its free part) beside the main
+    // window's frame `haupt`: right of it, left, below or above, wherever
+    // one arrangement fits there whole, as near its wish as the room gives;
+    // else at its least size where it covers the least of the main window.
+    // `rahmen` is a window frame's thickness on each side.
+    static Platz platzFinden(const QRect& schirm, const QRect& haupt, const QMargins& rahmen,
+                             const std::array<Masse, 2>& masse);
+    Masse masse(Anordnung anordnung);
+    // Opens beside `haupt`, on its screen.
+    void platzNehmen(const QWidget& haupt);
+    Anordnung anordnung() const { return anordnung_; }
+    static constexpr QSize DIAGRAMM_MINDESTENS{400, 250};
+
+    // The cell under the pointer on any of `gitter`, shown on its line and
+    // followed from generation to generation while the pointer stays.
+    void gitterVerfolgen(std::initializer_list<DrawGrid*> gitter);
+    // A cell of the world as its line says it, counted as the world file
+    // counts (column 1 to 80, row 1 to 24).
+    static QString zellText(int spalte, int zeile, const dezezorizari::DAROZA& zelle);
+    QLabel* zeigerZeile = nullptr;
 
     Zahlentafel* tafel = nullptr;
     Verlaufsdiagramm* diagramm = nullptr;
@@ -122,7 +156,12 @@ public:
 
     // The steps behind the buttons; the error, as the message box shows it,
     // where one fails. Nothing is left behind then.
-    std::optional<QString> datenSpeichern(const QString& pfad) const;
+    // The data up to generation `bis`, as far as the course keeps them.
+    std::optional<QString> datenSpeichern(const QString& pfad,
+                                          std::uint64_t bis = UINT64_MAX) const;
+    // Empty where the data keep every generation shown; else which they keep,
+    // as the dialog for "Daten speichern…" says in its title.
+    QString datenHinweis() const;
     std::optional<QString> bildSpeichern(const QString& pfad) const;
     // The chart as "Bild speichern…" writes it, the runner's chart's size.
     QImage bild() const;
@@ -131,13 +170,23 @@ signals:
     void geschlossen();
 
 protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void speichern(Wahl wahl);
 
+    void zeigerZeigen();
+    void anordnen(Anordnung anordnung);
+
     std::uint64_t saat_;
     const Mitschrift& mitschrift_;
+    std::vector<DrawGrid*> gitter_;
+    std::optional<QPoint> zeiger_; // the cell under the pointer, from 0
+    QBoxLayout *oben_ = nullptr, *stift_ = nullptr;
+    Anordnung anordnung_ = Anordnung::Nebeneinander;
+    std::optional<std::array<Masse, 2>> masse_;
     QTimer nachzeichnen_;
 };

@@ -76,6 +76,8 @@ public:
     QRect selection() const { return auswahl_; }
     // A cell's rectangle in widget coordinates.
     QRect cellRect(int spalte, int zeile) const;
+    // The cell at a point in widget coordinates, none beside the cells.
+    std::optional<QPoint> cellAt(QPointF pos) const { return zelleBei(pos); }
 
     // The text the default drawing writes into a cell; none in a draw grid.
     const QString* cellText(int spalte, int zeile) const override;

@@ -38,6 +38,20 @@ public:
     // reached, each point twice as many generations whenever they run out.
     static Verlauf offen(std::size_t punkte);
     void hinzu(std::uint64_t generation, const Zaehlung& z);
+    // The last generation added taken out again, with the counts it was
+    // added with: the sums are as before it came, exactly while they stay
+    // integers a double holds (below 2^53). Pairs of points an open course
+    // joined for it stay joined; whoever needs them apart keeps the course
+    // as it was before (see zusammenlegenBei).
+    void weg(std::uint64_t generation, const Zaehlung& z);
+    // Whether adding `generation` joins pairs of points of an open course.
+    bool zusammenlegenBei(std::uint64_t generation) const {
+        return offen_ && generation / breite_ >= kapazitaet_;
+    }
+    // An open course's points joined in pairs until at most `punkte` are left.
+    void vergroebern(std::size_t punkte);
+    // The memory the points take.
+    std::size_t bytes() const { return sizeof(Verlauf) + summen_.capacity() * sizeof(Summe); }
 
     struct Punkt {
         double generation;                                       // mean generation of the point
@@ -53,8 +67,11 @@ private:
         std::array<double, dezezorizari::KULTUREN + 1> kultur{};
         std::uint64_t zaehler = 0;
     };
+    void zusammenlegen();
+
     Einteilung einteilung_;
-    std::vector<Summe> summen_;
+    std::vector<Summe> summen_; // in the open form only as far as reached
+    std::size_t kapazitaet_ = 0;
     bool offen_ = false;
     std::uint64_t breite_ = 1, erreicht_ = 0; // generations a point, in the open form
 };

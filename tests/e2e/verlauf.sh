@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on an X server of its own (run under xvfb-run):
-# Ctrl+G opens the Verlauf window, whose chart grows between two shots; at
+# Ctrl+G opens the Verlauf window, whose chart grows between two shots (the
+# pointer over column 11, row 6 of the playing field, so that the window's
+# line shows that cell, for the README's picture); at
 # the fastest pace Alt+P still reaches the Stopp button, and the windows
 # stand still; the main window's close box ends the program with both open.
 set -euo pipefail
@@ -26,6 +28,7 @@ haupt=$(warten Dazodizi)
 xdotool windowfocus --sync "$haupt"
 xdotool key --clearmodifiers ctrl+g
 verlauf=$(warten 'Dazodizi – Verlauf')
+xdotool mousemove --window "$haupt" 105 55
 # Shot once painted and once the course has grown.
 "$fensterfoto" --verlauf "$verlauf" "$ausgabe/verlauf-erstes.png" "$ausgabe/verlauf-zweites.png"
 xdotool windowfocus --sync "$haupt"

@@ -203,12 +203,21 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(A == danach, 5000);
         };
         // Where nobody has the keyboard, the server gives the keys to the
-        // window under the pointer: the pointer is put over neither window.
-        QCOMPARE(QProcess::execute(
-                     QStringLiteral("xdotool"),
-                     {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}),
+        // window under the pointer: the pointer is put over neither window,
+        // in a corner of the screen that neither covers.
+        const QRect schirm = frm().screen()->geometry();
+        QPoint frei(-1, -1);
+        for (const QPoint ecke :
+             {schirm.topLeft(), schirm.topRight(), schirm.bottomLeft(), schirm.bottomRight()})
+            if (!frm().frameGeometry().contains(ecke) && !verlauf.frameGeometry().contains(ecke)) {
+                frei = ecke;
+                break;
+            }
+        QVERIFY(frei != QPoint(-1, -1));
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QString::number(frei.x()),
+                                    QString::number(frei.y())}),
                  0);
-        QVERIFY(!frm().frameGeometry().contains(0, 0) && !verlauf.frameGeometry().contains(0, 0));
         QWidget* hatte = verlaufHatte ? static_cast<QWidget*>(&verlauf) : &frm();
         daten->setFocus();
         hatte->activateWindow();

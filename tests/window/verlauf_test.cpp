@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -313,6 +315,199 @@ private slots:
         const QByteArray csv = m.csv();
         QCOMPARE(csv.count('\n'), static_cast<qsizetype>(LETZTE + 2));
         QVERIFY(csv.endsWith("\n1000000,0,0,0,0,0,0,0,100,0,0,0,0,0,0\n"));
+    }
+
+    // Undo keeps one course besides the one shown whole, the one its last
+    // step went over; an older one keeps its last counts and its chart, and
+    // "Daten speichern" says so.
+    void undoKeepsOneOtherCourseWhole() {
+        starte({12, std::nullopt});
+        const auto takte = [this](int n) {
+            for (int k = 0; k < n; ++k) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        };
+        const Mitschrift& m = frm().aufzeichnung().mitschrift;
+        takte(5);
+        const QByteArray erste = m.csv();
+        QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        takte(3);
+        const QByteArray zweite = m.csv();
+        QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        takte(2);
+        for (int k = 0; k < 3; ++k) frm().geschichte().rueckgaengig();
+        QCOMPARE(m.csv(), zweite);
+        QCOMPARE(verlauf().datenHinweis(), QString());
+        for (int k = 0; k < 4; ++k) frm().geschichte().rueckgaengig();
+        QCOMPARE(frm().generation(), 5U);
+        QCOMPARE(verlauf().datenHinweis(),
+                 QStringLiteral("Von diesem Verlauf ist nur noch Generation 5 erhalten."));
+        QCOMPARE(m.csv(), erste.left(erste.indexOf('\n') + 1) +
+                              erste.mid(erste.lastIndexOf('\n', erste.size() - 2) + 1));
+        QVERIFY(!m.verlauf().punkte().empty());
+        QCOMPARE(m.verlauf().letzte(), 5U);
+    }
+
+    // The cell under the pointer, on either grid, is one line of the Verlauf
+    // window below the table, whose first line stays the generation; it
+    // follows the world tick by tick while the pointer stays, also while the
+    // timer runs, and goes when the pointer leaves. The main window shows
+    // nothing of it.
+    void theCellUnderThePointerIsShownOnItsLine_data() {
+        QTest::addColumn<bool>("monitor");
+        QTest::addColumn<QPoint>("zelle"); // as the world file counts
+        QTest::addColumn<bool>("laeuft");
+        QTest::addColumn<QString>("zeile");
+        const QString silber = QStringLiteral(
+            "Spalte 11, Zeile 6: Silberrücken, männlich, Alter 4, Kultur 3, Macht 7");
+        QTest::newRow("Spielfeld, an adult male") << false << QPoint(11, 6) << false << silber;
+        QTest::newRow("Kulturmonitor, an adult male, running")
+            << true << QPoint(11, 6) << true << silber;
+        QTest::newRow("Spielfeld, a young female, running")
+            << false << QPoint(80, 24) << true
+            << QStringLiteral(
+                   "Spalte 80, Zeile 24: Jungtier, weiblich, Alter 0, Kultur 9, Macht 1");
+        QTest::newRow("Kulturmonitor, an empty cell")
+            << true << QPoint(1, 1) << false << QStringLiteral("Spalte 1, Zeile 1: leeres Feld");
+    }
+    void theCellUnderThePointerIsShownOnItsLine() {
+        QFETCH(bool, monitor);
+        QFETCH(QPoint, zelle);
+        QFETCH(bool, laeuft);
+        QFETCH(QString, zeile);
+        RAUM welt = handWelt();
+        welt(1, 1) = DAROZA{};
+        welt(11, 6) = DAROZA{ERWACHSEN, 4, MAENNLICH, 3, 7};
+        welt(80, 24) = DAROZA{JUNGTIER, 0, WEIBLICH, 9, 1};
+        starte({31, welt});
+        frm().actVerlauf->trigger();
+        DrawGrid& gitter =
+            monitor ? static_cast<DrawGrid&>(*frm().Kulturmonitor) : *frm().Spielfeld;
+        const QImage vorher = bildschirm(frm());
+        const QPointF ort = gitter.cellRect(zelle.x() - 1, zelle.y() - 1).center();
+        QMouseEvent bewegt(QEvent::MouseMove, ort, gitter.mapToGlobal(ort), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&gitter, &bewegt);
+        QCOMPARE(verlauf().zeigerZeile->text(), zeile);
+        QCoreApplication::processEvents();
+        QVERIFY(bildschirm(frm()) == vorher);
+        QCOMPARE(verlauf().tafel->zeilen().front().name, QStringLiteral("Generation"));
+        QVERIFY(verlauf().zeigerZeile->geometry().top() > verlauf().tafel->geometry().top());
+        // The world goes on under the pointer.
+        frm().tmrAnimation->setEnabled(laeuft);
+        for (int k = 0; k < 5; ++k) {
+            if (laeuft)
+                frm().Auswerten(); // a tick of the running timer
+            else
+                QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+            QCOMPARE(verlauf().zeigerZeile->text(),
+                     Verlaufsfenster::zellText(zelle.x(), zelle.y(), A(zelle.x(), zelle.y())));
+        }
+        frm().tmrAnimation->setEnabled(false);
+        QEvent weg(QEvent::Leave);
+        QCoreApplication::sendEvent(&gitter, &weg);
+        QCOMPARE(verlauf().zeigerZeile->text(), QString());
+    }
+
+    // Where the window opens, for a screen and the main window's frame: where
+    // a readable arrangement (its chart at least 400 by 250) fits whole
+    // beside, below or above the main window, there, covering nothing, as
+    // large as the room and its wish allow; else at its least size where it
+    // covers least, as little as any place on the screen would.
+    void theWindowOpensWhereItCoversNothing_data() {
+        QTest::addColumn<QRect>("schirm");
+        QTest::addColumn<QRect>("haupt");
+        QTest::addColumn<QMargins>("rahmen");
+        QTest::addColumn<bool>("frei");
+        QTest::addColumn<int>("anordnung");
+        const int neben = int(Verlaufsfenster::Anordnung::Nebeneinander),
+                  unter = int(Verlaufsfenster::Anordnung::Untereinander);
+        const QMargins schmal(2, 2, 2, 2), dekoriert(1, 28, 1, 1);
+        const QRect hauptSchmal(398, 164, 1063, 559), hauptDekoriert(398, 164, 1061, 584);
+        QTest::newRow("1920x1080, beside, narrow")
+            << QRect(0, 0, 1920, 1080) << hauptSchmal << schmal << true << unter;
+        QTest::newRow("1920x1080 with a title bar")
+            << QRect(0, 0, 1920, 1080) << hauptDekoriert << dekoriert << true << unter;
+        QTest::newRow("1920x1080 less a panel, the main window at the left")
+            << QRect(0, 0, 1920, 1040) << QRect(0, 0, 1061, 584) << dekoriert << true << neben;
+        QTest::newRow("2560x1440")
+            << QRect(0, 0, 2560, 1440) << hauptDekoriert << dekoriert << true << neben;
+        QTest::newRow("a second screen right of the first")
+            << QRect(1920, 0, 2560, 1440) << hauptDekoriert.translated(1920, 0) << dekoriert << true
+            << neben;
+        QTest::newRow("1200x1600, below")
+            << QRect(0, 0, 1200, 1600) << QRect(0, 0, 1061, 584) << dekoriert << true << neben;
+        QTest::newRow("1200x1600, above")
+            << QRect(0, 0, 1200, 1600) << QRect(0, 900, 1061, 584) << dekoriert << true << neben;
+        QTest::newRow("1366x768, no room")
+            << QRect(0, 0, 1366, 768) << hauptDekoriert << dekoriert << false << unter;
+        QTest::newRow("1024x600, smaller than the window")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1061, 584) << dekoriert << false << unter;
+    }
+    void theWindowOpensWhereItCoversNothing() {
+        QFETCH(QRect, schirm);
+        QFETCH(QRect, haupt);
+        QFETCH(QMargins, rahmen);
+        QFETCH(bool, frei);
+        QFETCH(int, anordnung);
+        // The two arrangements' sizes as the window has them.
+        const std::array<Verlaufsfenster::Masse, 2> masse = {
+            {{{750, 462}, {1050, 517}}, {{422, 746}, {722, 916}}}};
+        const auto p = Verlaufsfenster::platzFinden(schirm, haupt, rahmen, masse);
+        const QRect aussen = p.geometrie.marginsAdded(rahmen);
+        const auto bedeckt = [&haupt](const QRect& r) {
+            const QRect s = r.intersected(haupt);
+            return s.isEmpty() ? 0LL : static_cast<long long>(s.width()) * s.height();
+        };
+        QCOMPARE(int(p.anordnung), anordnung);
+        const auto& m = masse[static_cast<std::size_t>(anordnung)];
+        if (frei) {
+            QCOMPARE(bedeckt(aussen), 0LL);
+            QVERIFY(schirm.contains(aussen));
+            QCOMPARE(p.geometrie.size(),
+                     m.wunsch.boundedTo(p.geometrie.size()).expandedTo(m.mindest));
+            QVERIFY(p.geometrie.width() >= m.mindest.width());
+            QVERIFY(p.geometrie.height() >= m.mindest.height());
+            return;
+        }
+        // Every place on the screen, at either arrangement's least size.
+        long long wenigste = -1;
+        for (const auto& n : masse) {
+            const QSize g = n.mindest.grownBy(rahmen).boundedTo(schirm.size());
+            for (int y = schirm.top(); y + g.height() <= schirm.bottom() + 1; y += 1)
+                for (int x = schirm.left(); x + g.width() <= schirm.right() + 1; x += 1) {
+                    const long long b = bedeckt(QRect(QPoint(x, y), g));
+                    if (wenigste < 0 || b < wenigste) wenigste = b;
+                }
+        }
+        QVERIFY(wenigste > 0);
+        QCOMPARE(bedeckt(aussen), wenigste);
+        QVERIFY(schirm.contains(aussen));
+    }
+
+    // Opened on a screen of 1920 by 1080 (a run of its own), the window
+    // covers nothing of the main window and its chart is readable; resized,
+    // its chart and table follow, and a narrow window puts the table above.
+    void theWindowOpensBesideOnTheScreenAndFollowsItsSize() {
+        if (QGuiApplication::primaryScreen()->size() != QSize(1920, 1080))
+            QSKIP("a screen of 1920 by 1080 is needed");
+        starte({3, std::nullopt});
+        frm().actVerlauf->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(&verlauf()));
+        QVERIFY(!verlauf().frameGeometry().intersects(frm().frameGeometry()));
+        QVERIFY(verlauf().diagramm->width() >= 400);
+        QVERIFY(verlauf().diagramm->height() >= 250);
+        for (const QSize groesse : {QSize(1000, 560), QSize(440, 900)}) {
+            verlauf().resize(groesse);
+            QTRY_COMPARE(verlauf().size(), groesse);
+            QCOMPARE(verlauf().anordnung(), groesse.width() >= 750
+                                                ? Verlaufsfenster::Anordnung::Nebeneinander
+                                                : Verlaufsfenster::Anordnung::Untereinander);
+            QTRY_VERIFY(verlauf().diagramm->geometry().right() < groesse.width());
+            QVERIFY(verlauf().diagramm->width() >= 400);
+            QVERIFY(verlauf().diagramm->height() >= 250);
+            QVERIFY(verlauf().tafel->geometry().topLeft().y() <
+                    verlauf().diagramm->geometry().bottom());
+            QVERIFY(verlauf().isVisible());
+        }
     }
 
     // A change of pace keeps the timer running or stopped; at either end of
