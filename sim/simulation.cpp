@@ -51,13 +51,43 @@ std::optional<Fehler> diagrammAblegen(const aufruf::Ergebnis<std::string>& png, 
 
 const Fehler KEIN_MALER{FEHLSCHLAG, "cannot draw the chart"};
 
+// Where the runs start: a random population, or the world of --load with
+// its first line and its random state. A file that keeps its state is a run
+// kept at a generation: its runs count on from there, and one run without
+// --seed draws on from its state.
+struct Start {
+    std::optional<weltdatei::Inhalt> datei;
+    std::uint64_t generation = 0;
+    std::optional<Mt19937Quelle> quelle; // the file's state, where one run draws on from it
+
+    const RAUM* welt() const { return datei ? &datei->welt : nullptr; }
+    // The first line of --save for the run's last world: the seed where the
+    // seed's run gives it, else what it is.
+    weltdatei::Kopf kopf(std::optional<std::uint64_t> saat, std::uint64_t letzte,
+                         const Mt19937Quelle& q) const {
+        weltdatei::Kopf k;
+        k.generation = letzte;
+        k.zufall = q.stand();
+        if (!datei) {
+            k.saat = saat;
+        } else if (quelle && datei->kopf.saat && !datei->kopf.herkunft) {
+            k.saat = datei->kopf.saat; // went on as that seed's run
+        } else {
+            k.herkunft = quelle ? datei->kopf.herkunft.value_or(weltdatei::Herkunft::Datei)
+                                : weltdatei::Herkunft::Datei;
+        }
+        return k;
+    }
+};
+
 // One run with every output there is for one run.
-std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
-                              const Ausgaben& aus, const Umgebung& u) {
+std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
+                              std::optional<std::uint64_t> saat, const Ausgaben& aus,
+                              const Umgebung& u) {
     Ausgabe* const statistik = aus[STATISTIK];
     Ausgabe* const dump = aus[DUMP];
     Ausgabe* const film = aus[FILM];
-    Mt19937Quelle mt(saat);
+    Mt19937Quelle mt = start.quelle ? *start.quelle : Mt19937Quelle(*saat);
     std::optional<ProtokollQuelle> mitProtokoll;
     if (aus[PROTOKOLL] != nullptr) mitProtokoll.emplace(mt, *aus[PROTOKOLL]);
     Zufallsquelle* quelle = &mt;
@@ -70,8 +100,11 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
     bedarf.zeilen = statistik != nullptr;
     bedarf.verlauf = aus[DIAGRAMM] != nullptr;
     bedarf.grenze = {o.generationen, o.bisKulturen};
+    bedarf.erste = start.generation;
     Erfassung erfassung(bedarf);
     std::string puffer;
+    std::optional<RAUM> letzteWelt;
+    std::uint64_t letzte = 0;
 
     if (statistik != nullptr) statistik->schreibe(Zaehlung::csvKopf());
     bool fertig = false;
@@ -81,14 +114,16 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
         // The world of every generation is looked at only for a dump, an
         // animation or the trace of the draws.
         treiber::Lauf lauf;
-        lauf.geladen = geladen;
+        lauf.geladen = start.welt();
         lauf.grenze = bedarf.grenze;
         lauf.zaehlen = erfassung.zaehlt();
         lauf.jedeWelt = dump != nullptr || gif || mitProtokoll;
         lauf.abbrechen = &abbrechen;
         fertig = treiber::laufen(lauf, *quelle, [&](const treiber::Stand& stand) {
-            const std::uint64_t g = stand.nummer;
+            const std::uint64_t g = start.generation + stand.nummer;
             erfassung.hinzu(stand);
+            if (stand.letzte && aus[SICHERUNG] != nullptr) letzteWelt = stand.welt();
+            letzte = g;
             if (statistik != nullptr) {
                 statistik->schreibe(erfassung.zeilen());
                 erfassung.zeilen().clear();
@@ -107,6 +142,12 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
         });
     }
     if (!fertig) return Fehler{ABGEBROCHEN, {}};
+    if (letzteWelt) {
+        puffer.clear();
+        weltdatei::kopfSchreiben(start.kopf(saat, letzte, mt), puffer);
+        weltdatei::schreiben(*letzteWelt, puffer);
+        aus[SICHERUNG]->schreibe(puffer);
+    }
     if (aus[BILANZ] != nullptr) {
         puffer = Bilanz::csvKopf();
         erfassung.bilanz().csvZeile(saat, puffer);
@@ -160,11 +201,12 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
 // Runs with the seeds saat, saat+1, ...: a summary row each, the counts
 // with the seed in front where asked for, and the ensemble's chart. With
 // --resume, only the runs the summary lacks.
-std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
+std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint64_t saat,
                                Ausgaben& aus, const Umgebung& u) {
     Ausgabe* const statistik = aus[STATISTIK];
     ScharAuftrag auftrag;
-    auftrag.geladen = geladen;
+    auftrag.geladen = start.welt();
+    auftrag.ersteGeneration = start.generation;
     auftrag.generationen = o.generationen;
     auftrag.ersteSaat = saat;
     auftrag.laeufe = o.laeufe;
@@ -233,34 +275,54 @@ std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
     return aus.umbenennen();
 }
 
+// The outputs put in place after a run that went well; what a run that did
+// not leaves.
+std::optional<Fehler> abschluss(std::optional<Fehler> fehler, Ausgaben& aus) {
+    if (!fehler) return aus.abschliessen();
+    if (fehler->status == ABGEBROCHEN && fehler->text.empty())
+        fehler->text = "interrupted; " + aus.verbleib();
+    return fehler;
+}
+
 // Every step of a run, each returning what went wrong.
 std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     if (!o.verbinden.empty()) return zusammenfuegen(o, u);
 
-    std::optional<RAUM> geladen;
+    Start start;
     if (!o.laden.empty()) {
         auto gelesen = weltdatei::laden(o.laden);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-        geladen = std::get<weltdatei::Inhalt>(gelesen).welt;
+        const weltdatei::Inhalt& inhalt = start.datei.emplace(std::get<weltdatei::Inhalt>(gelesen));
+        if (inhalt.kopf.zufall) {
+            start.generation = inhalt.kopf.generation.value_or(0);
+            if (!o.saat && o.laeufe == 1) start.quelle = Mt19937Quelle::aus(*inhalt.kopf.zufall);
+            if (o.generationen > aufruf::GROESSTE_ZAHL - start.generation) {
+                Fehler f(FALSCH, "goes past generation " + std::to_string(aufruf::GROESSTE_ZAHL) +
+                                     " from generation " + std::to_string(start.generation) +
+                                     " of " + o.laden);
+                f.argument = auftrag::name(auftrag::Argument::Generationen);
+                return f;
+            }
+        }
     }
     Ausgaben aus;
     if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
 
-    const std::uint64_t saat = o.ersteSaat();
     const Melder melde(u.fehler);
+    if (start.quelle) {
+        melde("the random state of " + o.laden + " at generation " +
+              std::to_string(start.generation));
+        return abschluss(einzeln(o, start, std::nullopt, aus, u), aus);
+    }
+    const std::uint64_t saat = o.ersteSaat();
     if (o.laeufe == 1) {
         melde("seed " + std::to_string(saat));
     } else {
         const std::uint64_t letzte = saat + (o.laeufe - 1);
         melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
     }
-    const RAUM* start = geladen ? &*geladen : nullptr;
-    auto fehler =
-        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u);
-    if (!fehler) return aus.abschliessen();
-    if (fehler->status == ABGEBROCHEN && fehler->text.empty())
-        fehler->text = "interrupted; " + aus.verbleib();
-    return fehler;
+    return abschluss(
+        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u), aus);
 }
 
 } // namespace
