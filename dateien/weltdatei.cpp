@@ -104,8 +104,8 @@ static_assert(ZUSTANDSBYTES % 3 == 0, "base64 without padding");
 constexpr std::array<std::int8_t, 256> BASE64_WERT = [] {
     std::array<std::int8_t, 256> w{};
     w.fill(-1);
-    for (std::size_t i = 0; i < BASE64.size(); ++i)
-        w[static_cast<unsigned char>(BASE64[i])] = static_cast<std::int8_t>(i);
+    std::int8_t wert = 0;
+    for (const char c : BASE64) w[static_cast<unsigned char>(c)] = wert++;
     return w;
 }();
 

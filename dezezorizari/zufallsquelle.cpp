@@ -64,7 +64,7 @@ std::optional<Mt19937Quelle> Mt19937Quelle::aus(const Stand& s) {
     if ((s.zahlen[0] & OBEN) == 0 &&
         std::all_of(s.zahlen.begin() + 1, s.zahlen.end(), [](std::uint64_t z) { return z == 0; }))
         return std::nullopt;
-    Mt19937Quelle q;
+    Mt19937Quelle q(0);
     std::copy(s.zahlen.begin(), s.zahlen.end(), q.zustand_);
     q.stelle_ = s.stelle;
     // The block is the tempered numbers; before the first one it is not read.

@@ -75,7 +75,6 @@ public:
     friend bool operator==(const Mt19937Quelle& a, const Mt19937Quelle& b);
 
 private:
-    Mt19937Quelle() = default;
     // The state, then the next block from it with the tempered numbers.
     void weiter();
 

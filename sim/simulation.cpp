@@ -12,6 +12,7 @@
 #include "ensemble/ensemble.h"
 #include "ensemble/fortsetzen.h"
 #include "ensemble/lauf.h"
+#include "ensemble/start.h"
 #include "ensemble/verbinden.h"
 #include "sim/optionen.h"
 #include "treiber/treiber.h"
@@ -50,35 +51,6 @@ std::optional<Fehler> diagrammAblegen(const aufruf::Ergebnis<std::string>& png, 
 }
 
 const Fehler KEIN_MALER{FEHLSCHLAG, "cannot draw the chart"};
-
-// Where the runs start: a random population, or the world of --load with
-// its first line and its random state. A file that keeps its state is a run
-// kept at a generation: its runs count on from there, and one run without
-// --seed draws on from its state.
-struct Start {
-    std::optional<weltdatei::Inhalt> datei;
-    std::uint64_t generation = 0;
-    std::optional<Mt19937Quelle> quelle; // the file's state, where one run draws on from it
-
-    const RAUM* welt() const { return datei ? &datei->welt : nullptr; }
-    // The first line of --save for the run's last world: the seed where the
-    // seed's run gives it, else what it is.
-    weltdatei::Kopf kopf(std::optional<std::uint64_t> saat, std::uint64_t letzte,
-                         const Mt19937Quelle& q) const {
-        weltdatei::Kopf k;
-        k.generation = letzte;
-        k.zufall = q.stand();
-        if (!datei) {
-            k.saat = saat;
-        } else if (quelle && datei->kopf.saat && !datei->kopf.herkunft) {
-            k.saat = datei->kopf.saat; // went on as that seed's run
-        } else {
-            k.herkunft = quelle ? datei->kopf.herkunft.value_or(weltdatei::Herkunft::Datei)
-                                : weltdatei::Herkunft::Datei;
-        }
-        return k;
-    }
-};
 
 // One run with every output there is for one run.
 std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
@@ -144,7 +116,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
     if (!fertig) return Fehler{ABGEBROCHEN, {}};
     if (letzteWelt) {
         puffer.clear();
-        weltdatei::kopfSchreiben(start.kopf(saat, letzte, mt), puffer);
+        weltdatei::kopfSchreiben(start.kopfDanach(saat, letzte, mt), puffer);
         weltdatei::schreiben(*letzteWelt, puffer);
         aus[SICHERUNG]->schreibe(puffer);
     }
@@ -292,18 +264,10 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     if (!o.laden.empty()) {
         auto gelesen = weltdatei::laden(o.laden);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-        const weltdatei::Inhalt& inhalt = start.datei.emplace(std::get<weltdatei::Inhalt>(gelesen));
-        if (inhalt.kopf.zufall) {
-            start.generation = inhalt.kopf.generation.value_or(0);
-            if (!o.saat && o.laeufe == 1) start.quelle = Mt19937Quelle::aus(*inhalt.kopf.zufall);
-            if (o.generationen > aufruf::GROESSTE_ZAHL - start.generation) {
-                Fehler f(FALSCH, "goes past generation " + std::to_string(aufruf::GROESSTE_ZAHL) +
-                                     " from generation " + std::to_string(start.generation) +
-                                     " of " + o.laden);
-                f.argument = auftrag::name(auftrag::Argument::Generationen);
-                return f;
-            }
-        }
+        auto gestartet = startVon(std::get<weltdatei::Inhalt>(std::move(gelesen)),
+                                  o.saat || o.laeufe > 1, o.generationen, o.laden);
+        if (auto* fehler = std::get_if<Fehler>(&gestartet)) return std::move(*fehler);
+        start = std::get<Start>(std::move(gestartet));
     }
     Ausgaben aus;
     if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;

@@ -347,7 +347,7 @@ std::string zustandszeile(const Mt19937Quelle::Stand& stand) {
 // refused with the file and its line.
 struct Zustandsfall {
     const char* name;
-    std::function<std::string(std::string zeile)> aendern; // of a good line
+    std::function<std::string(const std::string& zeile)> aendern; // of a good line
     const char* meldung;
 };
 
@@ -366,40 +366,39 @@ INSTANTIATE_TEST_SUITE_P(
     Fehler, Zufallszeile,
     ::testing::Values(
         Zustandsfall{
-            "CutInTheMiddle", [](std::string z) { return z.substr(0, 1000) + "\n"; },
+            "CutInTheMiddle", [](const std::string& z) { return z.substr(0, 1000) + "\n"; },
             "2: the random state line is cut off or altered: four fields expected, 3 found"},
         Zustandsfall{
-            "CutBeforeItsChecksum", [](std::string z) { return z.substr(0, z.rfind(' ')) + "\n"; },
+            "CutBeforeItsChecksum",
+            [](const std::string& z) { return z.substr(0, z.rfind(' ')) + "\n"; },
             "2: the random state line is cut off or altered: four fields expected, 3 found"},
-        Zustandsfall{"ANumberAltered", [](std::string z) { return anders(z, 40, 'A', 'B'); },
+        Zustandsfall{"ANumberAltered", [](const std::string& z) { return anders(z, 40, 'A', 'B'); },
                      "2: the random state line is cut off or altered: its checksum does not match"},
         Zustandsfall{"ItsPlaceAltered",
-                     [](std::string z) {
-                         z.replace(z.find(" 64 "), 4, " 65 ");
-                         return z;
-                     },
+                     [](const std::string& z) { return anders(z, z.find(" 64 ") + 2, '5'); },
                      "2: the random state line is cut off or altered: its checksum does not match"},
         Zustandsfall{"ItsChecksumAltered",
-                     [](std::string z) { return anders(z, z.size() - 2, '1'); },
+                     [](const std::string& z) { return anders(z, z.size() - 2, '1'); },
                      "2: the random state line is cut off or altered: its checksum does not match"},
-        Zustandsfall{"NothingAfterTheColon", [](std::string) { return "# random state:\n"; },
+        Zustandsfall{"NothingAfterTheColon", [](const std::string&) { return "# random state:\n"; },
                      "2: the random state line is cut off or altered: nothing after the colon"},
-        Zustandsfall{"NoForm", [](std::string z) { return "# random state: " + z.substr(19); },
+        Zustandsfall{"NoForm",
+                     [](const std::string& z) { return "# random state: " + z.substr(19); },
                      "2: the random state line is cut off or altered: no form such as v1 in front"},
-        Zustandsfall{"AnotherForm", [](std::string z) { return anders(z, 17, '2'); },
+        Zustandsfall{"AnotherForm", [](const std::string& z) { return anders(z, 17, '2'); },
                      "2: the random state line is of form v2, which this version does not read"},
         Zustandsfall{"APlacePastTheBlock",
-                     [](std::string) {
+                     [](const std::string&) {
                          Mt19937Quelle::Stand s = Mt19937Quelle(1).stand();
                          s.stelle = 313;
                          return zustandszeile(s);
                      },
                      "2: the random state line is cut off or altered: place 313 is outside 0..312"},
         Zustandsfall{"NumbersTheSourceNeverReaches",
-                     [](std::string) { return zustandszeile(Mt19937Quelle::Stand{}); },
+                     [](const std::string&) { return zustandszeile(Mt19937Quelle::Stand{}); },
                      "2: the random state line is cut off or altered: numbers the random source "
                      "never reaches"},
-        Zustandsfall{"TwoLines", [](std::string z) { return z + z; },
+        Zustandsfall{"TwoLines", [](const std::string& z) { return z + z; },
                      "3: the random state line is there a second time"}),
     [](const auto& info) { return std::string(info.param.name); });
 
