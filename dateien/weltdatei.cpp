@@ -425,6 +425,11 @@ std::variant<Inhalt, Fehler> laden(const std::string& pfad) {
     return lesen(text, pfad);
 }
 
+Ursprung weiterVon(const Kopf& kopf) {
+    if (kopf.saat && !kopf.herkunft) return {kopf.saat, std::nullopt};
+    return {std::nullopt, kopf.herkunft.value_or(Herkunft::Datei)};
+}
+
 void kopfSchreiben(const Kopf& kopf, std::string& ziel) {
     if (kopf.herkunft) {
         ziel += UNSER;

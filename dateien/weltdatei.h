@@ -47,6 +47,16 @@ struct Kopf {
     friend bool operator==(const Kopf&, const Kopf&) = default;
 };
 
+// What a world that draws on from the random state of a file with `kopf`
+// is: the run of the seed its first line names, where it names one, else
+// what the line says it is, a world from a file by default. One of the two
+// is set.
+struct Ursprung {
+    std::optional<std::uint64_t> saat;
+    std::optional<Herkunft> herkunft;
+};
+Ursprung weiterVon(const Kopf& kopf);
+
 // The line that keeps a random state begins so; what follows is its form's
 // name, the place in the block, the engine's numbers in base64 (each in
 // eight bytes, the lowest first) and the CRC-32 of the three, in hex.

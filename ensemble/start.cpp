@@ -1,7 +1,5 @@
 #include "ensemble/start.h"
 
-#include <utility>
-
 #include "aufruf/zahl.h"
 
 namespace sim {
@@ -15,18 +13,20 @@ weltdatei::Kopf Start::kopfDanach(std::optional<std::uint64_t> saat, std::uint64
     k.zufall = q.stand();
     if (!datei) {
         k.saat = saat;
-    } else if (quelle && datei->kopf.saat && !datei->kopf.herkunft) {
-        k.saat = datei->kopf.saat; // went on as that seed's run
+    } else if (quelle) {
+        const weltdatei::Ursprung u = weltdatei::weiterVon(datei->kopf);
+        k.saat = u.saat;
+        k.herkunft = u.herkunft;
     } else {
-        k.herkunft = quelle ? datei->kopf.herkunft.value_or(Herkunft::Datei) : Herkunft::Datei;
+        k.herkunft = Herkunft::Datei;
     }
     return k;
 }
 
-aufruf::Ergebnis<Start> startVon(weltdatei::Inhalt inhalt, bool eigeneSaat,
+aufruf::Ergebnis<Start> startVon(const weltdatei::Inhalt& inhalt, bool eigeneSaat,
                                  std::uint64_t generationen, const std::string& name) {
     Start start;
-    const weltdatei::Inhalt& d = start.datei.emplace(std::move(inhalt));
+    const weltdatei::Inhalt& d = start.datei.emplace(inhalt);
     if (!d.kopf.zufall) return start; // counted from 0, as a loaded world always was
     start.generation = d.kopf.generation.value_or(0);
     if (!eigeneSaat) start.quelle = dezezorizari::Mt19937Quelle::aus(*d.kopf.zufall);

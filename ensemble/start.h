@@ -35,7 +35,7 @@ struct Start {
 // `generationen` generations: with `eigeneSaat` (a seed given, or an
 // ensemble, whose run k draws from seed + k) the state is not drawn on.
 // FALSCH where the generations would go past the largest number.
-aufruf::Ergebnis<Start> startVon(weltdatei::Inhalt inhalt, bool eigeneSaat,
+aufruf::Ergebnis<Start> startVon(const weltdatei::Inhalt& inhalt, bool eigeneSaat,
                                  std::uint64_t generationen, const std::string& name);
 
 } // namespace sim

@@ -137,11 +137,11 @@ sim::Start startVon(const auftrag::Auftrag& o, const modul::Welt* welt, bool eig
     } else if (!o.laden.empty()) {
         auto gelesen = weltdatei::laden(o.laden);
         if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
-        inhalt = std::get<weltdatei::Inhalt>(std::move(gelesen));
+        inhalt = std::get<weltdatei::Inhalt>(gelesen);
         name = o.laden;
     }
     if (!inhalt) return {};
-    auto gestartet = sim::startVon(std::move(*inhalt), eigeneSaat, o.generationen, name);
+    auto gestartet = sim::startVon(*inhalt, eigeneSaat, o.generationen, name);
     if (auto* f = std::get_if<Fehler>(&gestartet)) werfen(*f);
     return std::get<sim::Start>(std::move(gestartet));
 }
@@ -389,7 +389,7 @@ modul::Welt ausgepackt(const py::object& zustand) {
         throw falsch(aufruf::worte(*f, aufruf::Stimme::Python));
     auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
     if (!inhalt.kopf.zufall) throw falsch("the pickled world keeps no random state");
-    auto w = std::get<modul::Welt>(modul::Welt::aus(std::move(inhalt), std::nullopt));
+    auto w = std::get<modul::Welt>(modul::Welt::aus(inhalt, std::nullopt));
     w.saat = t[2].is_none() ? std::nullopt : std::optional(t[2].cast<std::uint64_t>());
     return w;
 }

@@ -23,14 +23,15 @@ Welt Welt::zufall(std::uint64_t saat) {
     return w;
 }
 
-std::variant<Welt, Fehler> Welt::aus(weltdatei::Inhalt inhalt, std::optional<std::uint64_t> saat) {
+std::variant<Welt, Fehler> Welt::aus(const weltdatei::Inhalt& inhalt,
+                                     std::optional<std::uint64_t> saat) {
     const weltdatei::Kopf& kopf = inhalt.kopf;
     Welt w(saat.value_or(0), kopf.generation.value_or(0), inhalt.welt, weltdatei::Herkunft::Datei);
     if (kopf.zufall && !saat) {
         w.quelle_ = *Mt19937Quelle::aus(*kopf.zufall);
-        w.saat = kopf.herkunft ? std::nullopt : kopf.saat;
-        w.herkunft_ = kopf.saat && !kopf.herkunft ? std::nullopt : kopf.herkunft;
-        if (!w.saat && !w.herkunft_) w.herkunft_ = weltdatei::Herkunft::Datei;
+        const weltdatei::Ursprung u = weltdatei::weiterVon(kopf);
+        w.saat = u.saat;
+        w.herkunft_ = u.herkunft;
     } else if (!saat) {
         w = Welt(saatAusDerUhr(), w.generation, inhalt.welt, weltdatei::Herkunft::Datei);
     }
@@ -40,7 +41,7 @@ std::variant<Welt, Fehler> Welt::aus(weltdatei::Inhalt inhalt, std::optional<std
 std::variant<Welt, Fehler> Welt::laden(const std::string& pfad, std::optional<std::uint64_t> saat) {
     auto gelesen = weltdatei::laden(pfad);
     if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-    return aus(std::get<weltdatei::Inhalt>(std::move(gelesen)), saat);
+    return aus(std::get<weltdatei::Inhalt>(gelesen), saat);
 }
 
 bool Welt::veraendert() const {

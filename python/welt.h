@@ -31,7 +31,7 @@ public:
     // The world of a file's text, at the generation its first line names;
     // the draws from here on come from `saat`, or where none is given and
     // the file keeps its random state, on from that state.
-    static std::variant<Welt, aufruf::Fehler> aus(weltdatei::Inhalt inhalt,
+    static std::variant<Welt, aufruf::Fehler> aus(const weltdatei::Inhalt& inhalt,
                                                   std::optional<std::uint64_t> saat);
     static std::variant<Welt, aufruf::Fehler> laden(const std::string& pfad,
                                                     std::optional<std::uint64_t> saat);

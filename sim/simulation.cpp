@@ -264,8 +264,8 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     if (!o.laden.empty()) {
         auto gelesen = weltdatei::laden(o.laden);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-        auto gestartet = startVon(std::get<weltdatei::Inhalt>(std::move(gelesen)),
-                                  o.saat || o.laeufe > 1, o.generationen, o.laden);
+        auto gestartet = startVon(std::get<weltdatei::Inhalt>(gelesen), o.saat || o.laeufe > 1,
+                                  o.generationen, o.laden);
         if (auto* fehler = std::get_if<Fehler>(&gestartet)) return std::move(*fehler);
         start = std::get<Start>(std::move(gestartet));
     }

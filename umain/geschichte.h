@@ -13,7 +13,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
+#include "dateien/weltdatei.h"
 #include "dezezorizari/dezezorizari.h"
 #include "dezezorizari/zufallsquelle.h"
 
@@ -31,6 +33,9 @@ public:
     struct Fenster {
         std::uint64_t& generation;
         std::unique_ptr<dezezorizari::Zufallsquelle>& zufall;
+        // The seed whose run gives the world, or what the world is instead.
+        std::uint64_t& saat;
+        std::optional<weltdatei::Herkunft>& herkunft;
         // The culture each monitor cell's text shows, -1 for none.
         std::array<int, dezezorizari::ZELLEN>& kulturText;
         Aufzeichnung& aufzeichnung;

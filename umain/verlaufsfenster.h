@@ -35,7 +35,8 @@ class Zahlentafel : public QWidget {
 
 public:
     explicit Zahlentafel(QWidget* parent = nullptr);
-    void setzen(std::uint64_t generation, std::uint64_t saat, const sim::Zaehlung& zaehlung);
+    // `saat` as the row shows it: the seed, or what the world is instead.
+    void setzen(std::uint64_t generation, const QString& saat, const sim::Zaehlung& zaehlung);
     // A row's name and number as painted: the generation and the seed, the
     // empty cells, the four stages and sexes, then cultures 1 to 9.
     struct Zeile {
@@ -49,7 +50,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::uint64_t generation_ = 0, saat_ = 0;
+    std::uint64_t generation_ = 0;
+    QString saat_;
     sim::Zaehlung zaehlung_;
 };
 
@@ -88,10 +90,10 @@ class Verlaufsfenster : public QWidget {
     Q_OBJECT
 
 public:
-    // A window of `haupt`'s, showing `mitschrift` with the seed `saat`, and
-    // setting `stift` and the pace `takt`.
-    Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift, Stift& stift,
-                    Tempo& takt);
+    // A window of `haupt`'s, showing `mitschrift` with what `saat` says of
+    // the world's seed, and setting `stift` and the pace `takt`.
+    Verlaufsfenster(QWidget& haupt, std::function<QString()> saat, const Mitschrift& mitschrift,
+                    Stift& stift, Tempo& takt);
     // Where the window first opens: right of `haupt` where the screen has
     // room for it, else left of it, else as far right as it fits.
     static QPoint daneben(const QWidget& haupt, QSize groesse);
@@ -132,7 +134,7 @@ protected:
 private:
     void speichern(Wahl wahl);
 
-    std::uint64_t saat_;
+    std::function<QString()> saat_;
     const Mitschrift& mitschrift_;
     QTimer nachzeichnen_;
 };
