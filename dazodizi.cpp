@@ -32,7 +32,9 @@ struct Optionen {
     QCommandLineOption laden{
         QStringLiteral("load"),
         QStringLiteral("Beginnt mit der Welt aus DATEI, einer Weltdatei wie dazodizi-sim sie "
-                       "liest und schreibt, statt mit einer zufälligen Population."),
+                       "liest und schreibt, statt mit einer zufälligen Population. Eine Welt "
+                       "mit dem Zustand des Zufalls zählt von ihrer Generation weiter und "
+                       "zieht ohne --seed genau von ihrem Zustand weiter."),
         QStringLiteral("DATEI")};
     QCommandLineOption saat{
         QStringLiteral("seed"),

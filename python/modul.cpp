@@ -82,11 +82,12 @@ std::uint64_t ganzIn(py::handle wert, const char* name, aufruf::Bereich bereich)
     return std::get<std::uint64_t>(gelesen);
 }
 
-std::string pfad(py::handle wert, const char* name) {
+// `oder`: what else the argument takes, for the message.
+std::string pfad(py::handle wert, const char* name, const char* oder = "") {
     if (!py::isinstance<py::str>(wert) && !py::isinstance<py::bytes>(wert) &&
         !py::hasattr(wert, "__fspath__"))
-        throw py::type_error(std::string(name) + ": takes a path (str or os.PathLike), not " +
-                             typName(wert));
+        throw py::type_error(std::string(name) + ": takes a path (str or os.PathLike)" + oder +
+                             ", not " + typName(wert));
     auto text = py::module_::import("os").attr("fsdecode")(wert).cast<std::string>();
     if (auto f = auftrag::dateiName(text, name)) werfen(*f);
     return text;
@@ -109,7 +110,7 @@ auftrag::Auftrag auftragVon(py::handle seed, py::handle generations, py::handle 
                                  typName(until));
         e.bis = until.cast<std::string>();
     }
-    if (!load.is_none()) e.laden = pfad(load, "load");
+    if (!load.is_none()) e.laden = pfad(load, "load", " or a World");
     e.fortschritt = progress;
     auto gebaut = auftrag::bauen(e);
     if (auto* f = std::get_if<Fehler>(&gebaut)) werfen(*f);

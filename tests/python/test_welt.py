@@ -191,7 +191,11 @@ def _weiter_gespeichert(w, tmp_path):
     return dazodizi.World.load(tmp_path / "w.txt")
 
 
-@pytest.mark.parametrize("weg", [_weiter_gepickelt, _weiter_gespeichert, copy.deepcopy])
+def _weiter_kopiert(w, tmp_path):
+    return copy.deepcopy(w)
+
+
+@pytest.mark.parametrize("weg", [_weiter_gepickelt, _weiter_gespeichert, _weiter_kopiert])
 def test_gepickelt_oder_gespeichert_geht_weiter_wie_der_ganze_lauf(weg, tmp_path):
     """A World pickled, saved and loaded, or copied keeps its random state:
     it goes on draw for draw as the world that was never kept."""
@@ -199,11 +203,10 @@ def test_gepickelt_oder_gespeichert_geht_weiter_wie_der_ganze_lauf(weg, tmp_path
     ganz.step(80)
     w = dazodizi.World.random(7)
     w.step(30)
-    weiter = weg(w, tmp_path) if weg is not copy.deepcopy else weg(w)
+    weiter = weg(w, tmp_path)
     assert (weiter.seed, weiter.generation) == (7, 30)
     weiter.step(50)
     assert zeilen(weiter, tmp_path) == zeilen(ganz, tmp_path)
-    (tmp_path / "a").write_bytes(b"")
     weiter.save(tmp_path / "a")
     ganz.save(tmp_path / "b")
     assert (tmp_path / "a").read_bytes() == (tmp_path / "b").read_bytes()
