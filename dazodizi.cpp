@@ -33,7 +33,9 @@ struct Optionen {
     QCommandLineOption laden{
         QStringLiteral("load"),
         QStringLiteral("Beginnt mit der Welt aus DATEI, einer Weltdatei wie dazodizi-sim sie "
-                       "liest und schreibt, statt mit einer zufälligen Population."),
+                       "liest und schreibt, statt mit einer zufälligen Population. Eine Welt "
+                       "mit dem Zustand des Zufalls zählt von ihrer Generation weiter und "
+                       "zieht ohne --seed genau von ihrem Zustand weiter."),
         QStringLiteral("DATEI")};
     QCommandLineOption saat{
         QStringLiteral("seed"),
@@ -109,7 +111,9 @@ std::variant<Anfang, Antwort, aufruf::Fehler> befehlszeile(int argc, char** argv
     if (parser.isSet(o.laden)) {
         auto gelesen = weltdatei::laden(parser.value(o.laden).toStdString());
         if (auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) return std::move(*fehler);
-        anfang.welt = std::get<weltdatei::Inhalt>(gelesen).welt;
+        const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+        anfang.welt = inhalt.welt;
+        anfang.kopf = inhalt.kopf;
     }
     return anfang;
 }
@@ -158,8 +162,14 @@ int main(int argc, char** argv) {
     }
     // The seed is named, as the runner names it, so that a run can be shown
     // again.
-    if (!anfang.saat) anfang.saat = dezezorizari::saatAusDerUhr();
-    std::fprintf(stderr, "dazodizi: seed %llu\n", static_cast<unsigned long long>(*anfang.saat));
+    if (anfang.kopf.zufall && !anfang.saat) {
+        std::fprintf(stderr, "dazodizi: the loaded world's random state at generation %llu\n",
+                     static_cast<unsigned long long>(anfang.kopf.generation.value_or(0)));
+    } else {
+        if (!anfang.saat) anfang.saat = dezezorizari::saatAusDerUhr();
+        std::fprintf(stderr, "dazodizi: seed %llu\n",
+                     static_cast<unsigned long long>(*anfang.saat));
+    }
     TfrmMain fenster(nullptr, anfang);
     fenster.show();
     fenster.raise();

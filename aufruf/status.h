@@ -69,6 +69,9 @@ struct Fehler {
         FeldAusserhalb,       // feld of value zahl outside bereich
         FeldAusserhalbLebend, // the same for a living cell
         LeerMitWerten,        // an empty cell with a sex, culture or power
+        ZustandVerdorben,     // the random state's line cut off or altered
+        ZustandFremd,         // wert: a form of the random state this version does not read
+        ZustandDoppelt,       // a second random state line
         NichtSchreibbar,      // pfad, systemfehler
         SchreibVerzeichnis,   // pfad: a folder to be written
     };

@@ -35,7 +35,16 @@ struct Ausgang {
 
 // The outputs' places in the table; also the order in which they are
 // examined, opened and named in messages.
-enum Ausgangsnummer : std::size_t { DUMP, PROTOKOLL, STATISTIK, DIAGRAMM, FILM, BILANZ, AUSGAENGE };
+enum Ausgangsnummer : std::size_t {
+    DUMP,
+    PROTOKOLL,
+    STATISTIK,
+    DIAGRAMM,
+    FILM,
+    BILANZ,
+    SICHERUNG,
+    AUSGAENGE
+};
 
 inline constexpr auto FILM_HILFE =
     aufruf::verbunden("an animated GIF of the run, a frame per generation\n"
@@ -72,6 +81,11 @@ inline constexpr std::array<Ausgang, AUSGAENGE> AUSGANG = {{
      "when the world emptied; several runs write it to\n"
      "standard output without it",
      true},
+    {"--save", "FILE", "the world", Ausgabe::Inhalt::Zeilen, false, true, Vorgabe::Nirgends,
+     nullptr,
+     "write the world after the last generation with the\n"
+     "random source's state: --load FILE goes on from it\n"
+     "draw for draw; one run only"},
 }};
 
 // The files the options name, by their place in the table; empty where an

@@ -1,10 +1,13 @@
 #include "dateien/weltdatei.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
+#include <vector>
 
 #include "aufruf/zahl.h"
 
@@ -17,6 +20,7 @@ using aufruf::Fehler;
 namespace {
 
 constexpr std::string_view VON_UNS = "# Dazodizi, seed ";
+constexpr std::string_view UNSER = "# Dazodizi, ";
 constexpr std::string_view GENERATION = "generation ";
 
 struct Feld {
@@ -66,6 +70,17 @@ Kopf kopfLesen(std::string_view zeile) {
         kopf.generation = zahl(zeile.substr(2 + GENERATION.size()));
         return kopf;
     }
+    if (zeile.substr(0, UNSER.size()) == UNSER &&
+        zeile.substr(UNSER.size(), GENERATION.size()) == GENERATION) {
+        zeile.remove_prefix(UNSER.size() + GENERATION.size());
+        const std::size_t komma = zeile.find(", ");
+        kopf.generation = zahl(zeile.substr(0, komma));
+        if (!kopf.generation || komma == std::string_view::npos) return {};
+        const auto* wort = std::find(HERKUNFT.begin(), HERKUNFT.end(), zeile.substr(komma + 2));
+        if (wort == HERKUNFT.end()) return {};
+        kopf.herkunft = static_cast<Herkunft>(wort - HERKUNFT.begin());
+        return kopf;
+    }
     if (zeile.substr(0, VON_UNS.size()) != VON_UNS) return kopf;
     zeile.remove_prefix(VON_UNS.size());
     const std::size_t komma = zeile.find(", " + std::string(GENERATION));
@@ -76,6 +91,122 @@ Kopf kopfLesen(std::string_view zeile) {
         if (!kopf.generation) return {};
     }
     return kopf;
+}
+
+// The random state's line: its numbers in base64, checked by a CRC-32.
+
+constexpr std::string_view BASE64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::size_t ZUSTANDSBYTES = Mt19937Quelle::N * 8;
+static_assert(ZUSTANDSBYTES % 3 == 0, "base64 without padding");
+
+// Each base64 character's value, -1 for a character that is none.
+constexpr std::array<std::int8_t, 256> BASE64_WERT = [] {
+    std::array<std::int8_t, 256> w{};
+    w.fill(-1);
+    std::int8_t wert = 0;
+    for (const char c : BASE64) w[static_cast<unsigned char>(c)] = wert++;
+    return w;
+}();
+
+// CRC-32 as zlib and PNG have it, a byte at a time through its table.
+constexpr std::array<std::uint32_t, 256> CRC_TAFEL = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+        t[n] = c;
+    }
+    return t;
+}();
+
+std::uint32_t crc32(std::string_view text) {
+    std::uint32_t c = 0xFFFFFFFFU;
+    for (const char z : text) c = CRC_TAFEL[(c ^ static_cast<unsigned char>(z)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFU;
+}
+
+std::string hex8(std::uint32_t n) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", n);
+    return text;
+}
+
+void zufallSchreiben(const Mt19937Quelle::Stand& stand, std::string& ziel) {
+    std::string inhalt = std::string(ZUFALLSFORM) + " " + std::to_string(stand.stelle) + " ";
+    std::array<unsigned char, ZUSTANDSBYTES> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(stand.zahlen[i / 8] >> (8 * (i % 8)));
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::uint32_t drei =
+            std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
+        for (int k = 3; k >= 0; --k) inhalt += BASE64[drei >> (6 * k) & 63];
+    }
+    ziel += ZUFALLSZEILE;
+    ziel += ' ';
+    ziel += inhalt;
+    ziel += ' ';
+    ziel += hex8(crc32(inhalt));
+    ziel += '\n';
+}
+
+// The state a line after ZUFALLSZEILE keeps, or what is wrong with it: its
+// Grund and the English words after "random state: ".
+struct Zustandsfehler {
+    Fehler::Grund grund;
+    std::string text;
+    std::string form;
+};
+
+std::variant<Mt19937Quelle::Stand, Zustandsfehler> zufallLesen(std::string_view rest) {
+    using G = Fehler::Grund;
+    const auto verdorben = [](std::string warum) {
+        return Zustandsfehler{G::ZustandVerdorben, "cut off or altered: " + std::move(warum), {}};
+    };
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+    if (rest.empty() || rest.front() != ' ') return verdorben("nothing after the colon");
+    rest.remove_prefix(1);
+    std::vector<std::string_view> teile;
+    for (std::size_t pos = 0; pos <= rest.size();) {
+        const std::size_t ende = std::min(rest.find(' ', pos), rest.size());
+        teile.push_back(rest.substr(pos, ende - pos));
+        pos = ende + 1;
+    }
+    const std::string_view form = teile[0];
+    const bool formName =
+        form.size() >= 2 && form[0] == 'v' &&
+        std::all_of(form.begin() + 1, form.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!formName) return verdorben("no form such as " + std::string(ZUFALLSFORM) + " in front");
+    if (form != ZUFALLSFORM)
+        return Zustandsfehler{G::ZustandFremd,
+                              "of form " + std::string(form) + ", which this version does not read",
+                              std::string(form)};
+    if (teile.size() != 4)
+        return verdorben("four fields expected, " + std::to_string(teile.size()) + " found");
+    const std::string_view inhalt = rest.substr(0, rest.size() - teile[3].size() - 1);
+    if (teile[3] != hex8(crc32(inhalt))) return verdorben("its checksum does not match");
+    Mt19937Quelle::Stand stand{};
+    const auto stelle = aufruf::ganzeZahl(teile[1]);
+    if (!stelle || *stelle > Mt19937Quelle::N)
+        return verdorben("place " + std::string(teile[1]) + " is outside 0.." +
+                         std::to_string(Mt19937Quelle::N));
+    stand.stelle = static_cast<std::uint16_t>(*stelle);
+    const std::string_view text = teile[2];
+    if (text.size() != ZUSTANDSBYTES / 3 * 4)
+        return verdorben(std::to_string(text.size()) + " characters of base64 where " +
+                         std::to_string(ZUSTANDSBYTES / 3 * 4) + " belong");
+    for (std::size_t i = 0, byte = 0; i < text.size(); i += 4) {
+        std::uint32_t drei = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::int8_t wert = BASE64_WERT[static_cast<unsigned char>(text[i + k])];
+            if (wert < 0) return verdorben("a character that is not base64");
+            drei = drei << 6 | static_cast<std::uint32_t>(wert);
+        }
+        for (int k = 2; k >= 0; --k, ++byte)
+            stand.zahlen[byte / 8] |= std::uint64_t{(drei >> (8 * k)) & 0xFF} << (8 * (byte % 8));
+    }
+    if (!Mt19937Quelle::aus(stand)) return verdorben("numbers the random source never reaches");
+    return stand;
 }
 
 // What is wrong with a cell: its English words and the parts a front end
@@ -187,6 +318,19 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
             return f;
         }
         if (zeile == 1) neu.kopf = kopfLesen(inhalt);
+        if (inhalt.substr(0, ZUFALLSZEILE.size()) == ZUFALLSZEILE) {
+            if (neu.kopf.zufall)
+                return falsch(zeile, G::ZustandDoppelt,
+                              "the random state line is there a second time");
+            auto gelesen = zufallLesen(inhalt.substr(ZUFALLSZEILE.size()));
+            if (auto* z = std::get_if<Zustandsfehler>(&gelesen)) {
+                Fehler f = falsch(zeile, z->grund, "the random state line is " + z->text);
+                f.wert = z->form;
+                return f;
+            }
+            neu.kopf.zufall = std::get<Mt19937Quelle::Stand>(gelesen);
+            continue;
+        }
         std::size_t erstes = 0;
         while (erstes < inhalt.size() && istTrenner(inhalt[erstes])) ++erstes;
         if (erstes == inhalt.size() || inhalt[erstes] == '#') continue;
@@ -281,8 +425,19 @@ std::variant<Inhalt, Fehler> laden(const std::string& pfad) {
     return lesen(text, pfad);
 }
 
+Ursprung weiterVon(const Kopf& kopf) {
+    if (kopf.saat && !kopf.herkunft) return {kopf.saat, std::nullopt};
+    return {std::nullopt, kopf.herkunft.value_or(Herkunft::Datei)};
+}
+
 void kopfSchreiben(const Kopf& kopf, std::string& ziel) {
-    if (kopf.saat) {
+    if (kopf.herkunft) {
+        ziel += UNSER;
+        ziel += GENERATION;
+        ziel += std::to_string(kopf.generation.value_or(0)) + ", ";
+        ziel += HERKUNFT[static_cast<std::size_t>(*kopf.herkunft)];
+        ziel += '\n';
+    } else if (kopf.saat) {
         ziel += VON_UNS;
         ziel += std::to_string(*kopf.saat);
         if (kopf.generation)
@@ -291,6 +446,7 @@ void kopfSchreiben(const Kopf& kopf, std::string& ziel) {
     } else if (kopf.generation) {
         ziel += "# " + std::string(GENERATION) + std::to_string(*kopf.generation) + "\n";
     }
+    if (kopf.zufall) zufallSchreiben(*kopf.zufall, ziel);
 }
 
 void schreiben(const RAUM& welt, std::string& ziel) {

@@ -7,10 +7,15 @@
 // produce, so a loaded world is one the rules can run on.
 //
 // The first line may say where the world comes from: "# Dazodizi, seed N,
-// generation G" as the window keeps a world, "# generation K" as the runner
-// dumps each generation. It is a comment like any other to whoever ignores it.
+// generation G" where that seed's run gives the world at that generation,
+// "# Dazodizi, generation G, after \"Zufall\"" (or another HERKUNFT) where no
+// seed does, "# generation K" as the runner dumps each generation. A later
+// comment line "# random state: v1 ..." keeps the random source's state, so
+// that the world goes on draw for draw. Both are comments like any other to
+// whoever ignores them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +24,7 @@
 
 #include "aufruf/status.h"
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/zufallsquelle.h"
 
 namespace weltdatei {
 
@@ -26,11 +32,36 @@ namespace weltdatei {
 // messages, the runner's help and the manual name them.
 inline constexpr std::string_view ZELLE = "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT";
 
-// What the first line names, each where it names it.
+// What a world is where no seed's run gives it, in the first line's words.
+enum class Herkunft : std::uint8_t { Datei, Zufall, Hand, Leer };
+inline constexpr std::array<std::string_view, 4> HERKUNFT = {
+    "from a file", "after \"Zufall\"", "shaped by hand", "from an empty world"};
+
+// What the first line names, each where it names it, and the random state
+// where a line keeps it.
 struct Kopf {
     std::optional<std::uint64_t> saat, generation;
+    // Instead of a seed: the world is none that a seed's run gives.
+    std::optional<Herkunft> herkunft = std::nullopt;
+    std::optional<dezezorizari::Mt19937Quelle::Stand> zufall = std::nullopt;
     friend bool operator==(const Kopf&, const Kopf&) = default;
 };
+
+// What a world that draws on from the random state of a file with `kopf`
+// is: the run of the seed its first line names, where it names one, else
+// what the line says it is, a world from a file by default. One of the two
+// is set.
+struct Ursprung {
+    std::optional<std::uint64_t> saat;
+    std::optional<Herkunft> herkunft;
+};
+Ursprung weiterVon(const Kopf& kopf);
+
+// The line that keeps a random state begins so; what follows is its form's
+// name, the place in the block, the engine's numbers in base64 (each in
+// eight bytes, the lowest first) and the CRC-32 of the three, in hex.
+inline constexpr std::string_view ZUFALLSZEILE = "# random state:";
+inline constexpr std::string_view ZUFALLSFORM = "v1";
 
 struct Inhalt {
     dezezorizari::RAUM welt;
@@ -52,8 +83,9 @@ std::optional<aufruf::Fehler> pruefen(const dezezorizari::RAUM& welt, const std:
 // directory, is an error too.
 std::variant<Inhalt, aufruf::Fehler> laden(const std::string& pfad);
 
-// Appends the first line for `kopf` to `ziel`: with a seed the window's
-// form, with a generation alone a dump's; nothing where it names neither.
+// Appends the first line for `kopf` to `ziel`: with a Herkunft its form,
+// else with a seed the seed's, with a generation alone a dump's; nothing
+// where it names none of them. Then the random state's line where it has one.
 void kopfSchreiben(const Kopf& kopf, std::string& ziel);
 
 // Appends the world's 24 rows to `ziel`, in the form `lesen` takes.

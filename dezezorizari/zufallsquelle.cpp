@@ -50,6 +50,29 @@ Mt19937Quelle::Mt19937Quelle(std::uint64_t saat) : block_{}, stelle_(N) {
         zustand_[i] = SAATFAKTOR * (zustand_[i - 1] ^ (zustand_[i - 1] >> 62)) + i;
 }
 
+Mt19937Quelle::Stand Mt19937Quelle::stand() const {
+    Stand s{};
+    std::copy(zustand_, zustand_ + N, s.zahlen.begin());
+    s.stelle = static_cast<std::uint16_t>(stelle_);
+    return s;
+}
+
+std::optional<Mt19937Quelle> Mt19937Quelle::aus(const Stand& s) {
+    if (s.stelle > N) return std::nullopt;
+    // The recurrence reads only the upper bits of the oldest number: with
+    // them and every other number 0, it makes 0 for ever.
+    if ((s.zahlen[0] & OBEN) == 0 &&
+        std::all_of(s.zahlen.begin() + 1, s.zahlen.end(), [](std::uint64_t z) { return z == 0; }))
+        return std::nullopt;
+    Mt19937Quelle q(0);
+    std::copy(s.zahlen.begin(), s.zahlen.end(), q.zustand_);
+    q.stelle_ = s.stelle;
+    // The block is the tempered numbers; before the first one it is not read.
+    for (std::size_t i = 0; i < N; i += BREITE)
+        ablegen(q.block_ + i, getempert(laden(q.zustand_ + i)));
+    return q;
+}
+
 void Mt19937Quelle::weiter() {
     static_assert((N - M) % BREITE == 0 && N % BREITE == 0);
     std::uint64_t* x = zustand_;

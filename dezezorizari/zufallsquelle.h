@@ -8,8 +8,10 @@
 // libraries.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace dezezorizari {
 
@@ -30,7 +32,24 @@ public:
 // generation.
 class Mt19937Quelle final : public Zufallsquelle {
 public:
+    static constexpr std::size_t N = 312;
+
+    // Where the source stands: the engine's numbers and the place of the
+    // next number in the block made from them, all it takes to go on draw
+    // for draw (a world file keeps it).
+    struct Stand {
+        std::array<std::uint64_t, N> zahlen;
+        std::uint16_t stelle; // 0 to N; N: the next draw makes a new block
+        friend bool operator==(const Stand&, const Stand&) = default;
+    };
+
     explicit Mt19937Quelle(std::uint64_t saat);
+    Stand stand() const;
+    // The source that stands at `stand`; nothing for a place past the block
+    // or numbers the engine never reaches, from which it would give zeros
+    // for ever.
+    static std::optional<Mt19937Quelle> aus(const Stand& stand);
+
     std::int32_t ziehe(std::int32_t n) override {
         const auto bereich = static_cast<std::uint64_t>(n);
         const std::uint64_t untergrenze = schwelle(bereich);
@@ -56,7 +75,6 @@ public:
     friend bool operator==(const Mt19937Quelle& a, const Mt19937Quelle& b);
 
 private:
-    static constexpr std::size_t N = 312;
     // The state, then the next block from it with the tempered numbers.
     void weiter();
 

@@ -41,6 +41,7 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* eintei
     bedarf.vorn = std::to_string(saat) + ",";
     bedarf.spur = einteilung;
     bedarf.grenze = {a.generationen, a.bisKulturen};
+    bedarf.erste = a.ersteGeneration;
     Erfassung erfassung(bedarf);
     treiber::Lauf einer;
     einer.geladen = a.geladen;

@@ -20,6 +20,9 @@ namespace sim {
 struct ScharAuftrag {
     const dezezorizari::RAUM* geladen = nullptr;
     std::uint64_t generationen = 0, ersteSaat = 0, laeufe = 1;
+    // The number of every run's first generation: that of a loaded world
+    // kept with its random state, else 0.
+    std::uint64_t ersteGeneration = 0;
     // The runs' seeds where they are not ersteSaat, ersteSaat+1, ...: the
     // seeds still missing from a summary that is resumed.
     std::vector<std::uint64_t> saaten;

@@ -68,7 +68,7 @@ bool istSha256(const std::string& text) {
 
 } // namespace
 
-Herkunft fuer(const auftrag::Auftrag& auftrag, std::uint64_t ersteSaat,
+Herkunft fuer(const auftrag::Auftrag& auftrag, std::optional<std::uint64_t> ersteSaat,
               std::optional<Geladen> laden, std::string programm, std::string version,
               std::time_t jetzt) {
     Herkunft h;
@@ -127,7 +127,8 @@ std::string schreiben(const Herkunft& h) {
     json::zitat(h.programm, j);
     j += ",\n    \"version\": ";
     json::zitat(h.version, j);
-    j += ",\n    \"seeds\": {\"first\": " + std::to_string(h.ersteSaat) +
+    j += ",\n    \"seeds\": {\"first\": " +
+         (h.ersteSaat ? std::to_string(*h.ersteSaat) : std::string("null")) +
          ", \"count\": " + std::to_string(h.laeufe) + "}";
     j += ",\n    \"generations\": " + std::to_string(h.generationen);
     j += ",\n    \"until\": ";
@@ -203,10 +204,15 @@ aufruf::Ergebnis<Herkunft> lesen(std::string_view text) {
         !textVon(*lauf, laufName, "version", h.version))
         return *fehler;
     const Wert* saaten = mitglied(*lauf, laufName, "seeds", Wert::Art::Objekt, fehler);
-    if (saaten == nullptr || !zahlVon(*saaten, "its \"seeds\"", "first", h.ersteSaat) ||
+    // A run that drew on from a kept world's random state has no first seed.
+    const Wert* erste = saaten != nullptr ? saaten->feld("first") : nullptr;
+    std::uint64_t saat = 0;
+    const bool ohneSaat = erste != nullptr && erste->art == Wert::Art::Null;
+    if (saaten == nullptr || (!ohneSaat && !zahlVon(*saaten, "its \"seeds\"", "first", saat)) ||
         !zahlVon(*saaten, "its \"seeds\"", "count", h.laeufe) ||
         !zahlVon(*lauf, laufName, "generations", h.generationen))
         return *fehler;
+    h.ersteSaat = ohneSaat ? std::nullopt : std::optional<std::uint64_t>(saat);
     if (const Wert* bis = lauf->feld("until"); bis != nullptr && bis->art != Wert::Art::Null) {
         const auto b = bis->art == Wert::Art::Text ? auftrag::bedingung(bis->text)
                                                    : aufruf::Ergebnis<unsigned>(fremd(""));

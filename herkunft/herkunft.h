@@ -45,7 +45,10 @@ struct Geladen {
 struct Herkunft {
     std::string url; // the table's file name, beside the record
     std::string programm, version;
-    std::uint64_t ersteSaat = 0, laeufe = 1;
+    // The first seed; none for one run that draws on from a kept world's
+    // random state.
+    std::optional<std::uint64_t> ersteSaat = 0;
+    std::uint64_t laeufe = 1;
     std::uint64_t generationen = 0;
     std::optional<unsigned> bisKulturen; // --until, as the most cultures alive
     std::optional<Geladen> laden;
@@ -60,7 +63,7 @@ struct Herkunft {
 // `ersteSaat`, of the world `laden` where it loads one, made at `jetzt` by
 // `programm` in its `version`. The table's name and columns are filled where
 // it is written.
-Herkunft fuer(const auftrag::Auftrag& auftrag, std::uint64_t ersteSaat,
+Herkunft fuer(const auftrag::Auftrag& auftrag, std::optional<std::uint64_t> ersteSaat,
               std::optional<Geladen> laden, std::string programm, std::string version,
               std::time_t jetzt);
 

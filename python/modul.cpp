@@ -29,6 +29,7 @@
 #include "ensemble/gezaehlt.h"
 #include "ensemble/lauf.h"
 #include "ensemble/sammler.h"
+#include "ensemble/start.h"
 #include "herkunft/herkunft.h"
 #include "python/welt.h"
 #include "treiber/treiber.h"
@@ -84,11 +85,12 @@ std::uint64_t ganzIn(py::handle wert, const char* name, aufruf::Bereich bereich)
     return std::get<std::uint64_t>(gelesen);
 }
 
-std::string pfad(py::handle wert, const char* name) {
+// `oder`: what else the argument takes, for the message.
+std::string pfad(py::handle wert, const char* name, const char* oder = "") {
     if (!py::isinstance<py::str>(wert) && !py::isinstance<py::bytes>(wert) &&
         !py::hasattr(wert, "__fspath__"))
-        throw py::type_error(std::string(name) + ": takes a path (str or os.PathLike), not " +
-                             typName(wert));
+        throw py::type_error(std::string(name) + ": takes a path (str or os.PathLike)" + oder +
+                             ", not " + typName(wert));
     auto text = py::module_::import("os").attr("fsdecode")(wert).cast<std::string>();
     if (auto f = auftrag::dateiName(text, name)) werfen(*f);
     return text;
@@ -111,18 +113,41 @@ auftrag::Auftrag auftragVon(py::handle seed, py::handle generations, py::handle 
                                  typName(until));
         e.bis = until.cast<std::string>();
     }
-    if (!load.is_none()) e.laden = pfad(load, "load");
+    if (!load.is_none()) e.laden = pfad(load, "load", " or a World");
     e.fortschritt = progress;
     auto gebaut = auftrag::bauen(e);
     if (auto* f = std::get_if<Fehler>(&gebaut)) werfen(*f);
     return std::get<auftrag::Auftrag>(gebaut);
 }
 
-std::optional<RAUM> geladen(const auftrag::Auftrag& o) {
-    if (o.laden.empty()) return std::nullopt;
-    auto gelesen = weltdatei::laden(o.laden);
-    if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
-    return std::get<weltdatei::Inhalt>(gelesen).welt;
+std::unique_lock<std::timed_mutex> gesperrt(const modul::Welt& w);
+
+// A World handed over as load= rather than a path; null for anything else.
+const modul::Welt* alsWelt(py::handle load) {
+    return py::isinstance<modul::Welt>(load) ? &load.cast<const modul::Welt&>() : nullptr;
+}
+
+// Where the runs start: a random population, the world file `o` names, or
+// the World handed over, each with its generation and random state as the
+// runner's --load takes a kept world. `eigeneSaat`: the runs draw from
+// seeds, not on from the state.
+sim::Start startVon(const auftrag::Auftrag& o, const modul::Welt* welt, bool eigeneSaat) {
+    std::optional<weltdatei::Inhalt> inhalt;
+    std::string name = "the world";
+    if (welt != nullptr) {
+        const auto l = gesperrt(*welt);
+        if (auto f = weltdatei::pruefen(welt->raum, name)) werfen(*f);
+        inhalt = welt->inhalt();
+    } else if (!o.laden.empty()) {
+        auto gelesen = weltdatei::laden(o.laden);
+        if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
+        inhalt = std::get<weltdatei::Inhalt>(gelesen);
+        name = o.laden;
+    }
+    if (!inhalt) return {};
+    auto gestartet = sim::startVon(*inhalt, eigeneSaat, o.generationen, name);
+    if (auto* f = std::get_if<Fehler>(&gestartet)) werfen(*f);
+    return std::get<sim::Start>(std::move(gestartet));
 }
 
 // Runs `arbeit(halt)` on a thread of its own under the model's lock,
@@ -182,7 +207,8 @@ std::vector<std::string> spalten(const char* kopf) {
 
 // The record the runner writes beside a table with the header `kopf`, as
 // the dict of its JSON, for a DataFrame's attrs["metadata"].
-py::object herkunftVon(const auftrag::Auftrag& o, std::uint64_t saat, const char* kopf) {
+py::object herkunftVon(const auftrag::Auftrag& o, std::optional<std::uint64_t> saat,
+                       const char* kopf) {
     herkunft::Herkunft h = herkunft::fuer(o, saat, sim::fingerabdruck(o.laden), "dazodizi",
                                           DAZODIZI_VERSION, std::time(nullptr));
     h.spalten = herkunft::spalten(kopf);
@@ -191,19 +217,21 @@ py::object herkunftVon(const auftrag::Auftrag& o, std::uint64_t saat, const char
 
 py::object run(const py::object& seed, const py::object& generations, const py::object& until,
                const py::object& load) {
-    const auftrag::Auftrag o = auftragVon(seed, generations, {}, {}, until, load);
-    const std::optional<RAUM> welt = geladen(o);
+    const modul::Welt* gegeben = alsWelt(load);
+    const auftrag::Auftrag o =
+        auftragVon(seed, generations, {}, {}, until, gegeben != nullptr ? py::none() : load);
+    const sim::Start start = startVon(o, gegeben, o.saat.has_value());
     const std::uint64_t saat = o.ersteSaat();
     constexpr std::size_t SPALTEN_ZAHL = 1 + sim::STUFENFELDER.size() + KULTUREN;
     std::array<std::vector<std::int64_t>, SPALTEN_ZAHL> werte;
     for (auto& w : werte) w.reserve(std::min<std::uint64_t>(o.generationen, 1 << 20) + 1);
     bool fertig = true;
     imHintergrund([&](const std::atomic<bool>& halt) {
-        Mt19937Quelle q(saat);
+        Mt19937Quelle q = start.quelle ? *start.quelle : Mt19937Quelle(saat);
         fertig = sim::gezaehltLaufen(
-            welt ? &*welt : nullptr, o.generationen, o.bisKulturen, q,
+            start.welt(), o.generationen, o.bisKulturen, q,
             [&](std::uint64_t g, const sim::Zaehlung& z) {
-                werte[0].push_back(static_cast<std::int64_t>(g));
+                werte[0].push_back(static_cast<std::int64_t>(start.generation + g));
                 for (std::size_t i = 0; i < sim::STUFENFELDER.size(); ++i)
                     werte[1 + i].push_back(z.*sim::STUFENFELDER[i].wert);
                 for (int k = 1; k <= KULTUREN; ++k)
@@ -221,8 +249,10 @@ py::object run(const py::object& seed, const py::object& generations, const py::
         daten[py::str(namen[i])] = a;
     }
     py::object df = py::module_::import("pandas").attr("DataFrame")(daten);
-    df.attr("attrs")["seed"] = py::int_(saat);
-    df.attr("attrs")["metadata"] = herkunftVon(o, saat, sim::Zaehlung::csvKopf());
+    const std::optional<std::uint64_t> gesaet =
+        start.quelle ? std::nullopt : std::optional<std::uint64_t>(saat);
+    df.attr("attrs")["seed"] = gesaet ? py::object(py::int_(saat)) : py::object(py::none());
+    df.attr("attrs")["metadata"] = herkunftVon(o, gesaet, sim::Zaehlung::csvKopf());
     return df;
 }
 
@@ -278,14 +308,17 @@ private:
 py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
                     const py::object& until, const py::object& load, const py::object& jobs,
                     bool progress) {
-    const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until, load, progress);
-    const std::optional<RAUM> welt = geladen(o);
+    const modul::Welt* gegeben = alsWelt(load);
+    const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until,
+                                          gegeben != nullptr ? py::none() : load, progress);
+    const sim::Start start = startVon(o, gegeben, true);
     const std::uint64_t saat = o.ersteSaat();
     Bilanzspalten spalten(o.laeufe);
     std::optional<Fehler> fehler;
     imHintergrund([&](const std::atomic<bool>& halt) {
         sim::ScharAuftrag auftrag;
-        auftrag.geladen = welt ? &*welt : nullptr;
+        auftrag.geladen = start.welt();
+        auftrag.ersteGeneration = start.generation;
         auftrag.generationen = o.generationen;
         auftrag.ersteSaat = saat;
         auftrag.laeufe = o.laeufe;
@@ -305,10 +338,14 @@ py::object ensemble(const py::object& seed, const py::object& runs, const py::ob
     return df;
 }
 
-std::uint64_t saatOder(py::handle seed) {
-    if (seed.is_none()) return saatAusDerUhr();
+std::optional<std::uint64_t> saatWenn(py::handle seed) {
+    if (seed.is_none()) return std::nullopt;
     return ganzIn(seed, "seed",
                   auftrag::BEREICH[static_cast<std::size_t>(auftrag::Argument::Saat)]);
+}
+
+std::uint64_t saatOder(py::handle seed) {
+    return saatWenn(seed).value_or(saatAusDerUhr());
 }
 
 // The world's own lock, waited for without the GIL: a step that holds it
@@ -332,6 +369,46 @@ std::unique_lock<std::timed_mutex> gesperrt(const modul::Welt& w) {
 // The world as it stands between two steps, never in the middle of one.
 modul::Welt kopie(const modul::Welt& w) {
     const auto l = gesperrt(w);
+    return w;
+}
+
+// A World pickles as its world file with the random state, its seed, and
+// a CRC-32 of the text, under the name of this form: a pickle of another
+// form or one altered is refused, never taken for another world.
+constexpr const char* EINGELEGT = "dazodizi.World 1";
+
+py::tuple eingelegt(const modul::Welt& w) {
+    const std::string text = w.text();
+    const py::bytes roh(text);
+    return py::make_tuple(EINGELEGT, roh,
+                          w.saat ? py::object(py::int_(*w.saat)) : py::object(py::none()),
+                          py::module_::import("zlib").attr("crc32")(roh));
+}
+
+modul::Welt ausgepackt(const py::object& zustand) {
+    const auto falsch = [](const std::string& warum) {
+        return py::value_error("World: cannot unpickle: " + warum);
+    };
+    if (!py::isinstance<py::tuple>(zustand) || py::len(zustand) != 4 ||
+        !py::isinstance<py::str>(zustand[py::int_(0)]))
+        throw falsch("not the state of a pickled World");
+    const auto t = py::reinterpret_borrow<py::tuple>(zustand);
+    const auto form = t[0].cast<std::string>();
+    if (form != EINGELEGT)
+        throw falsch("pickled in the form '" + form + "', and this version reads '" + EINGELEGT +
+                     "'");
+    if (!py::isinstance<py::bytes>(t[1]) || !(t[2].is_none() || py::isinstance<py::int_>(t[2])) ||
+        !py::isinstance<py::int_>(t[3]) ||
+        !py::module_::import("zlib").attr("crc32")(t[1]).equal(t[3]))
+        throw falsch("the pickle was altered (its world does not match its checksum)");
+    const auto text = t[1].cast<std::string>();
+    auto gelesen = weltdatei::lesen(text, "the pickled world");
+    if (auto* f = std::get_if<Fehler>(&gelesen))
+        throw falsch(aufruf::worte(*f, aufruf::Stimme::Python));
+    auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+    if (!inhalt.kopf.zufall) throw falsch("the pickled world keeps no random state");
+    auto w = std::get<modul::Welt>(modul::Welt::aus(inhalt, std::nullopt));
+    w.saat = t[2].is_none() ? std::nullopt : std::optional(t[2].cast<std::uint64_t>());
     return w;
 }
 
@@ -400,7 +477,13 @@ seed        the seed of the random source (0 to 2**64-1); from the clock when
 generations the generations after generation 0.
 until       end at the first generation at which the condition holds:
             'cultures<=K' (K from 0 to 8), 'single-culture' or 'empty'.
-load        a world file to start from instead of a random population.
+load        a world file or a World to start from instead of a random
+            population. A World, or a file that keeps its random state (as
+            World.save() and dazodizi-sim --save write it), goes on from its
+            generation, counted on from there, and without a seed draws on
+            from its state: the rest of the run it was kept from
+            (df.attrs["seed"] is None then). With a seed it draws from that
+            seed. A file without a state line starts at generation 0.
 
 Bad arguments raise TypeError or ValueError with the runner's words; Ctrl+C
 raises KeyboardInterrupt in the main thread's call, and ends no other
@@ -424,7 +507,8 @@ jobs        runs at a time, each in a worker process of the runner's own
             (1 to 256); None for one per processor. The values are the same
             for any jobs.
 progress    show the runner's progress line on standard error.
-generations, until, load as in run().
+generations, until as in run(); load a world file or a World: every run
+            starts from its cells and generation, run k drawing from seed + k.
 
 Ctrl+C stops every worker and raises KeyboardInterrupt.)");
 
@@ -459,15 +543,17 @@ world is the caller's race.)");
         "load",
         [](const py::object& path, const py::object& seed) {
             const std::string name = pfad(path, "path");
-            auto gelesen = modul::Welt::laden(name, saatOder(seed));
+            auto gelesen = modul::Welt::laden(name, saatWenn(seed));
             if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
             return std::get<modul::Welt>(std::move(gelesen));
         },
         py::arg("path"), py::arg("seed") = py::none(),
         "World.load(path, seed=None) -> World\n\nThe world in a world file, at the generation "
         "its first line names (0 otherwise); its draws from here on come from the seed, as "
-        "with dazodizi-sim --load PATH --seed SEED. A file that is no world raises ValueError "
-        "naming the file, line and column.");
+        "with dazodizi-sim --load PATH --seed SEED. Without a seed, a file that keeps its "
+        "random state (as save() writes it) draws on from that state, exactly as the world it "
+        "was saved from; any other from the clock. A file that is no world, or whose random "
+        "state line is cut off or altered, raises ValueError naming the file and line.");
     welt.def(
         "save",
         [](const modul::Welt& w, const py::object& path) {
@@ -475,10 +561,12 @@ world is the caller's race.)");
             if (auto f = kopie(w).speichern(name)) werfen(*f, true);
         },
         py::arg("path"),
-        "save(path)\n\nWrites the world file, under the first line \"# Dazodizi, seed N, "
-        "generation G\", as the window saves it; dazodizi-sim --load takes it. The file is "
-        "written beside its target and renamed into place, so a failed save leaves nothing; "
-        "\"-\" is standard output.");
+        "save(path)\n\nWrites the world file as the window saves it, with the random source's "
+        "state: World.load() and dazodizi-sim --load go on from it exactly. Its first line is "
+        "\"# Dazodizi, seed N, generation G\" where that seed's run gives the world, else it "
+        "says what the world is (\"shaped by hand\" once its fields were written, \"from a "
+        "file\", \"from an empty world\"). The file is written beside its target and renamed "
+        "into place, so a failed save leaves nothing; \"-\" is standard output.");
     welt.def(
         "step",
         [](modul::Welt& w, const py::object& n) {
@@ -512,14 +600,17 @@ world is the caller's race.)");
         "seed",
         [](const modul::Welt& w) {
             const auto l = gesperrt(w);
-            return w.saat;
+            return w.saat ? py::object(py::int_(*w.saat)) : py::object(py::none());
         },
-        "The seed of the world's random source.");
+        "The seed of the world's random source; None where its draws go on from a random "
+        "state kept in the file it was loaded from.");
     welt.def(
         "copy", [](const modul::Welt& w) { return kopie(w); },
         "copy() -> World\n\nAn independent copy, random source and all: both step alike.");
     welt.def(
         "__copy__", [](const modul::Welt& w) { return kopie(w); }, "The same as copy().");
+    welt.def(py::pickle([](const modul::Welt& w) { return py::object(eingelegt(kopie(w))); },
+                        [](const py::object& zustand) { return ausgepackt(zustand); }));
     welt.def("__deepcopy__", [](const modul::Welt& w, const py::object&) { return kopie(w); });
     welt.def(
         "counts",
@@ -542,8 +633,9 @@ world is the caller's race.)");
         "__repr__",
         [](const modul::Welt& w) {
             const auto l = gesperrt(w);
-            return "<dazodizi.World seed " + std::to_string(w.saat) + ", generation " +
-                   std::to_string(w.generation) + ">";
+            return "<dazodizi.World " +
+                   (w.saat ? "seed " + std::to_string(*w.saat) : std::string("kept random state")) +
+                   ", generation " + std::to_string(w.generation) + ">";
         },
         "The world's seed and generation.");
     for (const Feld& feld : FELDER)

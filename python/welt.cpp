@@ -12,28 +12,65 @@ namespace modul {
 using namespace dezezorizari;
 using aufruf::Fehler;
 
-Welt::Welt(std::uint64_t s, std::uint64_t g, const RAUM& r)
-    : raum(r), saat(s), generation(g), quelle_(s), geprueft_(r) {}
+Welt::Welt(std::uint64_t s, std::uint64_t g, const RAUM& r,
+           std::optional<weltdatei::Herkunft> herkunft)
+    : raum(r), saat(s), generation(g), quelle_(s), herkunft_(herkunft), geprueft_(r) {}
 
 Welt Welt::zufall(std::uint64_t saat) {
-    Welt w(saat, 0, RAUM{});
+    Welt w(saat, 0, RAUM{}, std::nullopt);
     ZUFALL(w.raum, w.quelle_);
     w.geprueft_ = w.raum;
     return w;
 }
 
-std::variant<Welt, Fehler> Welt::laden(const std::string& pfad, std::uint64_t saat) {
+std::variant<Welt, Fehler> Welt::aus(const weltdatei::Inhalt& inhalt,
+                                     std::optional<std::uint64_t> saat) {
+    const weltdatei::Kopf& kopf = inhalt.kopf;
+    Welt w(saat.value_or(0), kopf.generation.value_or(0), inhalt.welt, weltdatei::Herkunft::Datei);
+    if (kopf.zufall && !saat) {
+        w.quelle_ = *Mt19937Quelle::aus(*kopf.zufall);
+        const weltdatei::Ursprung u = weltdatei::weiterVon(kopf);
+        w.saat = u.saat;
+        w.herkunft_ = u.herkunft;
+    } else if (!saat) {
+        w = Welt(saatAusDerUhr(), w.generation, inhalt.welt, weltdatei::Herkunft::Datei);
+    }
+    return w;
+}
+
+std::variant<Welt, Fehler> Welt::laden(const std::string& pfad, std::optional<std::uint64_t> saat) {
     auto gelesen = weltdatei::laden(pfad);
     if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-    const auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
-    return Welt(saat, inhalt.kopf.generation.value_or(0), inhalt.welt);
+    return aus(std::get<weltdatei::Inhalt>(gelesen), saat);
+}
+
+bool Welt::veraendert() const {
+    return std::memcmp(&raum, &geprueft_, sizeof raum) != 0;
 }
 
 std::optional<Fehler> Welt::pruefen() {
-    if (std::memcmp(&raum, &geprueft_, sizeof raum) == 0) return std::nullopt;
+    if (!veraendert()) return std::nullopt;
     if (auto fehler = weltdatei::pruefen(raum, "the world")) return fehler;
     geprueft_ = raum;
+    herkunft_ = weltdatei::Herkunft::Hand;
     return std::nullopt;
+}
+
+weltdatei::Inhalt Welt::inhalt() const {
+    weltdatei::Inhalt i{raum, {}};
+    i.kopf.generation = generation;
+    i.kopf.herkunft = veraendert() ? weltdatei::Herkunft::Hand : herkunft_;
+    if (!i.kopf.herkunft) i.kopf.saat = saat;
+    i.kopf.zufall = quelle_.stand();
+    return i;
+}
+
+std::string Welt::text() const {
+    const weltdatei::Inhalt i = inhalt();
+    std::string text;
+    weltdatei::kopfSchreiben(i.kopf, text);
+    weltdatei::schreiben(i.welt, text);
+    return text;
 }
 
 std::optional<Fehler> Welt::speichern(const std::string& pfad) const {
@@ -44,10 +81,7 @@ std::optional<Fehler> Welt::speichern(const std::string& pfad) const {
                                            sim::Ausgabe::Inhalt::Zeilen);
     if (const auto* f = std::get_if<Fehler>(&geoeffnet)) return *f;
     sim::Ausgabe& aus = *std::get<std::unique_ptr<sim::Ausgabe>>(geoeffnet);
-    std::string text;
-    weltdatei::kopfSchreiben({saat, generation}, text);
-    weltdatei::schreiben(raum, text);
-    aus.schreibe(text);
+    aus.schreibe(text());
     if (auto f = aus.schliessen()) return f;
     return aus.umbenennen();
 }

@@ -16,18 +16,29 @@
 #include <variant>
 
 #include "aufruf/status.h"
+#include "dateien/weltdatei.h"
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/zufallsquelle.h"
 
 namespace modul {
 
 class Welt {
 public:
     // An empty world, or a random population drawn from the seed's source.
-    Welt(std::uint64_t saat, std::uint64_t generation, const dezezorizari::RAUM& raum);
+    Welt(std::uint64_t saat, std::uint64_t generation, const dezezorizari::RAUM& raum,
+         std::optional<weltdatei::Herkunft> herkunft = weltdatei::Herkunft::Leer);
     static Welt zufall(std::uint64_t saat);
-    // The world in a file, its generation as the first line names it; the
-    // draws from here on come from `saat`.
-    static std::variant<Welt, aufruf::Fehler> laden(const std::string& pfad, std::uint64_t saat);
+    // The world of a file's text, at the generation its first line names;
+    // the draws from here on come from `saat`, or where none is given and
+    // the file keeps its random state, on from that state.
+    static std::variant<Welt, aufruf::Fehler> aus(const weltdatei::Inhalt& inhalt,
+                                                  std::optional<std::uint64_t> saat);
+    static std::variant<Welt, aufruf::Fehler> laden(const std::string& pfad,
+                                                    std::optional<std::uint64_t> saat);
+
+    // The world as a file holds it: its first line and its random state.
+    weltdatei::Inhalt inhalt() const;
+    std::string text() const;
 
     // The world file, by the runner's rule for every file it writes; nothing
     // is written for a world the rules cannot run on.
@@ -42,12 +53,20 @@ public:
     std::timed_mutex& sperre() const { return sperre_.m; }
 
     dezezorizari::RAUM raum;
-    std::uint64_t saat, generation;
+    // The seed its draws came from; none where they go on from a kept state.
+    std::optional<std::uint64_t> saat;
+    std::uint64_t generation;
+    const dezezorizari::Mt19937Quelle& quelle() const { return quelle_; }
+    // Cells changed since the rules or a file made them: the world is
+    // shaped by hand.
+    bool veraendert() const;
 
 private:
     std::optional<aufruf::Fehler> pruefen();
 
     dezezorizari::Mt19937Quelle quelle_;
+    // What the world is where no seed's run gives it; none where `saat`'s does.
+    std::optional<weltdatei::Herkunft> herkunft_;
     // The cells as last checked or made by the rules: a world unchanged since
     // is not checked again.
     dezezorizari::RAUM geprueft_;

@@ -148,7 +148,9 @@ void erklaeren(CLI::App& app, Optionen& o, Roh& roh, std::optional<Fehler>& verw
             verworfen));
     datei("--load", o.laden, "FILE",
           "start from the world in FILE instead of a random\n"
-          "population");
+          "population; a world kept with its random state\n"
+          "(--save) counts on from its generation and, one run\n"
+          "without --seed, draws on from its state");
     for (std::size_t i = 0; i < AUSGAENGE; ++i)
         datei(AUSGANG[i].option, o.ausgaben[i], AUSGANG[i].platzhalter, AUSGANG[i].hilfe);
     app.add_option("--join", o.verbinden,

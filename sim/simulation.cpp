@@ -14,6 +14,7 @@
 #include "ensemble/ensemble.h"
 #include "ensemble/fortsetzen.h"
 #include "ensemble/lauf.h"
+#include "ensemble/start.h"
 #include "ensemble/verbinden.h"
 #include "herkunft/herkunft.h"
 #include "sim/optionen.h"
@@ -101,12 +102,13 @@ std::string ohneBeschreibung(const std::string& tabelle) {
 }
 
 // One run with every output there is for one run.
-std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
-                              const Ausgaben& aus, const Umgebung& u) {
+std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
+                              std::optional<std::uint64_t> saat, const Ausgaben& aus,
+                              const Umgebung& u) {
     Ausgabe* const statistik = aus[STATISTIK];
     Ausgabe* const dump = aus[DUMP];
     Ausgabe* const film = aus[FILM];
-    Mt19937Quelle mt(saat);
+    Mt19937Quelle mt = start.quelle ? *start.quelle : Mt19937Quelle(*saat);
     std::optional<ProtokollQuelle> mitProtokoll;
     if (aus[PROTOKOLL] != nullptr) mitProtokoll.emplace(mt, *aus[PROTOKOLL]);
     Zufallsquelle* quelle = &mt;
@@ -119,8 +121,11 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
     bedarf.zeilen = statistik != nullptr;
     bedarf.verlauf = aus[DIAGRAMM] != nullptr;
     bedarf.grenze = {o.generationen, o.bisKulturen};
+    bedarf.erste = start.generation;
     Erfassung erfassung(bedarf);
     std::string puffer;
+    std::optional<RAUM> letzteWelt;
+    std::uint64_t letzte = 0;
 
     if (statistik != nullptr) statistik->schreibe(statistikKopf(false));
     bool fertig = false;
@@ -130,14 +135,16 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
         // The world of every generation is looked at only for a dump, an
         // animation or the trace of the draws.
         treiber::Lauf lauf;
-        lauf.geladen = geladen;
+        lauf.geladen = start.welt();
         lauf.grenze = bedarf.grenze;
         lauf.zaehlen = erfassung.zaehlt();
         lauf.jedeWelt = dump != nullptr || gif || mitProtokoll;
         lauf.abbrechen = &abbrechen;
         fertig = treiber::laufen(lauf, *quelle, [&](const treiber::Stand& stand) {
-            const std::uint64_t g = stand.nummer;
+            const std::uint64_t g = start.generation + stand.nummer;
             erfassung.hinzu(stand);
+            if (stand.letzte && aus[SICHERUNG] != nullptr) letzteWelt = stand.welt();
+            letzte = g;
             if (statistik != nullptr) {
                 statistik->schreibe(erfassung.zeilen());
                 erfassung.zeilen().clear();
@@ -156,6 +163,12 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
         });
     }
     if (!fertig) return Fehler{ABGEBROCHEN, {}};
+    if (letzteWelt) {
+        puffer.clear();
+        weltdatei::kopfSchreiben(start.kopfDanach(saat, letzte, mt), puffer);
+        weltdatei::schreiben(*letzteWelt, puffer);
+        aus[SICHERUNG]->schreibe(puffer);
+    }
     if (aus[BILANZ] != nullptr) {
         puffer = Bilanz::csvKopf();
         erfassung.bilanz().csvZeile(saat, puffer);
@@ -210,11 +223,12 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
 // Runs with the seeds saat, saat+1, ...: a summary row each, the counts
 // with the seed in front where asked for, and the ensemble's chart. With
 // --resume, only the runs the summary lacks.
-std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
+std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint64_t saat,
                                Ausgaben& aus, const Umgebung& u, const herkunft::Herkunft& befehl) {
     Ausgabe* const statistik = aus[STATISTIK];
     ScharAuftrag auftrag;
-    auftrag.geladen = geladen;
+    auftrag.geladen = start.welt();
+    auftrag.ersteGeneration = start.generation;
     auftrag.generationen = o.generationen;
     auftrag.ersteSaat = saat;
     auftrag.laeufe = o.laeufe;
@@ -320,40 +334,57 @@ std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
     return aus.abschliessen();
 }
 
-// Every step of a run, each returning what went wrong.
-std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
-    if (!o.verbinden.empty()) return zusammenfuegen(o, u);
-
-    std::optional<RAUM> geladen;
-    if (!o.laden.empty()) {
-        auto gelesen = weltdatei::laden(o.laden);
-        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-        geladen = std::get<weltdatei::Inhalt>(gelesen).welt;
-    }
-    Ausgaben aus;
-    if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
-
-    const std::uint64_t saat = o.ersteSaat();
-    const Melder melde(u.fehler);
-    if (o.laeufe == 1) {
-        melde("seed " + std::to_string(saat));
-    } else {
-        const std::uint64_t letzte = saat + (o.laeufe - 1);
-        melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
-    }
-    const RAUM* start = geladen ? &*geladen : nullptr;
-    const herkunft::Herkunft befehl = herkunft::fuer(o, saat, fingerabdruck(o.laden), PROGRAMM,
-                                                     DAZODIZI_VERSION, std::time(nullptr));
-    auto fehler =
-        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u, befehl);
+// The outputs put in place after a run that went well; what a run that did
+// not leaves.
+std::optional<Fehler> abschluss(std::optional<Fehler> fehler, Ausgaben& aus,
+                                const herkunft::Herkunft& befehl, bool ensemble) {
     if (!fehler) {
-        beschreiben(aus, STATISTIK, befehl, statistikKopf(o.laeufe > 1));
+        beschreiben(aus, STATISTIK, befehl, statistikKopf(ensemble));
         beschreiben(aus, BILANZ, befehl, Bilanz::csvKopf());
         return aus.abschliessen();
     }
     if (fehler->status == ABGEBROCHEN && fehler->text.empty())
         fehler->text = "interrupted; " + aus.verbleib();
     return fehler;
+}
+
+// Every step of a run, each returning what went wrong.
+std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
+    if (!o.verbinden.empty()) return zusammenfuegen(o, u);
+
+    Start start;
+    if (!o.laden.empty()) {
+        auto gelesen = weltdatei::laden(o.laden);
+        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
+        auto gestartet = startVon(std::get<weltdatei::Inhalt>(gelesen), o.saat || o.laeufe > 1,
+                                  o.generationen, o.laden);
+        if (auto* fehler = std::get_if<Fehler>(&gestartet)) return std::move(*fehler);
+        start = std::get<Start>(std::move(gestartet));
+    }
+    Ausgaben aus;
+    if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
+
+    const Melder melde(u.fehler);
+    if (start.quelle) {
+        melde("the random state of " + o.laden + " at generation " +
+              std::to_string(start.generation));
+        const herkunft::Herkunft befehl =
+            herkunft::fuer(o, std::nullopt, fingerabdruck(o.laden), PROGRAMM, DAZODIZI_VERSION,
+                           std::time(nullptr));
+        return abschluss(einzeln(o, start, std::nullopt, aus, u), aus, befehl, false);
+    }
+    const std::uint64_t saat = o.ersteSaat();
+    if (o.laeufe == 1) {
+        melde("seed " + std::to_string(saat));
+    } else {
+        const std::uint64_t letzte = saat + (o.laeufe - 1);
+        melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
+    }
+    const herkunft::Herkunft befehl = herkunft::fuer(o, saat, fingerabdruck(o.laden), PROGRAMM,
+                                                     DAZODIZI_VERSION, std::time(nullptr));
+    return abschluss(o.laeufe == 1 ? einzeln(o, start, saat, aus, u)
+                                   : ensemble(o, start, saat, aus, u, befehl),
+                     aus, befehl, o.laeufe > 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "dateien/weltdatei.h"
 #include "dezezorizari/dezezorizari.h"
 
 class QAction;
@@ -23,10 +24,12 @@ public:
         QWidget& fenster; // the dialogs' and message boxes' parent
         QWidget& spielfeld;
         QWidget& kulturmonitor;
-        const std::uint64_t& saat;
-        const std::uint64_t& generation;
-        // Takes an opened world into A as the generation its file names.
-        std::function<void(const dezezorizari::RAUM& welt, std::uint64_t generation)> uebernehmen;
+        // What a save's first line and state line say: the seed, or what the
+        // world is instead, the generation and the random source's state.
+        std::function<weltdatei::Kopf()> kopf;
+        // Takes an opened world into A as the generation its file names,
+        // and the random state where the file keeps one.
+        std::function<void(const weltdatei::Inhalt& inhalt)> uebernehmen;
     };
     explicit Dateiaktionen(Fenster fenster);
     Dateiaktionen(const Dateiaktionen&) = delete;

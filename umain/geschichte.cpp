@@ -23,9 +23,10 @@ class Schritt final : public QUndoCommand {
 public:
     using Texte = std::array<std::int8_t, ZELLEN>;
     Schritt(Geschichte& geschichte, const RAUM& welt, const Mt19937Quelle& quelle,
-            std::uint64_t generation, std::unique_ptr<Texte> texte)
-        : geschichte_(geschichte), welt(welt), quelle(quelle), generation(generation),
-          texte(std::move(texte)) {}
+            std::uint64_t generation, std::uint64_t saat,
+            std::optional<weltdatei::Herkunft> herkunft, std::unique_ptr<Texte> texte)
+        : geschichte_(geschichte), welt(welt), quelle(quelle), generation(generation), saat(saat),
+          texte(std::move(texte)), herkunft(herkunft) {}
     ~Schritt() override { geschichte_.bilder_.erase(this); }
     Schritt(const Schritt&) = delete;
     Schritt& operator=(const Schritt&) = delete;
@@ -43,11 +44,13 @@ public:
     RAUM welt;
     Mt19937Quelle quelle;
     std::uint64_t generation;
+    std::uint64_t saat; // an opened file may name another seed's run
     // The culture texts of that state where one differs from its world's
     // culture; none where all agree, as after every sweep.
     std::unique_ptr<Texte> texte;
     std::unique_ptr<Mitschrift> mitschrift; // the other course, where a step began one
     Geschichte::Art art = Geschichte::Art::Generation;
+    std::optional<weltdatei::Herkunft> herkunft;
 
 private:
     bool erstesMal_ = true;
@@ -132,7 +135,7 @@ void Geschichte::anlegen() {
         if (schritte_.count() > 0) schritte_.clear();
         return;
     }
-    offen_ = std::make_unique<Schritt>(*this, A, *quelle, f_.generation,
+    offen_ = std::make_unique<Schritt>(*this, A, *quelle, f_.generation, f_.saat, f_.herkunft,
                                        abweichendeTexte(f_.kulturText, A));
 }
 
@@ -168,6 +171,8 @@ void Geschichte::tauschen(Schritt& s) {
     std::unique_ptr<Schritt::Texte> texte = abweichendeTexte(kulturText, A);
     std::swap(A, s.welt);
     std::swap(f_.generation, s.generation);
+    std::swap(f_.saat, s.saat);
+    std::swap(f_.herkunft, s.herkunft);
     for (int y = 0; y < ZEILEN; ++y)
         for (int x = 0; x < SPALTEN; ++x) {
             const std::size_t i =

@@ -14,9 +14,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "dateien/weltdatei.h"
 #include "dezezorizari/dezezorizari.h"
 #include "dezezorizari/zufallsquelle.h"
 #include "zaehlen/zaehlung.h"
@@ -35,6 +37,9 @@ public:
     struct Fenster {
         std::uint64_t& generation;
         std::unique_ptr<dezezorizari::Zufallsquelle>& zufall;
+        // The seed whose run gives the world, or what the world is instead.
+        std::uint64_t& saat;
+        std::optional<weltdatei::Herkunft>& herkunft;
         // The culture each monitor cell's text shows, -1 for none.
         std::array<int, dezezorizari::ZELLEN>& kulturText;
         Aufzeichnung& aufzeichnung;

@@ -107,6 +107,15 @@ QString meldung(const aufruf::Fehler& f) {
     case G::LeerMitWerten:
         return zelle +
                QStringLiteral("eine leere Zelle (STATUS 0) hat GESCHLECHT, KULTUR und MACHT 0");
+    case G::ZustandVerdorben:
+        return ort(f) +
+               QStringLiteral("die Zeile des Zufallszustands ist abgeschnitten oder verändert");
+    case G::ZustandFremd:
+        return ort(f) + QStringLiteral("ein Zufallszustand der Form „%1“, die diese Version "
+                                       "nicht liest")
+                            .arg(QString::fromStdString(f.wert));
+    case G::ZustandDoppelt:
+        return ort(f) + QStringLiteral("eine zweite Zeile mit einem Zufallszustand");
     case G::NichtSchreibbar:
         return schreiben + systemtext(f.systemfehler);
     case G::SchreibVerzeichnis:

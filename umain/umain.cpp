@@ -41,6 +41,16 @@ const QString& kulturText(std::uint8_t kultur) {
     return sonst;
 }
 
+// The Verlauf's "Saat": the seed while its run gives the world, else what
+// the world is, in the window's words for weltdatei::HERKUNFT.
+constexpr std::array<const char*, weltdatei::HERKUNFT.size()> HERKUNFT_DEUTSCH = {
+    "aus einer Datei", "nach „Zufall“", "von Hand geformt", "aus einer leeren Welt"};
+
+QString saatText(std::uint64_t saat, const std::optional<weltdatei::Herkunft>& herkunft) {
+    if (!herkunft) return QString::number(static_cast<qulonglong>(saat));
+    return QString::fromUtf8(HERKUNFT_DEUTSCH[static_cast<std::size_t>(*herkunft)]);
+}
+
 } // namespace
 
 void SPIEL(RAUM& VON, RAUM& NACH) {
@@ -60,7 +70,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmMain>()), saat_(anfang.saat.value_or(saatAusDerUhr())),
-      anfangsWelt_(anfang.welt), halt_(anfang.halt) {
+      anfang_(anfang), halt_(anfang.halt) {
     frmMain = this;
     kulturText.fill(-1);
     zellHandlerAnbieten<TfrmMain, &TfrmMain::SpielfeldDrawCell>(this, "SpielfeldDrawCell");
@@ -95,8 +105,8 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
 
     // Made in the order of the grids' menu.
     dateien_ = std::make_unique<Dateiaktionen>(Dateiaktionen::Fenster{
-        *this, *Spielfeld, *Kulturmonitor, saat_, generation_,
-        [this](const RAUM& welt, std::uint64_t generation) { weltUebernehmen(welt, generation); }});
+        *this, *Spielfeld, *Kulturmonitor, [this] { return kopf(); },
+        [this](const weltdatei::Inhalt& inhalt) { weltUebernehmen(inhalt); }});
     actVerlauf = new QAction(QStringLiteral("Verlauf…"), this);
     actVerlauf->setCheckable(true);
     actVerlauf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -109,7 +119,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
         if (verlauf_ != nullptr) verlauf_->tempoZeigen(stufe);
     };
     geschichte_ = std::make_unique<Geschichte>(Geschichte::Fenster{
-        generation_, zufall_, kulturText, aufzeichnung_,
+        generation_, zufall_, saat_, herkunft_, kulturText, aufzeichnung_,
         [this](int spalte, int zeile, int kultur) {
             Kulturmonitor->setCell(spalte, zeile,
                                    kultur < 0 ? QString()
@@ -118,6 +128,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
         [this] { neuZeichnen(); }, [this] { btnStoppClick(); }});
     stift_ = std::make_unique<Stift>(
         *this, std::initializer_list<DrawGrid*>{Spielfeld, Kulturmonitor}, *geschichte_, [this] {
+            herkunft_ = weltdatei::Herkunft::Hand;
             neuZeichnen();
             aufzeichnung_.gezeichnet(A);
         });
@@ -149,16 +160,27 @@ void TfrmMain::setZufallsquelle(std::unique_ptr<Zufallsquelle> quelle) {
 // The same source and the same steps as the runner's, so that a seed gives
 // the runner's run generation for generation.
 void TfrmMain::FormCreate() {
-    zufall_ = std::make_unique<Mt19937Quelle>(saat_);
+    const weltdatei::Kopf& kopf = anfang_.kopf;
+    std::optional<Mt19937Quelle> weiter;
+    if (kopf.zufall && !anfang_.saat) weiter = Mt19937Quelle::aus(*kopf.zufall);
+    zufall_ = std::make_unique<Mt19937Quelle>(weiter ? *weiter : Mt19937Quelle(saat_));
     RINGE_ABBAUEN(); // rings left by an earlier window
     AUFBAU();
     A = {};
     B = {};
-    if (anfangsWelt_)
-        A = *anfangsWelt_;
+    if (anfang_.welt)
+        A = *anfang_.welt;
     else
         ZUFALL(A, *zufall_);
-    generation_ = 0;
+    // The seed's run from the loaded world, which only --load gives again.
+    startDatei_ = anfang_.welt && !weiter;
+    herkunft_ = std::nullopt;
+    if (weiter) {
+        const weltdatei::Ursprung u = weltdatei::weiterVon(kopf);
+        saat_ = u.saat.value_or(saat_);
+        herkunft_ = u.herkunft;
+    }
+    generation_ = kopf.zufall ? kopf.generation.value_or(0) : 0;
     Spielfeld->repaintCells();
     aufzeichnung_.beginnen(generation_, A);
 }
@@ -246,6 +268,7 @@ void TfrmMain::btnZufallClick() {
     auto vorher = std::make_unique<Mitschrift>(std::move(aufzeichnung_.mitschrift));
     ZUFALL(A, *zufall_);
     generation_ = 0;
+    herkunft_ = weltdatei::Herkunft::Zufall;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
     aufzeichnung_.beginnen(generation_, A);
@@ -263,11 +286,30 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmMain::weltUebernehmen(const RAUM& welt, std::uint64_t generation) {
+weltdatei::Kopf TfrmMain::kopf() const {
+    weltdatei::Kopf k;
+    k.generation = generation_;
+    k.herkunft = herkunft_;
+    if (!herkunft_ && startDatei_) k.herkunft = weltdatei::Herkunft::Datei;
+    if (!k.herkunft) k.saat = saat_;
+    if (const auto* mt = dynamic_cast<const Mt19937Quelle*>(zufall_.get())) k.zufall = mt->stand();
+    return k;
+}
+
+// The state line of the file takes the place of the source's state, as one
+// step with the world, so that a step back gives both again.
+void TfrmMain::weltUebernehmen(const weltdatei::Inhalt& inhalt) {
     geschichte_->anlegen();
     auto vorher = std::make_unique<Mitschrift>(std::move(aufzeichnung_.mitschrift));
-    A = welt;
-    generation_ = generation;
+    A = inhalt.welt;
+    generation_ = inhalt.kopf.generation.value_or(0);
+    herkunft_ = weltdatei::Herkunft::Datei;
+    if (auto* mt = dynamic_cast<Mt19937Quelle*>(zufall_.get()); mt && inhalt.kopf.zufall) {
+        *mt = *Mt19937Quelle::aus(*inhalt.kopf.zufall);
+        const weltdatei::Ursprung u = weltdatei::weiterVon(inhalt.kopf);
+        saat_ = u.saat.value_or(saat_);
+        herkunft_ = u.herkunft;
+    }
     neuZeichnen();
     aufzeichnung_.beginnen(generation_, A);
     geschichte_->merken(Geschichte::Art::Neu, std::move(vorher));
@@ -309,8 +351,9 @@ bool qtAufDeutsch() {
 
 Verlaufsfenster& TfrmMain::verlaufsfenster() {
     if (verlauf_ == nullptr) {
-        verlauf_ =
-            new Verlaufsfenster(*this, saat_, aufzeichnung_.mitschrift, *stift_, *tempo_, halt_);
+        verlauf_ = new Verlaufsfenster(
+            *this, [this] { return saatText(saat_, herkunft_); }, aufzeichnung_.mitschrift, *stift_,
+            *tempo_, halt_);
         verlauf_->gitterVerfolgen({Spielfeld, Kulturmonitor});
         connect(verlauf_, &Verlaufsfenster::geschlossen, this,
                 [this] { actVerlauf->setChecked(false); });

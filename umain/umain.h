@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "dateien/weltdatei.h"
 #include "dezezorizari/bestand.h"
 #include "dezezorizari/dezezorizari.h"
 #include "dezezorizari/zufallsquelle.h"
@@ -36,11 +37,13 @@ class TfrmMain;
 
 // How the window starts: the seed its draws come from (the clock's when not
 // given), the world of generation 0 (a random population when not given)
-// and where the timer stops by itself.
+// and where the timer stops by itself. A world kept with its random state
+// starts at its generation and, without a seed, draws on from that state.
 struct Anfang {
     std::optional<std::uint64_t> saat;
     std::optional<dezezorizari::RAUM> welt;
     Halt halt{};
+    weltdatei::Kopf kopf = {}; // the loaded file's first line and random state
 };
 
 class TfrmMain : public QWidget {
@@ -63,6 +66,12 @@ public:
     Timer* tmrAnimation = nullptr;
 
     std::uint64_t saat() const { return saat_; }
+    // What the world is where the seed's run does not give it: after
+    // "Zufall", a stroke or an opened file; none while it does, from the
+    // world --load started with too.
+    const std::optional<weltdatei::Herkunft>& herkunft() const { return herkunft_; }
+    // What a save says of the world: its first line and random state.
+    weltdatei::Kopf kopf() const;
     // The generation shown: computed since the population was thrown, or
     // since the generation an opened file names in its first line.
     std::uint64_t generation() const { return generation_; }
@@ -124,13 +133,15 @@ private:
     // Both grids repainted from A at once.
     void neuZeichnen();
     // A world opened from a file becomes the generation shown.
-    void weltUebernehmen(const dezezorizari::RAUM& welt, std::uint64_t generation);
+    void weltUebernehmen(const weltdatei::Inhalt& inhalt);
 
     std::unique_ptr<Ui::TfrmMain> ui_;
     std::unique_ptr<dezezorizari::Zufallsquelle> zufall_;
     std::uint64_t saat_ = 0;
     std::uint64_t generation_ = 0;
-    std::optional<dezezorizari::RAUM> anfangsWelt_;
+    std::optional<weltdatei::Herkunft> herkunft_;
+    bool startDatei_ = false; // the seed's run began with a world from --load
+    Anfang anfang_;
     Aufzeichnung aufzeichnung_;
     std::unique_ptr<Dateiaktionen> dateien_;
     std::unique_ptr<Tempo> tempo_;

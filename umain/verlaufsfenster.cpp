@@ -45,7 +45,7 @@ Zahlentafel::Zahlentafel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void Zahlentafel::setzen(std::uint64_t generation, std::uint64_t saat,
+void Zahlentafel::setzen(std::uint64_t generation, const QString& saat,
                          const sim::Zaehlung& zaehlung) {
     generation_ = generation;
     saat_ = saat;
@@ -60,7 +60,7 @@ std::vector<Zahlentafel::Zeile> Zahlentafel::zeilen() const {
     const auto& sf = farben::SPIELFELD;
     std::vector<Zeile> z = {
         {QStringLiteral("Generation"), zahl(generation_), std::nullopt},
-        {QStringLiteral("Saat"), zahl(saat_), std::nullopt},
+        {QStringLiteral("Saat"), saat_, std::nullopt},
     };
     for (const sim::Stufenfeld& feld : sim::STUFENFELDER) {
         const std::uint32_t farbe = feld.status == dezezorizari::LEER
@@ -174,9 +174,10 @@ void Verlaufsdiagramm::resizeEvent(QResizeEvent*) {
     if (isVisible()) anstossen();
 }
 
-Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift,
-                                 Stift& stift, Tempo& takt, Halt& halt)
-    : QWidget(&haupt, Qt::Window), saat_(saat), mitschrift_(mitschrift) {
+Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::function<QString()> saat,
+                                 const Mitschrift& mitschrift, Stift& stift, Tempo& takt,
+                                 Halt& halt)
+    : QWidget(&haupt, Qt::Window), saat_(std::move(saat)), mitschrift_(mitschrift) {
     setWindowTitle(QStringLiteral("Dazodizi – Verlauf"));
     tafel = new Zahlentafel(this);
     tafel->setMinimumSize(tafel->sizeHint()); // every row readable
@@ -318,7 +319,7 @@ Verlaufsfenster::Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitsc
 void Verlaufsfenster::zeigen() {
     zeigerZeigen();
     const Mitschrift& m = mitschrift_;
-    tafel->setzen(m.generation(), saat_, m.zaehlung());
+    tafel->setzen(m.generation(), saat_(), m.zaehlung());
     if (!isVisible()) return;
     diagramm->anstossen();
     if (nachzeichnen_.isActive()) return;

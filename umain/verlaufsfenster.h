@@ -42,7 +42,8 @@ class Zahlentafel : public QWidget {
 
 public:
     explicit Zahlentafel(QWidget* parent = nullptr);
-    void setzen(std::uint64_t generation, std::uint64_t saat, const sim::Zaehlung& zaehlung);
+    // `saat` as the row shows it: the seed, or what the world is instead.
+    void setzen(std::uint64_t generation, const QString& saat, const sim::Zaehlung& zaehlung);
     // A row's name and number as painted: the generation and the seed, the
     // empty cells, the four stages and sexes, then cultures 1 to 9.
     struct Zeile {
@@ -56,7 +57,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::uint64_t generation_ = 0, saat_ = 0;
+    std::uint64_t generation_ = 0;
+    QString saat_;
     sim::Zaehlung zaehlung_;
 };
 
@@ -95,10 +97,11 @@ class Verlaufsfenster : public QWidget {
     Q_OBJECT
 
 public:
-    // A window of `haupt`'s, showing `mitschrift` with the seed `saat`, and
-    // setting `stift`, the pace `takt` and the stop condition `halt`.
-    Verlaufsfenster(QWidget& haupt, std::uint64_t saat, const Mitschrift& mitschrift, Stift& stift,
-                    Tempo& takt, Halt& halt);
+    // A window of `haupt`'s, showing `mitschrift` with what `saat` says of
+    // the world's seed, and setting `stift`, the pace `takt` and the stop
+    // condition `halt`.
+    Verlaufsfenster(QWidget& haupt, std::function<QString()> saat, const Mitschrift& mitschrift,
+                    Stift& stift, Tempo& takt, Halt& halt);
     // The window's two arrangements: the table beside the chart, or above it
     // where the window is narrow; each with its least size, where the chart
     // is still readable (400 by 250), and the size it would take.
@@ -181,7 +184,7 @@ private:
     void zeigerZeigen();
     void anordnen(Anordnung anordnung);
 
-    std::uint64_t saat_;
+    std::function<QString()> saat_;
     const Mitschrift& mitschrift_;
     std::vector<DrawGrid*> gitter_;
     std::optional<QPoint> zeiger_; // the cell under the pointer, from 0

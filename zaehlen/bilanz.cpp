@@ -32,12 +32,12 @@ const char* Bilanz::csvKopf() {
            "single_culture_generation,empty_generation\n";
 }
 
-void Bilanz::csvZeile(std::uint64_t saat, std::string& ziel) const {
+void Bilanz::csvZeile(std::optional<std::uint64_t> saat, std::string& ziel) const {
     const auto feld = [&ziel](std::int64_t wert) {
         ziel.push_back(',');
         if (wert >= 0) ziel += std::to_string(wert); // empty where it never happened
     };
-    ziel += std::to_string(saat);
+    if (saat) ziel += std::to_string(*saat);
     feld(static_cast<std::int64_t>(generationen_));
     feld(lebende_);
     feld(kulturen_);

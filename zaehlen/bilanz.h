@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dezezorizari/dezezorizari.h"
@@ -19,8 +20,9 @@ public:
     // The individuals alive at the last generation.
     void amEnde(std::uint32_t lebende) { lebende_ = lebende; }
     static const char* csvKopf();
-    // Appends "seed,..." and a line end.
-    void csvZeile(std::uint64_t saat, std::string& ziel) const;
+    // Appends "seed,..." and a line end; the seed's field is empty for a run
+    // that goes on from a kept random state instead of a seed.
+    void csvZeile(std::optional<std::uint64_t> saat, std::string& ziel) const;
 
 private:
     std::uint64_t generationen_ = 0;

@@ -18,10 +18,10 @@ void Erfassung::hinzu(const treiber::Stand& stand) {
     if (stand.bestand != nullptr) z = Zaehlung::aus(*stand.bestand);
     if (bedarf_.zeilen) {
         zeilen_ += bedarf_.vorn;
-        z->csvZeile(generation, zeilen_);
+        z->csvZeile(bedarf_.erste + generation, zeilen_);
     }
     if (verlauf_) verlauf_->hinzu(generation, *z);
-    bilanz_.hinzu(generation, stand.kulturen);
+    bilanz_.hinzu(bedarf_.erste + generation, stand.kulturen);
     if (spur_) {
         spur_->hinzu(generation, z->lage());
         if (stand.letzte) spur_->ende(stand.gestoppt);

@@ -24,6 +24,9 @@ struct Bedarf {
     bool verlauf = false;             // each culture's course, for the chart of one run
     const Einteilung* spur = nullptr; // the course for an ensemble's chart
     treiber::Grenze grenze;           // where the run ends, as the driver ends it
+    // The number of the run's first generation in its rows and summary: a
+    // world kept at generation G goes on from G. The charts count from 0.
+    std::uint64_t erste = 0;
 };
 
 class Erfassung {
@@ -31,7 +34,8 @@ public:
     explicit Erfassung(Bedarf bedarf);
     // Whether each generation comes with its census.
     bool zaehlt() const { return bedarf_.zeilen || verlauf_ || spur_; }
-    // The next generation, in order from 0, with its census where zaehlt().
+    // The next generation, in order from 0 (as the driver counts), with its
+    // census where zaehlt().
     void hinzu(const treiber::Stand& stand);
 
     // The CSV lines made since they were last taken; the caller clears it.

@@ -60,8 +60,12 @@ Herkunft voll() {
     return h;
 }
 
+// The third: one run that drew on from a kept world's random state, which
+// has no first seed.
 TEST(Herkunft, ReadsBackWhatItWrites) {
-    for (Herkunft h : {voll(), Herkunft{}}) {
+    Herkunft ohneSaat;
+    ohneSaat.ersteSaat = std::nullopt;
+    for (Herkunft h : {voll(), Herkunft{}, ohneSaat}) {
         if (h.programm.empty()) h.programm = "dazodizi";
         const auto gelesen = lesen(schreiben(h));
         ASSERT_TRUE(std::holds_alternative<Herkunft>(gelesen))

@@ -147,6 +147,37 @@ INSTANTIATE_TEST_SUITE_P(Saaten, Engine,
                          ::testing::Values(0u, 1u, 5489u, 20261215u, 0xFFFFFFFFFFFFFFFFu,
                                            0x8000000000000000u));
 
+// A source taken up again from its state gives the library's numbers on, at
+// every place in a block: before the first, at its start and end, past it.
+TEST_P(Engine, GoesOnFromItsStateAtEveryPlaceInABlock) {
+    for (const int gelesen : {0, 1, 311, 312, 313, 2 * 312 + 5}) {
+        std::mt19937_64 bibliothek(GetParam());
+        Mt19937Quelle q(GetParam());
+        for (int i = 0; i < gelesen; ++i) ASSERT_EQ(q.roh(), bibliothek());
+        auto wieder = Mt19937Quelle::aus(q.stand());
+        ASSERT_TRUE(wieder) << "after " << gelesen;
+        EXPECT_TRUE(*wieder == q) << "after " << gelesen;
+        EXPECT_EQ(wieder->stand(), q.stand());
+        for (int i = 0; i < 2 * 312; ++i)
+            ASSERT_EQ(wieder->roh(), bibliothek()) << "after " << gelesen << ", number " << i;
+    }
+}
+
+// States no engine stands at: a place past the block, and the numbers from
+// which the recurrence makes nothing but 0 (only the oldest number's lower
+// 31 bits set, which it never reads).
+TEST(Engine, RefusesAStateItNeverReaches) {
+    Mt19937Quelle::Stand hinter = Mt19937Quelle(1).stand();
+    hinter.stelle = Mt19937Quelle::N + 1;
+    Mt19937Quelle::Stand null{};
+    null.zahlen[0] = 0x7FFFFFFF;
+    null.stelle = 5;
+    EXPECT_FALSE(Mt19937Quelle::aus(hinter));
+    EXPECT_FALSE(Mt19937Quelle::aus(null));
+    null.zahlen[0] = 0x80000000; // one bit the recurrence reads
+    EXPECT_TRUE(Mt19937Quelle::aus(null));
+}
+
 TEST(Engine, TheTenThousandthNumberOfTheDefaultSeedIsTheStandards) {
     Mt19937Quelle q(5489); // std::mt19937_64's default seed
     for (int i = 1; i < 10000; ++i) q.roh();

@@ -27,10 +27,10 @@ def generationen(dump_text):
 
 
 def zeilen(welt, tmp_path):
-    """The 24 rows of a world as save() writes them, without the first line."""
+    """The 24 rows of a world as save() writes them, without its comment lines."""
     datei = tmp_path / "welt.txt"
     welt.save(datei)
-    return datei.read_text().partition("\n")[2]
+    return "".join(z for z in datei.read_text().splitlines(True) if not z.startswith("#"))
 
 
 @pytest.fixture

@@ -1,13 +1,17 @@
 """World against the runner's dumps, side by side, in threads, and built in
 numpy."""
 import copy
+import os
+import pickle
+import re
 import threading
+import zlib
 
 import numpy as np
 import pytest
 
 import dazodizi
-from conftest import generationen, sim, zeilen
+from conftest import WELTEN, generationen, sim, zeilen
 
 FELDER = ["status", "age", "sex", "culture", "power"]
 
@@ -146,7 +150,7 @@ def test_szenario_aus_numpy_laeuft_im_laeufer(tmp_path):
         setattr(w, f, a)
     datei = tmp_path / "szenario.txt"
     w.save(datei)
-    assert datei.read_text().startswith("# Dazodizi, seed 3, generation 0\n")
+    assert datei.read_text().startswith("# Dazodizi, generation 0, shaped by hand\n")
     lauf = tmp_path / "lauf.csv"
     sim("--load", datei, "--seed", 3, "--generations", 30, "--stats", lauf)
     df = dazodizi.run(seed=3, generations=30, load=datei)
@@ -176,3 +180,101 @@ def test_alles_hat_seine_beschreibung():
     ohne = [getattr(n, "__name__", n) for n in namen if not (n.__doc__ or "").strip()]
     assert ohne == []
     assert "until" in dazodizi.run.__doc__ and "jobs" in dazodizi.ensemble.__doc__
+
+
+def _weiter_gepickelt(w, tmp_path):
+    return pickle.loads(pickle.dumps(w))
+
+
+def _weiter_gespeichert(w, tmp_path):
+    w.save(tmp_path / "w.txt")
+    return dazodizi.World.load(tmp_path / "w.txt")
+
+
+def _weiter_kopiert(w, tmp_path):
+    return copy.deepcopy(w)
+
+
+@pytest.mark.parametrize("weg", [_weiter_gepickelt, _weiter_gespeichert, _weiter_kopiert])
+def test_gepickelt_oder_gespeichert_geht_weiter_wie_der_ganze_lauf(weg, tmp_path):
+    """A World pickled, saved and loaded, or copied keeps its random state:
+    it goes on draw for draw as the world that was never kept."""
+    ganz = dazodizi.World.random(7)
+    ganz.step(80)
+    w = dazodizi.World.random(7)
+    w.step(30)
+    weiter = weg(w, tmp_path)
+    assert (weiter.seed, weiter.generation) == (7, 30)
+    weiter.step(50)
+    assert zeilen(weiter, tmp_path) == zeilen(ganz, tmp_path)
+    weiter.save(tmp_path / "a")
+    ganz.save(tmp_path / "b")
+    assert (tmp_path / "a").read_bytes() == (tmp_path / "b").read_bytes()
+
+
+def test_run_und_ensemble_aus_einer_welt_gehen_weiter_wie_der_laeufer(tmp_path):
+    """run(load=World) goes on from the world's cells, generation and random
+    state, as the runner's --load of the world saved; with a seed it draws
+    from the seed; ensemble(load=World) runs seed + k from the world."""
+    w = dazodizi.World.random(7)
+    w.step(30)
+    w.save(tmp_path / "w.txt")
+    ganz = dazodizi.run(seed=7, generations=150)
+    weiter = dazodizi.run(load=w, generations=120)
+    assert weiter.attrs["seed"] is None
+    assert weiter.to_csv(index=False) == ganz.iloc[30:].to_csv(index=False)
+    assert weiter.to_csv(index=False) == sim("--load", tmp_path / "w.txt", "--generations", 120).stdout
+    assert w.generation == 30  # the World itself stays as it was
+    mit_saat = dazodizi.run(load=w, seed=3, generations=5)
+    assert mit_saat.to_csv(index=False) == sim("--load", tmp_path / "w.txt", "--seed", 3,
+                                               "--generations", 5).stdout
+    assert list(mit_saat["generation"]) == list(range(30, 36))
+    schar = dazodizi.ensemble(seed=20, runs=3, generations=8, load=w, jobs=2)
+    summe = tmp_path / "s.csv"
+    sim("--load", tmp_path / "w.txt", "--seed", 20, "--runs", 3, "--generations", 8,
+        "--summary", summe)
+    assert schar.to_csv(index=False) == summe.read_text()
+    assert list(schar["generations"]) == [38, 38, 38]
+
+
+@pytest.mark.parametrize("welt, erste", [
+    (lambda: dazodizi.World.random(7), "# Dazodizi, seed 7, generation 3"),
+    (lambda: dazodizi.World(seed=3), "# Dazodizi, generation 3, from an empty world"),
+    (lambda: dazodizi.World.load(os.path.join(WELTEN, "kleine_welt.txt"), seed=4),
+     "# Dazodizi, generation 3, from a file"),
+])
+def test_die_erste_zeile_nennt_eine_saat_nur_wo_sie_die_welt_gibt(welt, erste, tmp_path):
+    w = welt()
+    w.step(3)
+    w.save(tmp_path / "w.txt")
+    text = (tmp_path / "w.txt").read_text().splitlines()
+    assert text[0] == erste
+    assert text[1].startswith("# random state: v1 ")
+    w.culture[0, 0] = w.culture[0, 0]  # unchanged: still what it was
+    w.save(tmp_path / "w.txt")
+    assert (tmp_path / "w.txt").read_text().splitlines()[0] == erste
+
+
+def _zustand(text=None, form="dazodizi.World 1", pruefsumme=True):
+    w = dazodizi.World.random(5)
+    w.step(2)
+    _, roh, saat, crc = w.__getstate__()
+    roh = roh if text is None else text(roh)
+    return form, roh, saat, zlib.crc32(roh) if pruefsumme else crc
+
+
+@pytest.mark.parametrize("zustand, meldung", [
+    (_zustand(form="dazodizi.World 2"),
+     "pickled in the form 'dazodizi.World 2', and this version reads 'dazodizi.World 1'"),
+    (_zustand(lambda t: t.replace(b" 2:", b" 1:", 1), pruefsumme=False),
+     "the pickle was altered"),
+    ("dazodizi.World 1", "not the state of a pickled World"),
+    (_zustand(lambda t: t.replace(b"random state: v1 ", b"random state: v1 1", 1)),
+     "the pickled world:2: the random state line is cut off or altered"),
+    (_zustand(lambda t: b"".join(z for z in t.splitlines(True) if b"random" not in z)),
+     "the pickled world keeps no random state"),
+])
+def test_ein_fremder_oder_veraenderter_pickle_wird_abgewiesen(zustand, meldung):
+    w = dazodizi.World.__new__(dazodizi.World)
+    with pytest.raises(ValueError, match="World: cannot unpickle: " + re.escape(meldung)):
+        w.__setstate__(zustand)

@@ -149,6 +149,127 @@ TEST_F(Lauf, EveryOutputIsTheSameWhetherTheWorldIsLookedAtOrNot) {
     }
 }
 
+// A run saved with --save goes on, loaded again, draw for draw as the run
+// without a break, its generations counted on from the file's: in the
+// planes and with every world looked at, from a random start, a loaded world
+// and after a stop condition, and saved again as the same file.
+struct Fortsetzung {
+    const char* name;
+    std::vector<std::string> anfang; // the run before the break, without --generations
+    std::uint64_t bis, dann;         // generations before the break, and after it
+    std::vector<std::string> dazu;   // options of the run after it
+};
+
+class Weiterlaufen : public Lauf, public ::testing::WithParamInterface<Fortsetzung> {};
+
+TEST_P(Weiterlaufen, GoesOnAsTheRunWithoutABreak) {
+    const Fortsetzung& f = GetParam();
+    const auto lauf = [&f](std::uint64_t generationen, std::vector<std::string> mehr) {
+        std::vector<std::string> args = f.anfang;
+        args.insert(args.end(), {"--generations", std::to_string(generationen)});
+        args.insert(args.end(), mehr.begin(), mehr.end());
+        return args;
+    };
+    ASSERT_EQ(starte(lauf(f.bis + f.dann, {"--stats", pfad("ganz.csv"), "--save", pfad("ganz")})),
+              0)
+        << meldung;
+    ASSERT_EQ(starte(lauf(f.bis, {"--save", pfad("halb")})), 0) << meldung;
+    std::vector<std::string> weiter = {
+        "--load",  pfad("halb"),     "--generations", std::to_string(f.dann),
+        "--stats", pfad("rest.csv"), "--save",        pfad("rest")};
+    weiter.insert(weiter.end(), f.dazu.begin(), f.dazu.end());
+    ASSERT_EQ(starte(weiter), 0) << meldung;
+    EXPECT_EQ(meldung, "dazodizi-sim: the random state of " + pfad("halb") + " at generation " +
+                           std::to_string(f.bis) + "\n");
+    const auto ganz = zeilen(lies(pfad("ganz.csv")));
+    std::vector<std::string> erwartet = {ganz[0]};
+    erwartet.insert(erwartet.end(), ganz.begin() + 1 + static_cast<std::ptrdiff_t>(f.bis),
+                    ganz.end());
+    EXPECT_EQ(zeilen(lies(pfad("rest.csv"))), erwartet);
+    EXPECT_EQ(lies(pfad("rest")), lies(pfad("ganz")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Laeufe, Weiterlaufen,
+    ::testing::Values(
+        Fortsetzung{"TheReadmesRun", {"--seed", "7"}, 100, 50, {}},
+        Fortsetzung{"EveryWorldLookedAt", {"--seed", "7"}, 100, 50, {"--dump", "/dev/null"}},
+        Fortsetzung{"BeforeTheFirstGeneration", {"--seed", "3"}, 0, 20, {}},
+        Fortsetzung{"FromALoadedWorld",
+                    {"--seed", "5", "--load", std::string(DAZODIZI_WELTEN) + "/kleine_welt.txt"},
+                    10,
+                    30,
+                    {"--trace-draws", "/dev/null"}},
+        Fortsetzung{"ManyBlocksOfDraws", {"--seed", "11"}, 777, 333, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With --seed the kept world draws from that seed instead, and still counts
+// on from its generation; a file without a state line counts from 0, as a
+// loaded world always did, whatever its first line names. An ensemble starts
+// every run from the kept world and generation, run k from seed + k.
+TEST_F(Lauf, AKeptWorldWithASeedOrWithoutItsStateDrawsFromTheSeed) {
+    ASSERT_EQ(starte({"--seed", "7", "--generations", "40", "--save", pfad("w")}), 0);
+    std::string ohne = lies(pfad("w"));
+    const std::size_t zustand = ohne.find("# random state:");
+    ASSERT_NE(zustand, std::string::npos);
+    ohne.erase(zustand, ohne.find('\n', zustand) + 1 - zustand);
+    schreibe(ordner / "ohne", ohne);
+
+    ASSERT_EQ(starte({"--load", pfad("ohne"), "--seed", "3", "--generations", "5", "--stats",
+                      pfad("ohne.csv")}),
+              0);
+    ASSERT_EQ(starte({"--load", pfad("w"), "--seed", "3", "--generations", "5", "--stats",
+                      pfad("mit.csv"), "--save", pfad("mit")}),
+              0);
+    EXPECT_EQ(meldung, "dazodizi-sim: seed 3\n");
+    const auto ohneZeilen = zeilen(lies(pfad("ohne.csv")));
+    const auto mitZeilen = zeilen(lies(pfad("mit.csv")));
+    ASSERT_EQ(ohneZeilen.size(), 7u);
+    ASSERT_EQ(mitZeilen.size(), 7u);
+    for (std::size_t g = 1; g < 7; ++g) {
+        EXPECT_EQ(ohneZeilen[g].substr(0, ohneZeilen[g].find(',')), std::to_string(g - 1));
+        EXPECT_EQ(mitZeilen[g],
+                  std::to_string(40 + g - 1) + ohneZeilen[g].substr(ohneZeilen[g].find(',')));
+    }
+    EXPECT_EQ(zeilen(lies(pfad("mit"))).front(), "# Dazodizi, generation 45, from a file");
+
+    ASSERT_EQ(starte({"--load", pfad("w"), "--seed", "20", "--runs", "3", "--generations", "5",
+                      "--stats", pfad("schar.csv"), "--summary", pfad("schar.sum"), "--jobs", "2"}),
+              0)
+        << meldung;
+    const auto schar = zeilen(lies(pfad("schar.csv")));
+    ASSERT_EQ(schar.size(), 1u + 3 * 6);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(starte({"--load", pfad("w"), "--seed", std::to_string(20 + k), "--generations",
+                          "5", "--stats", pfad("einer.csv")}),
+                  0);
+        const auto einer = zeilen(lies(pfad("einer.csv")));
+        for (std::size_t g = 1; g < einer.size(); ++g)
+            EXPECT_EQ(schar[static_cast<std::size_t>(k) * 6 + g],
+                      std::to_string(20 + k) + "," + einer[g]);
+    }
+    EXPECT_EQ(zeilen(lies(pfad("schar.sum")))[1].substr(0, 6), "20,45,");
+}
+
+// A state line that is altered is refused before anything is written; one
+// run's --save is refused with an ensemble.
+TEST_F(Lauf, AnAlteredStateLineIsRefusedAndNothingWritten) {
+    ASSERT_EQ(starte({"--seed", "7", "--generations", "4", "--save", pfad("w")}), 0);
+    std::string text = lies(pfad("w"));
+    const std::size_t stelle = text.find("# random state: v1 ") + 30;
+    text[stelle] = text[stelle] == 'A' ? 'B' : 'A';
+    schreibe(ordner / "w", text);
+    EXPECT_EQ(starte({"--load", pfad("w"), "--stats", pfad("s.csv"), "--save", pfad("x")}), 2);
+    EXPECT_EQ(meldung, "dazodizi-sim: " + pfad("w") +
+                           ":2: the random state line is cut off or altered: its checksum does "
+                           "not match\n");
+    EXPECT_EQ(dateien(), std::vector<std::string>{"w"});
+    EXPECT_EQ(starte({"--runs", "2", "--save", pfad("x")}), 2);
+    EXPECT_NE(meldung.find("option --save describes one run and cannot be used with --runs 2"),
+              std::string::npos)
+        << meldung;
+}
+
 // The animation decoded back with giflib: a looping GIF of the window's
 // colours, a frame per generation at 40 ms, each frame composed over the
 // ones before showing exactly the dumped world of its generation.

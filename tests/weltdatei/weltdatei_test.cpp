@@ -2,8 +2,10 @@
 // what it takes; what a dump writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -244,9 +246,10 @@ TEST(WeltdateiLesen, TakesTabsCrLfCommentsAndBlankLines) {
     EXPECT_EQ(w(6, 5), DAROZA{});
 }
 
-// The first line names the seed and the generation in the window's form or
-// the generation alone in a dump's; any other first line, or such a line
-// further down, is a comment that names nothing.
+// The first line names the seed and the generation in the window's form,
+// the generation and what the world is where no seed gives it, or the
+// generation alone in a dump's; any other first line, or such a line further
+// down, is a comment that names nothing.
 struct KopfFall {
     const char* name;
     std::string zeile;
@@ -277,6 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
         KopfFall{"AGenerationPast64Bits", "# generation 18446744073709551616\n", {}},
         KopfFall{"MoreAfterTheGeneration", "# Dazodizi, seed 4, generation 5 of 9\n", {}},
         KopfFall{"NoSeedNumber", "# Dazodizi, seed x, generation 5\n", {}},
+        KopfFall{"AfterZufall",
+                 "# Dazodizi, generation 5, after \"Zufall\"\n",
+                 {std::nullopt, 5, weltdatei::Herkunft::Zufall}},
+        KopfFall{"FromAFile",
+                 "# Dazodizi, generation 0, from a file\n",
+                 {std::nullopt, 0, weltdatei::Herkunft::Datei}},
+        KopfFall{"AnUnknownOrigin", "# Dazodizi, generation 5, from the moon\n", {}},
+        KopfFall{"AGenerationWithoutOrigin", "# Dazodizi, generation 5\n", {}},
         KopfFall{"NoHeaderAtAll", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -285,6 +296,10 @@ TEST(Kopfzeile, IsWrittenInTheFormItIsReadIn) {
         {{42, 17}, "# Dazodizi, seed 42, generation 17\n"},
         {{42, std::nullopt}, "# Dazodizi, seed 42\n"},
         {{std::nullopt, 0}, "# generation 0\n"},
+        {{std::nullopt, 9, weltdatei::Herkunft::Hand},
+         "# Dazodizi, generation 9, shaped by hand\n"},
+        {{std::nullopt, 3, weltdatei::Herkunft::Leer},
+         "# Dazodizi, generation 3, from an empty world\n"},
         {{}, ""}};
     for (const auto& [kopf, zeile] : faelle) {
         std::string text;
@@ -295,6 +310,107 @@ TEST(Kopfzeile, IsWrittenInTheFormItIsReadIn) {
         ASSERT_TRUE(std::holds_alternative<weltdatei::Inhalt>(gelesen));
         EXPECT_EQ(std::get<weltdatei::Inhalt>(gelesen).kopf, kopf) << zeile;
     }
+}
+
+// The random source's state in its line after the first: read back as it
+// was written, at every place in a block, also where it is the only header.
+TEST(Zustandszeile, KeepsTheStateAsItWasWritten) {
+    for (const int gezogen : {0, 1, 311, 312, 5000}) {
+        Mt19937Quelle q(7);
+        for (int i = 0; i < gezogen; ++i) q.roh();
+        for (const weltdatei::Kopf& kopf : {weltdatei::Kopf{7, 30, std::nullopt, q.stand()},
+                                            weltdatei::Kopf{{}, {}, std::nullopt, q.stand()}}) {
+            std::string text;
+            weltdatei::kopfSchreiben(kopf, text);
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kopf.saat ? 2 : 1);
+            weltdatei::schreiben(RAUM{}, text);
+            const auto gelesen = weltdatei::lesen(text, "w.txt");
+            ASSERT_TRUE(std::holds_alternative<weltdatei::Inhalt>(gelesen)) << gezogen;
+            EXPECT_EQ(std::get<weltdatei::Inhalt>(gelesen).kopf, kopf) << gezogen;
+        }
+    }
+}
+
+// The line with its character at `i` replaced by `statt`, or by `sonst` where
+// it is `statt` already.
+std::string anders(std::string z, std::size_t i, char statt, char sonst = '0') {
+    return z.replace(i, 1, 1, z.at(i) == statt ? sonst : statt);
+}
+
+std::string zustandszeile(const Mt19937Quelle::Stand& stand) {
+    std::string text;
+    weltdatei::kopfSchreiben({std::nullopt, std::nullopt, std::nullopt, stand}, text);
+    return text;
+}
+
+// A state line that is cut, altered, of another form or there twice is
+// refused with the file and its line.
+struct Zustandsfall {
+    const char* name;
+    std::function<std::string(const std::string& zeile)> aendern; // of a good line
+    const char* meldung;
+};
+
+class Zufallszeile : public ::testing::TestWithParam<Zustandsfall> {};
+
+TEST_P(Zufallszeile, IsRefusedWithTheFileAndLine) {
+    Mt19937Quelle q(7);
+    for (int i = 0; i < 1000; ++i) q.roh();
+    const std::string zeile = GetParam().aendern(zustandszeile(q.stand()));
+    const auto fehler = fehlerVon("# Dazodizi, seed 7, generation 4\n" + zeile + welt());
+    ASSERT_TRUE(fehler.has_value());
+    EXPECT_EQ(*fehler, std::string("w.txt:") + GetParam().meldung);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fehler, Zufallszeile,
+    ::testing::Values(
+        Zustandsfall{
+            "CutInTheMiddle", [](const std::string& z) { return z.substr(0, 1000) + "\n"; },
+            "2: the random state line is cut off or altered: four fields expected, 3 found"},
+        Zustandsfall{
+            "CutBeforeItsChecksum",
+            [](const std::string& z) { return z.substr(0, z.rfind(' ')) + "\n"; },
+            "2: the random state line is cut off or altered: four fields expected, 3 found"},
+        Zustandsfall{"ANumberAltered", [](const std::string& z) { return anders(z, 40, 'A', 'B'); },
+                     "2: the random state line is cut off or altered: its checksum does not match"},
+        Zustandsfall{"ItsPlaceAltered",
+                     [](const std::string& z) { return anders(z, z.find(" 64 ") + 2, '5'); },
+                     "2: the random state line is cut off or altered: its checksum does not match"},
+        Zustandsfall{"ItsChecksumAltered",
+                     [](const std::string& z) { return anders(z, z.size() - 2, '1'); },
+                     "2: the random state line is cut off or altered: its checksum does not match"},
+        Zustandsfall{"NothingAfterTheColon", [](const std::string&) { return "# random state:\n"; },
+                     "2: the random state line is cut off or altered: nothing after the colon"},
+        Zustandsfall{"NoForm",
+                     [](const std::string& z) { return "# random state: " + z.substr(19); },
+                     "2: the random state line is cut off or altered: no form such as v1 in front"},
+        Zustandsfall{"AnotherForm", [](const std::string& z) { return anders(z, 17, '2'); },
+                     "2: the random state line is of form v2, which this version does not read"},
+        Zustandsfall{"APlacePastTheBlock",
+                     [](const std::string&) {
+                         Mt19937Quelle::Stand s = Mt19937Quelle(1).stand();
+                         s.stelle = 313;
+                         return zustandszeile(s);
+                     },
+                     "2: the random state line is cut off or altered: place 313 is outside 0..312"},
+        Zustandsfall{"NumbersTheSourceNeverReaches",
+                     [](const std::string&) { return zustandszeile(Mt19937Quelle::Stand{}); },
+                     "2: the random state line is cut off or altered: numbers the random source "
+                     "never reaches"},
+        Zustandsfall{"TwoLines", [](const std::string& z) { return z + z; },
+                     "3: the random state line is there a second time"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The window words the form it does not read from the error's parts.
+TEST(Zustandszeile, AnotherFormIsNamedInTheErrorsParts) {
+    const std::string zeile = anders(zustandszeile(Mt19937Quelle(3).stand()), 17, '7');
+    const auto gelesen = weltdatei::lesen(zeile + welt(), "w.txt");
+    const auto* f = std::get_if<aufruf::Fehler>(&gelesen);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->grund, aufruf::Fehler::Grund::ZustandFremd);
+    EXPECT_EQ(f->wert, "v7");
+    EXPECT_EQ(f->zeile, 1u);
 }
 
 } // namespace

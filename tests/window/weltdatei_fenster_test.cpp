@@ -82,6 +82,17 @@ std::string weltText(const RAUM& w) {
     return text;
 }
 
+// The line that keeps a random state, of the source of seed 1 after `gezogen`
+// numbers, with its character `stelle` replaced by `statt` where one is given.
+QByteArray zustandszeile(int gezogen = 0, int stelle = -1, char statt = 'x') {
+    Mt19937Quelle q(1);
+    for (int i = 0; i < gezogen; ++i) q.roh();
+    std::string text;
+    weltdatei::kopfSchreiben({std::nullopt, std::nullopt, std::nullopt, q.stand()}, text);
+    if (stelle >= 0) text[static_cast<std::size_t>(stelle)] = statt;
+    return QByteArray::fromStdString(text);
+}
+
 QByteArray lies(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -268,6 +279,111 @@ private slots:
         QCOMPARE(meldungSchliessen(), QString());
     }
 
+    // The Verlauf's "Saat" as it shows it now.
+    QString saatZeile() {
+        Verlaufsfenster& v = frm().verlaufsfenster();
+        v.zeigen();
+        return v.tafel->zeilen().at(1).wert;
+    }
+
+    // A world the runner kept with its random state, opened with Ctrl+O or
+    // given to --load, shows its generation and goes on draw for draw as
+    // the run without a break; Ctrl+S keeps it as the runner would. Undone,
+    // the opening gives back the other run, its seed and its draws.
+    void aKeptWorldGoesOnAsTheRunWithoutABreak_data() {
+        QTest::addColumn<bool>("beimStart");
+        QTest::newRow("opened with Ctrl+O") << false;
+        QTest::newRow("started with --load") << true;
+    }
+    void aKeptWorldGoesOnAsTheRunWithoutABreak() {
+        QFETCH(bool, beimStart);
+        constexpr std::uint64_t BIS = 40, DANN = 15;
+        const std::vector<RAUM> ganz =
+            laufDesRunners({"--seed", "7", "--generations", std::to_string(BIS + DANN), "--save",
+                            pfad("ganz.txt").toStdString()},
+                           pfad("ganz.dump"));
+        QCOMPARE(ganz.size(), std::size_t{BIS + DANN + 1});
+        QVERIFY(!laufDesRunners({"--seed", "7", "--generations", std::to_string(BIS), "--save",
+                                 pfad("halb.txt").toStdString()},
+                                pfad("halb.dump"))
+                     .empty());
+        std::vector<RAUM> vorher;
+        if (beimStart) {
+            const auto gelesen = weltdatei::laden(pfad("halb.txt").toStdString());
+            const auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+            starte({.saat = std::nullopt, .welt = inhalt.welt, .kopf = inhalt.kopf},
+                   pfad("weiter.txt"));
+        } else {
+            starte({3, std::nullopt}, pfad("halb.txt"));
+            vorher.push_back(A);
+            for (int i = 0; i < 2; ++i) {
+                QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+                vorher.push_back(A);
+            }
+            QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
+            antwort(pfad("weiter.txt"));
+        }
+        QCOMPARE(frm().generation(), BIS);
+        QVERIFY(A == ganz[BIS]);
+        QCOMPARE(saatZeile(), QStringLiteral("7"));
+        for (std::uint64_t k = 1; k <= DANN; ++k) {
+            QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+            QVERIFY2(A == ganz[BIS + k], qPrintable(QString::number(k)));
+        }
+        QCOMPARE(frm().generation(), BIS + DANN);
+        QTest::keyClick(&frm(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(lies(pfad("weiter.txt")), lies(pfad("ganz.txt")));
+        if (beimStart) return;
+        for (std::uint64_t k = 0; k <= DANN; ++k) frm().geschichte().rueckgaengig();
+        QCOMPARE(frm().generation(), std::uint64_t{2});
+        QVERIFY(A == vorher[2]);
+        QCOMPARE(saatZeile(), QStringLiteral("3"));
+        frm().geschichte().rueckgaengig();
+        QVERIFY(A == vorher[1]);
+        QTest::mouseClick(frm().btnNext, Qt::LeftButton); // seed 3's draws, as before
+        QVERIFY(A == vorher[2]);
+    }
+
+    // The first line of Ctrl+S and the Verlauf's "Saat" name the seed only
+    // while that seed's run gives the world (from the world --load started
+    // with, too); after "Zufall" or an opened file they say what it is, and
+    // a step back gives the seed again.
+    void theSeedIsNamedOnlyWhereItsRunGivesTheWorld_data() {
+        QTest::addColumn<QString>("was");
+        QTest::addColumn<QByteArray>("ersteZeile");
+        QTest::addColumn<QString>("saat");
+        QTest::newRow("ticks") << "" << QByteArray("# Dazodizi, seed 5, generation 2")
+                               << QStringLiteral("5");
+        QTest::newRow("started from a file")
+            << "--load" << QByteArray("# Dazodizi, generation 2, from a file")
+            << QStringLiteral("5");
+        QTest::newRow("Zufall") << "Zufall"
+                                << QByteArray("# Dazodizi, generation 0, after \"Zufall\"")
+                                << QStringLiteral("nach „Zufall“");
+        QTest::newRow("a file opened")
+            << "Ctrl+O" << QByteArray("# Dazodizi, generation 0, from a file")
+            << QStringLiteral("aus einer Datei");
+    }
+    void theSeedIsNamedOnlyWhereItsRunGivesTheWorld() {
+        QFETCH(QString, was);
+        QFETCH(QByteArray, ersteZeile);
+        QFETCH(QString, saat);
+        schreibe(pfad("hand.txt"), QByteArray::fromStdString(weltText(handWelt())));
+        starte({5, was == QLatin1String("--load") ? std::optional(handWelt()) : std::nullopt},
+               pfad("hand.txt"));
+        for (int i = 0; i < 2; ++i) QTest::mouseClick(frm().btnNext, Qt::LeftButton);
+        if (was == QLatin1String("Zufall")) QTest::mouseClick(frm().btnZufall, Qt::LeftButton);
+        if (was == QLatin1String("Ctrl+O")) QTest::keyClick(&frm(), Qt::Key_O, Qt::ControlModifier);
+        const auto ersteZeileJetzt = [this] { return frm().dateien().weltText().split('\n')[0]; };
+        QCOMPARE(ersteZeileJetzt(), ersteZeile);
+        QVERIFY(frm().dateien().weltText().split('\n')[1].startsWith("# random state: v1 "));
+        QCOMPARE(saatZeile(), saat);
+        if (was != QLatin1String("Zufall") && was != QLatin1String("Ctrl+O")) return;
+        frm().geschichte().rueckgaengig();
+        QCOMPARE(ersteZeileJetzt(), QByteArray("# Dazodizi, seed 5, generation 2"));
+        QCOMPARE(saatZeile(), QStringLiteral("5"));
+    }
+
     // Every error a world file or a save can give, in the window's German
     // words made from its parts; %1 is the test's folder. The runner's
     // English stays as the reader gives it (its own tests hold it).
@@ -327,6 +443,17 @@ private slots:
             << "lesen" << erste("0:0:0:4:0")
             << zeile("welt.txt, Zeile 1, Spalte 1: Zelle „0:0:0:4:0“: eine leere Zelle (STATUS 0) "
                      "hat GESCHLECHT, KULTUR und MACHT 0");
+        QTest::newRow("a random state altered")
+            << "lesen" << zustandszeile(0, 40, '+') + gut
+            << zeile("welt.txt, Zeile 1: die Zeile des Zufallszustands ist abgeschnitten oder "
+                     "verändert");
+        QTest::newRow("a random state of another form")
+            << "lesen" << zustandszeile(0, 17, '2') + gut
+            << zeile("welt.txt, Zeile 1: ein Zufallszustand der Form „v2“, die diese Version "
+                     "nicht liest");
+        QTest::newRow("two random states")
+            << "lesen" << zustandszeile() + zustandszeile(5) + gut
+            << zeile("welt.txt, Zeile 2: eine zweite Zeile mit einem Zufallszustand");
         QTest::newRow("a missing file")
             << "laden" << QByteArray("fehlt.txt")
             << zeile("%1/fehlt.txt lässt sich nicht lesen: Datei oder Ordner gibt es nicht");
@@ -380,6 +507,8 @@ private slots:
         QTest::newRow("binary") << "binaer.txt" << QByteArray("0:0:0\0:0:0\n", 11);
         QTest::newRow("cut short") << "kurz.txt" << gut.left(gut.size() / 2);
         QTest::newRow("field out of range") << "bereich.txt" << bereich;
+        QTest::newRow("random state cut off")
+            << "zustand.txt" << zustandszeile().left(2000) + "\n" + gut;
     }
     void aBadFileShowsWhatIsWrongAndKeepsTheWorld() {
         QFETCH(QString, name);

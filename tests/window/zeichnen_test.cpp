@@ -423,8 +423,9 @@ private slots:
         QCOMPARE(A, gezeichnet);
     }
 
-    // A shaped world saved with Ctrl+S is what the grids show, with its seed
-    // and generation, and the runner starts from it.
+    // A shaped world saved with Ctrl+S is what the grids show, at its
+    // generation, said to be shaped by hand (no seed's run gives it), and the
+    // runner starts from it.
     void aShapedWorldIsSavedAndRuns() {
         starte(21);
         for (int i = 0; i < 3; ++i) frm().Auswerten();
@@ -437,7 +438,7 @@ private slots:
         QCOMPARE(frm().dateien().weltSpeichern(pfad), std::nullopt);
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readLine().startsWith("# Dazodizi, seed 21, generation 3"));
+        QVERIFY(f.readLine().startsWith("# Dazodizi, generation 3, shaped by hand\n"));
         fenster.reset(); // the runner builds its rings on the same module worlds
         const std::vector<RAUM> lauf = laufDesRunners(
             {"--load", pfad.toStdString(), "--generations", "1", "--stats", "/dev/null"},
