@@ -366,12 +366,19 @@ void feldSetzen(modul::Welt& w, const Feld& feld, const py::object& wert) {
 
 } // namespace
 
-PYBIND11_MODULE(dazodizi, m) {
+// The extension inside the package dazodizi, whose functions in Python
+// (dazodizi/__init__.py) call these: a function of an extension cannot be
+// pickled by name, one of a package can.
+PYBIND11_MODULE(_dazodizi, m) {
     m.doc() = "Dazodizi, a population of animals on a toroidal world of 80 by 24 cells.\n\n"
               "run() gives the counts of a run, ensemble() the summary of many runs, as\n"
               "pandas tables; World is one world whose fields are numpy arrays. They run\n"
               "the model through the same code as dazodizi-sim, with its seeds: the same\n"
               "seed gives the same run.";
+    m.attr("__version__") = DAZODIZI_VERSION;
+    // The package's functions take these texts as theirs, signature and all.
+    py::options nurText;
+    nurText.disable_function_signatures();
 
     m.def("run", &run, py::arg("seed") = py::none(), py::arg("generations") = 100,
           py::arg("until") = py::none(), py::arg("load") = py::none(),
@@ -413,6 +420,7 @@ progress    show the runner's progress line on standard error.
 generations, until, load as in run().
 
 Ctrl+C stops every worker and raises KeyboardInterrupt.)");
+    nurText.enable_function_signatures();
 
     py::class_<modul::Welt> welt(m, "World",
                                  R"(One world of 80 by 24 cells with its own random source.

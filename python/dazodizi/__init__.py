@@ -1,0 +1,37 @@
+"""Dazodizi, a population of animals on a toroidal world of 80 by 24 cells.
+
+run() gives the counts of a run, ensemble() the summary of many runs, as
+pandas tables; World is one world whose fields are numpy arrays. They run
+the model through the same code as dazodizi-sim, with its seeds: the same
+seed gives the same run.
+"""
+# The functions live here, in Python, rather than in the extension: a
+# process pool and functools.partial pickle a function by its module and
+# name, and one of an extension names no module they can find it in.
+from . import _dazodizi
+from ._dazodizi import World, __version__
+
+__all__ = ["World", "__version__", "ensemble", "run"]
+
+# Shown as the package's own, in help() and repr().
+World.__module__ = __name__
+
+
+def _wahr_oder_falsch(wert, name):
+    if not isinstance(wert, bool):
+        raise TypeError(f"{name}: takes True or False (bool), not {type(wert).__name__}")
+    return wert
+
+
+def run(seed=None, generations=100, until=None, load=None):
+    return _dazodizi.run(seed, generations, until, load)
+
+
+def ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False):
+    return _dazodizi.ensemble(seed, runs, generations, until, load, jobs,
+                              _wahr_oder_falsch(progress, "progress"))
+
+
+for _f in (run, ensemble):
+    _f.__doc__ = getattr(_dazodizi, _f.__name__).__doc__
+del _f
