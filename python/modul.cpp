@@ -8,6 +8,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -262,13 +265,71 @@ private:
     std::vector<std::vector<std::int64_t>> werte_;
 };
 
-py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
-                    const py::object& until, const py::object& load, const py::object& jobs,
-                    bool progress) {
+// The counts of every generation of every run as columns, from the lines
+// "seed,generation,..." of --runs N --stats: the seed as uint64, the
+// generation as uint32 (uint64 past it), the counts of at most 1920 cells
+// as uint16.
+class Verlaufspalten {
+public:
+    explicit Verlaufspalten(std::uint64_t zeilen) : namen_(spalten(sim::Zaehlung::csvKopf())) {
+        const auto vorab = static_cast<std::size_t>(std::min<std::uint64_t>(zeilen, 1 << 22));
+        saaten_.reserve(vorab);
+        generationen_.reserve(vorab);
+        for (auto& z : zahlen_) z.reserve(vorab);
+    }
+    // Whole lines, as the Sammler hands them on.
+    void text(std::string_view stueck) {
+        const char* c = stueck.data();
+        const char* ende = c + stueck.size();
+        while (c != ende) {
+            c = std::from_chars(c, ende, saaten_.emplace_back()).ptr + 1;
+            c = std::from_chars(c, ende, generationen_.emplace_back()).ptr;
+            for (auto& z : zahlen_) c = std::from_chars(c + 1, ende, z.emplace_back()).ptr;
+            while (c != ende && *c++ != '\n') {
+            }
+        }
+    }
+    py::object tabelle() const {
+        py::dict daten;
+        daten["seed"] = spalte(saaten_);
+        const bool weit = !generationen_.empty() &&
+                          *std::max_element(generationen_.begin(), generationen_.end()) >
+                              std::numeric_limits<std::uint32_t>::max();
+        if (weit)
+            daten[py::str(namen_[0])] = spalte(generationen_);
+        else
+            daten[py::str(namen_[0])] = spalte<std::uint32_t>(generationen_);
+        for (std::size_t i = 0; i < zahlen_.size(); ++i)
+            daten[py::str(namen_[i + 1])] = spalte(zahlen_[i]);
+        return py::module_::import("pandas").attr("DataFrame")(daten, py::arg("copy") = false);
+    }
+
+private:
+    template <class Ziel, class T> static py::array_t<Ziel> spalte(const std::vector<T>& werte) {
+        py::array_t<Ziel> a(static_cast<py::ssize_t>(werte.size()));
+        std::copy(werte.begin(), werte.end(), a.mutable_data());
+        return a;
+    }
+    template <class T> static py::array_t<T> spalte(const std::vector<T>& werte) {
+        return spalte<T, T>(werte);
+    }
+
+    std::vector<std::string> namen_;
+    std::vector<std::uint64_t> saaten_, generationen_;
+    std::array<std::vector<std::uint16_t>, sim::STUFENFELDER.size() + KULTUREN> zahlen_;
+};
+
+// The runs of an ensemble through the runner's workers: the summary rows to
+// `bilanz`, and the counts to `zeilen` where it is given.
+void scharLaufen(const py::object& seed, const py::object& runs, const py::object& generations,
+                 const py::object& until, const py::object& load, const py::object& jobs,
+                 bool progress, const sim::Sammler::Zeilenziel& zeilen,
+                 const std::function<void(const auftrag::Auftrag&)>& vorab,
+                 const sim::Sammler::Bilanzziel& bilanz, std::uint64_t& saat) {
     const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until, load, progress);
     const std::optional<RAUM> welt = geladen(o);
-    const std::uint64_t saat = o.ersteSaat();
-    Bilanzspalten spalten(o.laeufe);
+    saat = o.ersteSaat();
+    vorab(o);
     std::optional<Fehler> fehler;
     imHintergrund([&](const std::atomic<bool>& halt) {
         sim::ScharAuftrag auftrag;
@@ -278,15 +339,43 @@ py::object ensemble(const py::object& seed, const py::object& runs, const py::ob
         auftrag.laeufe = o.laeufe;
         auftrag.jobs = o.jobsFuer(o.laeufe);
         auftrag.bisKulturen = o.bisKulturen;
+        auftrag.zeilen = static_cast<bool>(zeilen);
         auftrag.abbrechen = &halt;
-        sim::Sammler sammler(
-            nullptr, [&spalten](std::string_view zeile) { spalten.zeile(zeile); }, nullptr);
+        sim::Sammler sammler(zeilen, bilanz, nullptr);
         sim::Fortschritt fortschritt(stderr, o.fortschritt, o.laeufe, o.generationen,
                                      o.fortschrittAb);
         fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
     });
     if (fehler) werfen(*fehler);
-    py::object df = spalten.tabelle();
+}
+
+py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
+                    const py::object& until, const py::object& load, const py::object& jobs,
+                    bool progress) {
+    std::optional<Bilanzspalten> spalten;
+    std::uint64_t saat = 0;
+    scharLaufen(
+        seed, runs, generations, until, load, jobs, progress, {},
+        [&](const auftrag::Auftrag& o) { spalten.emplace(o.laeufe); },
+        [&](std::string_view zeile) { spalten->zeile(zeile); }, saat);
+    py::object df = spalten->tabelle();
+    df.attr("attrs")["seed"] = py::int_(saat);
+    return df;
+}
+
+py::object courses(const py::object& seed, const py::object& runs, const py::object& generations,
+                   const py::object& until, const py::object& load, const py::object& jobs,
+                   bool progress) {
+    std::optional<Verlaufspalten> spalten;
+    std::uint64_t saat = 0;
+    scharLaufen(
+        seed, runs, generations, until, load, jobs, progress,
+        [&](std::string_view text) { spalten->text(text); },
+        [&](const auftrag::Auftrag& o) {
+            spalten.emplace(o.laeufe * std::min<std::uint64_t>(o.generationen + 1, 1 << 22));
+        },
+        [](std::string_view) {}, saat);
+    py::object df = spalten->tabelle();
     df.attr("attrs")["seed"] = py::int_(saat);
     return df;
 }
@@ -420,6 +509,18 @@ progress    show the runner's progress line on standard error.
 generations, until, load as in run().
 
 Ctrl+C stops every worker and raises KeyboardInterrupt.)");
+
+    m.def(
+        "courses", &courses, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
+        py::arg("until") = py::none(), py::arg("load") = py::none(), py::arg("jobs") = py::none(),
+        py::arg("progress") = false,
+        R"(courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False) -> pandas.DataFrame
+
+The counts of every generation of every run of the ensemble, one long table
+in seed order: the columns and values of dazodizi-sim --runs N --stats, the
+seed, generation, empty, young_female, young_male, adult_female, adult_male,
+culture_1 ... culture_9. The seed is uint64, the generation uint32 (uint64
+past 4294967295), the counts uint16. The arguments as in ensemble().)");
     nurText.enable_function_signatures();
 
     py::class_<modul::Welt> welt(m, "World",

@@ -11,7 +11,7 @@ seed gives the same run.
 from . import _dazodizi
 from ._dazodizi import World, __version__
 
-__all__ = ["World", "__version__", "ensemble", "run"]
+__all__ = ["World", "__version__", "courses", "ensemble", "run"]
 
 # Shown as the package's own, in help() and repr().
 World.__module__ = __name__
@@ -32,6 +32,11 @@ def ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, prog
                               _wahr_oder_falsch(progress, "progress"))
 
 
-for _f in (run, ensemble):
+def courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False):
+    return _dazodizi.courses(seed, runs, generations, until, load, jobs,
+                             _wahr_oder_falsch(progress, "progress"))
+
+
+for _f in (run, ensemble, courses):
     _f.__doc__ = getattr(_dazodizi, _f.__name__).__doc__
 del _f

@@ -16,6 +16,10 @@ def ensemble(seed: int | None, runs: int, generations: int = ..., until: Bis | N
              load: Pfad | World | None = ..., jobs: int | None = ...,
              progress: bool = ...) -> pd.DataFrame: ...
 
+def courses(seed: int | None, runs: int, generations: int = ..., until: Bis | None = ...,
+            load: Pfad | World | None = ..., jobs: int | None = ...,
+            progress: bool = ...) -> pd.DataFrame: ...
+
 class World:
     def __init__(self, seed: int | None = ...) -> None: ...
     @staticmethod
