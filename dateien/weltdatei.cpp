@@ -243,13 +243,26 @@ std::optional<Fehler> pruefen(const RAUM& welt, const std::string& name) {
         for (int x = 1; x <= SPALTEN; ++x) {
             const DAROZA& d = welt(x, y);
             const unsigned werte[5] = {d.STATUS, d.ALTER, d.GESCHLECHT, d.KULTUR, d.MACHT};
-            if (auto befund = werteFehler(werte))
-                return Fehler{FALSCH,
-                              name + ": row " + std::to_string(y) + ", column " +
-                                  std::to_string(x) + ", cell \"" + std::to_string(werte[0]) + ":" +
-                                  std::to_string(werte[1]) + ":" + std::to_string(werte[2]) + ":" +
-                                  std::to_string(werte[3]) + ":" + std::to_string(werte[4]) +
-                                  "\": " + befund->text};
+            if (auto befund = werteFehler(werte)) {
+                const std::string zelle = std::to_string(werte[0]) + ":" +
+                                          std::to_string(werte[1]) + ":" +
+                                          std::to_string(werte[2]) + ":" +
+                                          std::to_string(werte[3]) + ":" + std::to_string(werte[4]);
+                Fehler f{FALSCH, name + ": row " + std::to_string(y) + ", column " +
+                                     std::to_string(x) + ", cell \"" + zelle +
+                                     "\": " + befund->text};
+                // The parts, for a front end that names the cell in its own terms.
+                f.grund = befund->grund;
+                f.wert = zelle;
+                f.reihe = y;
+                f.spalte = x;
+                if (befund->feld != nullptr) {
+                    f.feld = befund->feld;
+                    f.zahl = befund->wert;
+                    f.bereich = aufruf::Bereich{befund->kleinste, befund->groesste};
+                }
+                return f;
+            }
         }
     return std::nullopt;
 }

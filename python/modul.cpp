@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -41,12 +42,77 @@ using aufruf::Fehler;
 
 namespace {
 
+// The fields of a World by their Python names, with the file's names.
+struct Feld {
+    const char* name;
+    const char* imDatei;
+    std::size_t versatz;
+    const char* doc;
+};
+constexpr std::array<Feld, 5> FELDER = {{
+    {"status", "STATUS", offsetof(DAROZA, STATUS),
+     "STATUS of every cell: 0 empty, 1 young, 2 adult"},
+    {"age", "ALTER", offsetof(DAROZA, ALTER), "ALTER of every cell, the generations it has lived"},
+    {"sex", "GESCHLECHT", offsetof(DAROZA, GESCHLECHT),
+     "GESCHLECHT of every cell: 1 female, 2 male, 0 empty"},
+    {"culture", "KULTUR", offsetof(DAROZA, KULTUR), "KULTUR of every cell: 1 to 9, 0 empty"},
+    {"power", "MACHT", offsetof(DAROZA, MACHT), "MACHT of every cell: 1 to 9, 0 empty"},
+}};
+
+// A cell of a World the rules cannot run on, as numpy indexes it and by the
+// names of World's fields: "the world: culture[4, 10] is 10, outside 1..9
+// for a living cell". Nothing for an error of another kind.
+std::optional<std::string> zellWorte(const Fehler& f) {
+    using G = Fehler::Grund;
+    if (!f.datei.empty() || !f.reihe || !f.spalte) return std::nullopt;
+    const std::string stelle =
+        "[" + std::to_string(*f.reihe - 1) + ", " + std::to_string(*f.spalte - 1) + "]";
+    const std::string vorn = "the world: ";
+    if (f.grund == G::LeerMitWerten)
+        return vorn + "status" + stelle + " is 0, an empty cell, whose sex, culture and power " +
+               "must be 0 (the cell is status:age:sex:culture:power " + f.wert + ")";
+    if ((f.grund != G::FeldAusserhalb && f.grund != G::FeldAusserhalbLebend) || !f.bereich)
+        return std::nullopt;
+    const auto feld = std::find_if(FELDER.begin(), FELDER.end(),
+                                   [&f](const Feld& d) { return f.feld == d.imDatei; });
+    if (feld == FELDER.end()) return std::nullopt;
+    return vorn + feld->name + stelle + " is " + std::to_string(f.zahl) + ", outside " +
+           std::to_string(f.bereich->von) + ".." + std::to_string(f.bereich->bis) +
+           (f.grund == G::FeldAusserhalbLebend ? " for a living cell" : "");
+}
+
+// A file that cannot be read or written, by the error number Python's own
+// OSError takes, whose subclass then names the cause (FileNotFoundError,
+// PermissionError, IsADirectoryError); 0 for an error of another kind.
+int fehlerNummer(const Fehler& f) {
+    using G = Fehler::Grund;
+    switch (f.grund) {
+    case G::NichtLesbar:
+    case G::NichtSchreibbar:
+        return f.systemfehler;
+    case G::Verzeichnis:
+    case G::SchreibVerzeichnis:
+        return EISDIR;
+    default:
+        return 0;
+    }
+}
+
 // The runner's error as Python's: bad input ValueError, an interrupt
 // KeyboardInterrupt, a file not written OSError, a worker that failed
 // RuntimeError.
 // Worded as Python names the arguments: "runs", where the runner says "--runs".
 [[noreturn]] void werfen(const Fehler& f, bool schreiben = false) {
-    const std::string text = aufruf::worte(f, aufruf::Stimme::Python);
+    const std::string text = zellWorte(f).value_or(aufruf::worte(f, aufruf::Stimme::Python));
+    if (const int nummer = fehlerNummer(f); nummer != 0) {
+        // As Python's own: "[Errno 2] No such file or directory: 'w.txt'".
+        const std::string vorn = f.pfad + ": ";
+        const std::size_t nach = text.find(vorn);
+        py::object fehler = py::handle(PyExc_OSError)(
+            nummer, nach == std::string::npos ? text : text.substr(nach + vorn.size()), f.pfad);
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(fehler.ptr())), fehler.ptr());
+        throw py::error_already_set();
+    }
     if (f.status == aufruf::FALSCH) throw py::value_error(text);
     if (f.status == aufruf::ABGEBROCHEN || schreiben) {
         PyErr_SetString(f.status == aufruf::ABGEBROCHEN ? PyExc_KeyboardInterrupt : PyExc_OSError,
@@ -410,19 +476,6 @@ modul::Welt kopie(const modul::Welt& w) {
     return w;
 }
 
-struct Feld {
-    const char* name;
-    std::size_t versatz;
-    const char* doc;
-};
-constexpr std::array<Feld, 5> FELDER = {{
-    {"status", offsetof(DAROZA, STATUS), "STATUS of every cell: 0 empty, 1 young, 2 adult"},
-    {"age", offsetof(DAROZA, ALTER), "ALTER of every cell, the generations it has lived"},
-    {"sex", offsetof(DAROZA, GESCHLECHT), "GESCHLECHT of every cell: 1 female, 2 male, 0 empty"},
-    {"culture", offsetof(DAROZA, KULTUR), "KULTUR of every cell: 1 to 9, 0 empty"},
-    {"power", offsetof(DAROZA, MACHT), "MACHT of every cell: 1 to 9, 0 empty"},
-}};
-
 // A field of the world as a (24, 80) uint8 view into its cells, the top
 // row first: the cells are stored column by column, five bytes each.
 py::array feldAnsicht(const py::object& selbst, const Feld& feld) {
@@ -530,7 +583,7 @@ Its fields are numpy arrays of shape (24, 80) and dtype uint8, the top row
 first, that view the world's own cells: status, age, sex, culture, power.
 Writing into them, or assigning a whole array, changes the world, so a
 scenario can be built in numpy; step() and save() refuse cells the rules
-cannot run on (ValueError naming row and column).
+cannot run on (ValueError naming the field and the cell's index).
 
 Worlds are independent of one another; steps of worlds in several threads
 take turns. One world used from several threads is never seen in the middle
@@ -562,7 +615,8 @@ world is the caller's race.)");
         "World.load(path, seed=None) -> World\n\nThe world in a world file, at the generation "
         "its first line names (0 otherwise); its draws from here on come from the seed, as "
         "with dazodizi-sim --load PATH --seed SEED. A file that is no world raises ValueError "
-        "naming the file, line and column.");
+        "naming the file, line and column; a file that cannot be read an OSError such as "
+        "FileNotFoundError.");
     welt.def(
         "save",
         [](const modul::Welt& w, const py::object& path) {
