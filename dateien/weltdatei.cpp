@@ -85,6 +85,15 @@ struct Befund {
     std::string text;
     const char* feld = nullptr;
     unsigned wert = 0, kleinste = 0, groesste = 0;
+
+    // Its parts into the error about `zelle`.
+    void teile(Fehler& f, std::string_view zelle) const {
+        f.wert = zelle;
+        if (feld == nullptr) return;
+        f.feld = feld;
+        f.zahl = wert;
+        f.bereich = aufruf::Bereich{kleinste, groesste};
+    }
 };
 
 Befund ausserhalb(Fehler::Grund grund, const Feld& feld, unsigned wert, const char* dazu) {
@@ -210,12 +219,7 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
                                   "column " + std::to_string(spalte) + ", cell \"" +
                                       std::string(zelle) + "\": " + befund->text,
                                   spalte);
-                f.wert = zelle;
-                if (befund->feld != nullptr) {
-                    f.feld = befund->feld;
-                    f.zahl = befund->wert;
-                    f.bereich = aufruf::Bereich{befund->kleinste, befund->groesste};
-                }
+                befund->teile(f, zelle);
                 return f;
             }
         }
@@ -253,14 +257,9 @@ std::optional<Fehler> pruefen(const RAUM& welt, const std::string& name) {
                                      "\": " + befund->text};
                 // The parts, for a front end that names the cell in its own terms.
                 f.grund = befund->grund;
-                f.wert = zelle;
                 f.reihe = y;
                 f.spalte = x;
-                if (befund->feld != nullptr) {
-                    f.feld = befund->feld;
-                    f.zahl = befund->wert;
-                    f.bereich = aufruf::Bereich{befund->kleinste, befund->groesste};
-                }
+                befund->teile(f, zelle);
                 return f;
             }
         }
