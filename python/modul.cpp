@@ -26,6 +26,7 @@
 
 #include "aufruf/zahl.h"
 #include "auftrag/auftrag.h"
+#include "bilder/animation.h"
 #include "dateien/weltdatei.h"
 #include "ensemble/ensemble.h"
 #include "ensemble/gezaehlt.h"
@@ -695,6 +696,24 @@ world is the caller's race.)");
                    std::to_string(w.generation) + ">";
         },
         "The world's seed and generation.");
+    // The world as the runner's animation paints a frame, in indices of its
+    // palette, and the palette as RGB (index 0, the transparent one, white):
+    // World.picture() makes one RGB array of them.
+    m.def("_bild", [](const modul::Welt& selbst) {
+        const auto bild = sim::animation::bild(kopie(selbst).raum);
+        py::array_t<std::uint8_t> a({sim::animation::HOEHE, sim::animation::BREITE});
+        std::copy(bild.begin(), bild.end(), a.mutable_data());
+        return a;
+    });
+    py::array_t<std::uint8_t> palette(
+        {static_cast<py::ssize_t>(sim::animation::FARBEN), py::ssize_t{3}});
+    for (std::size_t i = 0; i < sim::animation::FARBEN; ++i) {
+        const std::uint32_t rgb = i == 0 ? farben::WEISS : farben::ALLE[i - 1];
+        for (int k = 0; k < 3; ++k)
+            palette.mutable_data()[i * 3 + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(rgb >> (16 - 8 * k));
+    }
+    m.attr("_palette") = palette;
     for (const Feld& feld : FELDER)
         welt.def_property(
             feld.name, [&feld](const py::object& selbst) { return feldAnsicht(selbst, feld); },

@@ -8,13 +8,15 @@ seed gives the same run.
 # The functions live here, in Python, rather than in the extension: a
 # process pool and functools.partial pickle a function by its module and
 # name, and one of an extension names no module they can find it in.
-from . import _dazodizi
+from . import _bilder, _dazodizi
 from ._dazodizi import World, __version__
 
 __all__ = ["World", "__version__", "courses", "ensemble", "run"]
 
 # Shown as the package's own, in help() and repr().
 World.__module__ = __name__
+World.picture = _bilder.picture
+World._repr_png_ = _bilder.repr_png
 
 
 def _wahr_oder_falsch(wert, name):
