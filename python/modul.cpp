@@ -196,8 +196,10 @@ std::optional<RAUM> geladen(const auftrag::Auftrag& o) {
 // without the GIL, while this thread looks for signals: Ctrl+C sets this
 // call's flag `halt`, which ends the wait for the lock, the runs and their
 // workers, and raises KeyboardInterrupt here. Off the main thread no signal
-// comes, and the call runs to its end.
-template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
+// comes, and the call runs to its end. `beimWarten` is called with the GIL
+// between two looks.
+template <class Arbeit>
+void imHintergrund(Arbeit&& arbeit, const std::function<void()>& beimWarten = {}) {
     std::exception_ptr ausnahme;
     bool unterbrochen = false;
     std::atomic<bool> halt{false};
@@ -226,6 +228,7 @@ template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
                     unterbrochen = true;
                     halt.store(true);
                 }
+                if (!unterbrochen && beimWarten) beimWarten();
             }
             l.lock();
         }
@@ -390,7 +393,7 @@ private:
 // `bilanz`, and the counts to `zeilen` where it is given.
 void scharLaufen(const py::object& seed, const py::object& runs, const py::object& generations,
                  const py::object& until, const py::object& load, const py::object& jobs,
-                 bool progress, const sim::Sammler::Zeilenziel& zeilen,
+                 bool progress, const py::object& melden, const sim::Sammler::Zeilenziel& zeilen,
                  const std::function<void(const auftrag::Auftrag&)>& vorab,
                  const sim::Sammler::Bilanzziel& bilanz, std::uint64_t& saat) {
     const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until, load, progress);
@@ -398,31 +401,51 @@ void scharLaufen(const py::object& seed, const py::object& runs, const py::objec
     saat = o.ersteSaat();
     vorab(o);
     std::optional<Fehler> fehler;
-    imHintergrund([&](const std::atomic<bool>& halt) {
-        sim::ScharAuftrag auftrag;
-        auftrag.geladen = welt ? &*welt : nullptr;
-        auftrag.generationen = o.generationen;
-        auftrag.ersteSaat = saat;
-        auftrag.laeufe = o.laeufe;
-        auftrag.jobs = o.jobsFuer(o.laeufe);
-        auftrag.bisKulturen = o.bisKulturen;
-        auftrag.zeilen = static_cast<bool>(zeilen);
-        auftrag.abbrechen = &halt;
-        sim::Sammler sammler(zeilen, bilanz, nullptr);
-        sim::Fortschritt fortschritt(stderr, o.fortschritt, o.laeufe, o.generationen,
-                                     o.fortschrittAb);
-        fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
-    });
+    // The runs and generations done, as the workers' reports come, for
+    // `melden`, which Python calls between two looks for signals.
+    std::atomic<std::uint64_t> laeufe{0}, generationen{0};
+    // Nothing until the runs have begun, so that a bar shows a call that
+    // holds the model.
+    std::uint64_t gemeldet = 0;
+    const auto weitersagen = [&] {
+        const std::uint64_t l = laeufe.load(), g = generationen.load();
+        if (g + l == gemeldet) return;
+        gemeldet = g + l;
+        melden(l, g, o.laeufe, o.generationen);
+    };
+    imHintergrund(
+        [&](const std::atomic<bool>& halt) {
+            sim::ScharAuftrag auftrag;
+            auftrag.geladen = welt ? &*welt : nullptr;
+            auftrag.generationen = o.generationen;
+            auftrag.ersteSaat = saat;
+            auftrag.laeufe = o.laeufe;
+            auftrag.jobs = o.jobsFuer(o.laeufe);
+            auftrag.bisKulturen = o.bisKulturen;
+            auftrag.zeilen = static_cast<bool>(zeilen);
+            auftrag.abbrechen = &halt;
+            sim::Sammler sammler(zeilen, bilanz, nullptr);
+            sim::Fortschritt fortschritt(stderr, o.fortschritt, o.laeufe, o.generationen,
+                                         o.fortschrittAb);
+            if (!melden.is_none())
+                fortschritt.melden([&](std::uint64_t l, std::uint64_t g) {
+                    laeufe.store(l);
+                    generationen.store(g);
+                });
+            fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
+        },
+        melden.is_none() ? std::function<void()>{} : std::function<void()>(weitersagen));
     if (fehler) werfen(*fehler);
+    if (!melden.is_none()) weitersagen();
 }
 
 py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
                     const py::object& until, const py::object& load, const py::object& jobs,
-                    bool progress) {
+                    bool progress, const py::object& melden) {
     std::optional<Bilanzspalten> spalten;
     std::uint64_t saat = 0;
     scharLaufen(
-        seed, runs, generations, until, load, jobs, progress, {},
+        seed, runs, generations, until, load, jobs, progress, melden, {},
         [&](const auftrag::Auftrag& o) { spalten.emplace(o.laeufe); },
         [&](std::string_view zeile) { spalten->zeile(zeile); }, saat);
     py::object df = spalten->tabelle();
@@ -432,11 +455,11 @@ py::object ensemble(const py::object& seed, const py::object& runs, const py::ob
 
 py::object courses(const py::object& seed, const py::object& runs, const py::object& generations,
                    const py::object& until, const py::object& load, const py::object& jobs,
-                   bool progress) {
+                   bool progress, const py::object& melden) {
     std::optional<Verlaufspalten> spalten;
     std::uint64_t saat = 0;
     scharLaufen(
-        seed, runs, generations, until, load, jobs, progress,
+        seed, runs, generations, until, load, jobs, progress, melden,
         [&](std::string_view text) { spalten->text(text); },
         [&](const auftrag::Auftrag& o) {
             spalten.emplace(o.laeufe * std::min<std::uint64_t>(o.generationen + 1, 1 << 22));
@@ -545,7 +568,7 @@ thread's.)");
     m.def(
         "ensemble", &ensemble, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
         py::arg("until") = py::none(), py::arg("load") = py::none(), py::arg("jobs") = py::none(),
-        py::arg("progress") = false,
+        py::arg("progress") = false, py::arg("report") = py::none(),
         R"(ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False) -> pandas.DataFrame
 
 The summary of runs with the seeds seed, seed+1, ..., seed+runs-1, one row a
@@ -559,7 +582,8 @@ runs        the number of runs, 1 to 1000000.
 jobs        runs at a time, each in a worker process of the runner's own
             (1 to 256); None for one per processor. The values are the same
             for any jobs.
-progress    show the runner's progress line on standard error.
+progress    a bar of the runs done and the time left (tqdm), in a notebook
+            as in a terminal.
 generations, until, load as in run().
 
 Ctrl+C stops every worker and raises KeyboardInterrupt.)");
@@ -567,7 +591,7 @@ Ctrl+C stops every worker and raises KeyboardInterrupt.)");
     m.def(
         "courses", &courses, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
         py::arg("until") = py::none(), py::arg("load") = py::none(), py::arg("jobs") = py::none(),
-        py::arg("progress") = false,
+        py::arg("progress") = false, py::arg("report") = py::none(),
         R"(courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False) -> pandas.DataFrame
 
 The counts of every generation of every run of the ensemble, one long table

@@ -8,7 +8,7 @@ seed gives the same run.
 # The functions live here, in Python, rather than in the extension: a
 # process pool and functools.partial pickle a function by its module and
 # name, and one of an extension names no module they can find it in.
-from . import _bilder, _dazodizi
+from . import _bilder, _dazodizi, _fortschritt
 from ._dazodizi import World, __version__
 
 __all__ = ["World", "__version__", "courses", "ensemble", "run"]
@@ -29,14 +29,19 @@ def run(seed=None, generations=100, until=None, load=None):
     return _dazodizi.run(seed, generations, until, load)
 
 
+def _schar(funktion, seed, runs, generations, until, load, jobs, progress):
+    if not _wahr_oder_falsch(progress, "progress"):
+        return funktion(seed, runs, generations, until, load, jobs, False, None)
+    with _fortschritt.Balken() as balken:
+        return funktion(seed, runs, generations, until, load, jobs, False, balken.melden)
+
+
 def ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False):
-    return _dazodizi.ensemble(seed, runs, generations, until, load, jobs,
-                              _wahr_oder_falsch(progress, "progress"))
+    return _schar(_dazodizi.ensemble, seed, runs, generations, until, load, jobs, progress)
 
 
 def courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False):
-    return _dazodizi.courses(seed, runs, generations, until, load, jobs,
-                             _wahr_oder_falsch(progress, "progress"))
+    return _schar(_dazodizi.courses, seed, runs, generations, until, load, jobs, progress)
 
 
 for _f in (run, ensemble, courses):
