@@ -1,13 +1,14 @@
+# The types of the package, for editors and mypy.
 import os
-from typing import Literal
 
 import numpy as np
 import numpy.typing as npt
-import pandas as pd
+import pandas as pd  # type: ignore[import]  # Debian's pandas has no types of its own
 
 __version__: str
 
 Pfad = str | bytes | os.PathLike[str] | os.PathLike[bytes]
+# 'cultures<=K' (K from 0 to 8), 'single-culture' or 'empty'
 Bis = str
 
 def run(seed: int | None = ..., generations: int = ..., until: Bis | None = ...,
