@@ -32,6 +32,7 @@
 #include "ensemble/gezaehlt.h"
 #include "ensemble/lauf.h"
 #include "ensemble/sammler.h"
+#include "ensemble/verbinden.h"
 #include "python/welt.h"
 #include "treiber/treiber.h"
 #include "zaehlen/bilanz.h"
@@ -720,6 +721,34 @@ world is the caller's race.)");
                    std::to_string(w.generation) + ">";
         },
         "The world's seed and generation.");
+    // For an ensemble on a cluster: the arguments checked here as for a run
+    // here, giving the first seed, the runs and the generations the batches
+    // share out; and the batches' seeds joined, checked as the runner's join
+    // checks summaries: in order, none twice, none missing.
+    m.def("_pruefen",
+          [](const py::object& seed, const py::object& runs, const py::object& generations,
+             const py::object& until, const py::object& load, const py::object& jobs) {
+              const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until, load);
+              geladen(o);
+              return py::make_tuple(o.ersteSaat(), o.laeufe, o.generationen);
+          });
+    m.def("_saaten_pruefen", [](const py::array_t<std::uint64_t, py::array::c_style>& saaten,
+                                std::uint64_t erste, std::uint64_t laeufe) {
+        sim::Fehlende fehlende;
+        std::uint64_t naechste = erste;
+        const std::uint64_t* s = saaten.data();
+        for (py::ssize_t i = 0; i < saaten.size(); ++i) {
+            if (s[i] < naechste)
+                throw std::runtime_error(
+                    "seed " + std::to_string(s[i]) +
+                    (i > 0 && s[i] == s[i - 1] ? " appears twice" : " comes out of order"));
+            if (s[i] > naechste) fehlende.hinzu(naechste, s[i] - 1);
+            naechste = s[i] + 1;
+        }
+        if (naechste < erste + laeufe) fehlende.hinzu(naechste, erste + laeufe - 1);
+        if (!fehlende.leer()) throw std::runtime_error(fehlende.text());
+    });
+
     // The world as the runner's animation paints a frame, in indices of its
     // palette, and the palette as RGB (index 0, the transparent one, white):
     // World.picture() makes one RGB array of them.

@@ -29,21 +29,37 @@ def run(seed=None, generations=100, until=None, load=None):
     return _dazodizi.run(seed, generations, until, load)
 
 
-def _schar(funktion, seed, runs, generations, until, load, jobs, progress):
-    if not _wahr_oder_falsch(progress, "progress"):
+def _schar(funktion, seed, runs, generations, until, load, jobs, progress, client):
+    _wahr_oder_falsch(progress, "progress")
+    if client is not None:
+        from . import _dask
+        return _dask.schar(funktion.__name__, client, seed, runs, generations, until, load, jobs,
+                           progress)
+    if not progress:
         return funktion(seed, runs, generations, until, load, jobs, False, None)
     with _fortschritt.Balken() as balken:
         return funktion(seed, runs, generations, until, load, jobs, False, balken.melden)
 
 
-def ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False):
-    return _schar(_dazodizi.ensemble, seed, runs, generations, until, load, jobs, progress)
+def ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False,
+             client=None):
+    return _schar(_dazodizi.ensemble, seed, runs, generations, until, load, jobs, progress, client)
 
 
-def courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False):
-    return _schar(_dazodizi.courses, seed, runs, generations, until, load, jobs, progress)
+def courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False,
+            client=None):
+    return _schar(_dazodizi.courses, seed, runs, generations, until, load, jobs, progress, client)
 
+
+_AUF_DEM_CLUSTER = """
+client      a distributed.Client: the runs go out to its Dask cluster in
+            batches of a few hundred thousand generations each, every batch
+            the runner's ensemble on a worker, and come back joined in seed
+            order, equal to the same call here; a failing batch names its
+            seeds. jobs is then only checked."""
 
 for _f in (run, ensemble, courses):
     _f.__doc__ = getattr(_dazodizi, _f.__name__).__doc__
+    if _f is not run:
+        _f.__doc__ += "\n" + _AUF_DEM_CLUSTER
 del _f

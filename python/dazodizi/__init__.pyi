@@ -4,6 +4,7 @@ import os
 import numpy as np
 import numpy.typing as npt
 import pandas as pd  # type: ignore[import]  # Debian's pandas has no types of its own
+from distributed import Client
 
 __version__: str
 
@@ -15,11 +16,11 @@ def run(seed: int | None = ..., generations: int = ..., until: Bis | None = ...,
         load: Pfad | World | None = ...) -> pd.DataFrame: ...
 def ensemble(seed: int | None, runs: int, generations: int = ..., until: Bis | None = ...,
              load: Pfad | World | None = ..., jobs: int | None = ...,
-             progress: bool = ...) -> pd.DataFrame: ...
+             progress: bool = ..., client: Client | None = ...) -> pd.DataFrame: ...
 
 def courses(seed: int | None, runs: int, generations: int = ..., until: Bis | None = ...,
             load: Pfad | World | None = ..., jobs: int | None = ...,
-            progress: bool = ...) -> pd.DataFrame: ...
+            progress: bool = ..., client: Client | None = ...) -> pd.DataFrame: ...
 
 class World:
     def __init__(self, seed: int | None = ...) -> None: ...

@@ -9,6 +9,7 @@ import pytest
 GUT = """\
 import functools
 import os
+import distributed
 import numpy as np
 import numpy.typing as npt
 import dazodizi
@@ -26,6 +27,8 @@ c = dazodizi.courses(None, 3, 100, "single-culture", "welt.txt", None, False)
 w2: dazodizi.World = dazodizi.World.load(os.path.join("a", "b"), seed=None).copy()
 version: str = dazodizi.__version__
 f = functools.partial(dazodizi.run, generations=5)
+def auf_dem_cluster(client: distributed.Client) -> None:
+    dazodizi.courses(1, 200, 2000, client=client, progress=True)
 """
 
 SCHLECHT = [
@@ -37,6 +40,7 @@ SCHLECHT = [
     ("dazodizi.World.random(1).step(1.5)", 'Argument 1 to "step" of "World" has incompatible type "float"'),
     ("dazodizi.World.load(5)", 'Argument 1 to "load" of "World" has incompatible type "int"'),
     ("n: str = dazodizi.World().generation", 'Incompatible types in assignment (expression has type "int"'),
+    ('dazodizi.ensemble(1, 2, client="tcp://127.0.0.1:8786")', 'Argument "client" to "ensemble" has incompatible type "str"'),
     ("dazodizi.World().picture(scale=2.0)", 'Argument "scale" to "picture" of "World" has incompatible type "float"'),
 ]
 
