@@ -56,7 +56,8 @@ client      a distributed.Client: the runs go out to its Dask cluster in
             batches of a few hundred thousand generations each, every batch
             the runner's ensemble on a worker, and come back joined in seed
             order, equal to the same call here; a failing batch names its
-            seeds. jobs is then only checked."""
+            seeds. jobs is then the runner's worker processes of each batch,
+            one when None: for a Dask worker of one thread on many cores."""
 
 for _f in (run, ensemble, courses):
     _f.__doc__ = getattr(_dazodizi, _f.__name__).__doc__

@@ -1,6 +1,8 @@
 """Ensembles on a Dask cluster: the seeds in batches, each batch the
 runner's own ensemble in a worker, the batches' rows joined in seed order
 and checked as the runner's join checks summaries."""
+import uuid
+
 import numpy as np
 import pandas as pd
 
@@ -11,12 +13,14 @@ from . import _dazodizi
 GENERATIONEN_JE_AUFGABE = 200_000
 
 
-def stapel(funktion, seed, runs, generations, until, load):
+def stapel(funktion, seed, runs, generations, until, load, jobs):
     """One batch on a worker: the runner's ensemble of `runs` runs from
-    `seed`, one run at a time, as Dask gives each task a thread of its own.
-    A failure names the batch's seeds."""
+    `seed`, on `jobs` of the runner's worker processes (one run at a time
+    when None, as Dask gives each task a thread of its own). A failure
+    names the batch's seeds."""
     try:
-        return getattr(_dazodizi, funktion)(seed, runs, generations, until, load, 1, False, None)
+        return getattr(_dazodizi, funktion)(seed, runs, generations, until, load, jobs or 1, False,
+                                            None)
     except Exception as fehler:
         raise RuntimeError(f"the batch of seeds {seed} to {seed + runs - 1} failed on its "
                            f"worker: {type(fehler).__name__}: {fehler}") from fehler
@@ -39,10 +43,12 @@ def schar(funktion, client, seed, runs, generations, until, load, jobs, progress
     je = max(1, GENERATIONEN_JE_AUFGABE // (generationen + 1))
     anfaenge = list(range(erste, erste + laeufe, je))
     zahlen = [min(je, erste + laeufe - a) for a in anfaenge]
-    futures = client.map(stapel, [funktion] * len(anfaenge), anfaenge, zahlen,
-                         [generationen] * len(anfaenge), [until] * len(anfaenge),
-                         [load] * len(anfaenge), key=[f"dazodizi-{funktion}-{erste}-{a}-{n}-{generationen}"
-                                                       for a, n in zip(anfaenge, zahlen)])
+    # Keys of this call alone: Dask keeps a result by its key.
+    aufruf = uuid.uuid4().hex
+    n = len(anfaenge)
+    futures = client.map(stapel, [funktion] * n, anfaenge, zahlen, [generationen] * n, [until] * n,
+                         [load] * n, [jobs] * n,
+                         key=[f"dazodizi-{funktion}-{aufruf}-{a}" for a in anfaenge])
     try:
         if progress:
             from distributed import as_completed

@@ -27,6 +27,7 @@ FAELLE = [
     (dazodizi.ensemble, dict(seed=1, runs=30, generations=200), 1000),  # 5 runs a batch
     (dazodizi.ensemble, dict(seed=7, runs=11, generations=300, until="single-culture"), 700),  # 2 a batch, one left
     (dazodizi.ensemble, dict(seed=5, runs=4, generations=50), 10**6),  # one batch
+    (dazodizi.ensemble, dict(seed=9, runs=12, generations=100, jobs=3), 505),  # the runner's workers in each
     (dazodizi.courses, dict(seed=3, runs=9, generations=100, until="cultures<=5"), 250),
     (dazodizi.courses, dict(seed=2, runs=5, generations=30, until="empty", load="KLEINE_WELT"), 80),
 ]
@@ -37,7 +38,7 @@ def test_wie_hier(funktion, kwargs, je_aufgabe, client, kleine_welt, monkeypatch
     kwargs = {k: (kleine_welt if v == "KLEINE_WELT" else v) for k, v in kwargs.items()}
     monkeypatch.setattr(_dask, "GENERATIONEN_JE_AUFGABE", je_aufgabe)
     auf_dem_cluster = funktion(**kwargs, client=client)
-    hier = funktion(**kwargs, jobs=2)
+    hier = funktion(**{**kwargs, "jobs": 2})
     pd.testing.assert_frame_equal(auf_dem_cluster, hier)
     assert auf_dem_cluster.attrs == hier.attrs
 
