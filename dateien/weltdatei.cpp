@@ -248,13 +248,18 @@ std::optional<Fehler> pruefen(const RAUM& welt, const std::string& name) {
             const DAROZA& d = welt(x, y);
             const unsigned werte[5] = {d.STATUS, d.ALTER, d.GESCHLECHT, d.KULTUR, d.MACHT};
             if (auto befund = werteFehler(werte)) {
-                const std::string zelle = std::to_string(werte[0]) + ":" +
-                                          std::to_string(werte[1]) + ":" +
-                                          std::to_string(werte[2]) + ":" +
-                                          std::to_string(werte[3]) + ":" + std::to_string(werte[4]);
-                Fehler f{FALSCH, name + ": row " + std::to_string(y) + ", column " +
-                                     std::to_string(x) + ", cell \"" + zelle +
-                                     "\": " + befund->text};
+                std::string zelle = std::to_string(werte[0]);
+                for (int i = 1; i < 5; ++i) zelle.append(":").append(std::to_string(werte[i]));
+                std::string text = name;
+                text.append(": row ")
+                    .append(std::to_string(y))
+                    .append(", column ")
+                    .append(std::to_string(x))
+                    .append(", cell \"")
+                    .append(zelle)
+                    .append("\": ")
+                    .append(befund->text);
+                Fehler f{FALSCH, std::move(text)};
                 // The parts, for a front end that names the cell in its own terms.
                 f.grund = befund->grund;
                 f.reihe = y;
