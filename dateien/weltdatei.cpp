@@ -216,6 +216,15 @@ struct Befund {
     std::string text;
     const char* feld = nullptr;
     unsigned wert = 0, kleinste = 0, groesste = 0;
+
+    // Its parts into the error about `zelle`.
+    void teile(Fehler& f, std::string_view zelle) const {
+        f.wert = zelle;
+        if (feld == nullptr) return;
+        f.feld = feld;
+        f.zahl = wert;
+        f.bereich = aufruf::Bereich{kleinste, groesste};
+    }
 };
 
 Befund ausserhalb(Fehler::Grund grund, const Feld& feld, unsigned wert, const char* dazu) {
@@ -354,12 +363,7 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
                                   "column " + std::to_string(spalte) + ", cell \"" +
                                       std::string(zelle) + "\": " + befund->text,
                                   spalte);
-                f.wert = zelle;
-                if (befund->feld != nullptr) {
-                    f.feld = befund->feld;
-                    f.zahl = befund->wert;
-                    f.bereich = aufruf::Bereich{befund->kleinste, befund->groesste};
-                }
+                befund->teile(f, zelle);
                 return f;
             }
         }
@@ -387,13 +391,26 @@ std::optional<Fehler> pruefen(const RAUM& welt, const std::string& name) {
         for (int x = 1; x <= SPALTEN; ++x) {
             const DAROZA& d = welt(x, y);
             const unsigned werte[5] = {d.STATUS, d.ALTER, d.GESCHLECHT, d.KULTUR, d.MACHT};
-            if (auto befund = werteFehler(werte))
-                return Fehler{FALSCH,
-                              name + ": row " + std::to_string(y) + ", column " +
-                                  std::to_string(x) + ", cell \"" + std::to_string(werte[0]) + ":" +
-                                  std::to_string(werte[1]) + ":" + std::to_string(werte[2]) + ":" +
-                                  std::to_string(werte[3]) + ":" + std::to_string(werte[4]) +
-                                  "\": " + befund->text};
+            if (auto befund = werteFehler(werte)) {
+                std::string zelle = std::to_string(werte[0]);
+                for (int i = 1; i < 5; ++i) zelle.append(":").append(std::to_string(werte[i]));
+                std::string text = name;
+                text.append(": row ")
+                    .append(std::to_string(y))
+                    .append(", column ")
+                    .append(std::to_string(x))
+                    .append(", cell \"")
+                    .append(zelle)
+                    .append("\": ")
+                    .append(befund->text);
+                Fehler f{FALSCH, std::move(text)};
+                // The parts, for a front end that names the cell in its own terms.
+                f.grund = befund->grund;
+                f.reihe = y;
+                f.spalte = x;
+                befund->teile(f, zelle);
+                return f;
+            }
         }
     return std::nullopt;
 }

@@ -75,8 +75,10 @@ std::variant<Inhalt, aufruf::Fehler> lesen(std::string_view text, const std::str
 
 // What is wrong with a world made elsewhere than from a file (`name` says
 // what it is), in the words of lesen: the first cell, by row from the top
-// and column from the left, that the rules cannot run on. Nothing when every
-// cell is one a loaded world may hold.
+// and column from the left, that the rules cannot run on, with the cell's
+// row and column (from 1) in `reihe` and `spalte`, the cell in `wert` and
+// the field of the file's in `feld`. Nothing when every cell is one a
+// loaded world may hold.
 std::optional<aufruf::Fehler> pruefen(const dezezorizari::RAUM& welt, const std::string& name);
 
 // The same for a file on disk: a missing, unreadable or binary file, or a

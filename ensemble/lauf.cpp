@@ -72,6 +72,7 @@ void Fortschritt::laufFertig() {
 }
 
 void Fortschritt::zeigen() {
+    if (meldung_) meldung_(fertigeLaeufe_, fertigeGenerationen_);
     if (!an_) return;
     const auto jetzt = uhr_();
     if (jetzt - beginn_ < ab_ || (gezeigt_ && jetzt - zuletzt_ < ab_ / 4)) return;

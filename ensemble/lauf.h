@@ -38,6 +38,11 @@ public:
 
     void generationen(std::uint64_t dazu);
     void laufFertig();
+    // Told the runs and the generations done at every change, on the thread
+    // that reports them, whether the line is shown or not: for a front end
+    // that shows the progress in a way of its own.
+    using Meldung = std::function<void(std::uint64_t laeufe, std::uint64_t generationen)>;
+    void melden(Meldung an) { meldung_ = std::move(an); }
 
 private:
     void zeigen();
@@ -50,6 +55,7 @@ private:
     Uhr uhr_;
     bool gezeigt_ = false;
     std::chrono::steady_clock::time_point beginn_, zuletzt_;
+    Meldung meldung_;
 };
 
 } // namespace sim

@@ -4,7 +4,7 @@ namespace sim {
 
 void Sammler::zeilen(std::uint64_t lauf, std::string_view text) {
     if (lauf == naechster_)
-        statistik_->schreibe(text);
+        statistik_(text);
     else
         offen_[lauf].zeilen += text;
 }
@@ -22,7 +22,7 @@ void Sammler::ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur*
     for (auto it = offen_.find(naechster_); it != offen_.end(); it = offen_.find(naechster_)) {
         Offen o = std::move(it->second);
         offen_.erase(it);
-        if (statistik_ != nullptr) statistik_->schreibe(o.zeilen);
+        if (statistik_) statistik_(o.zeilen);
         if (!o.fertig) break;
         abschliessen(o.bilanz, o.spur ? &*o.spur : nullptr);
     }

@@ -35,12 +35,21 @@ public:
     // Where the summary rows go, one line each in seed order: an output, or
     // a front end that keeps them itself.
     using Bilanzziel = std::function<void(std::string_view zeile)>;
+    // Where the counts go, in pieces of whole lines in seed order: likewise.
+    using Zeilenziel = std::function<void(std::string_view text)>;
     // `frueher`, for a summary that is resumed: the rows it held, by the run
     // they come before (the last entry after every run); empty otherwise.
+    Sammler(Zeilenziel statistik, Bilanzziel bilanz, Schar* schar,
+            std::vector<std::string> frueher = {})
+        : statistik_(std::move(statistik)), bilanz_(std::move(bilanz)), schar_(schar),
+          frueher_(std::move(frueher)) {}
     Sammler(Ausgabe* statistik, Bilanzziel bilanz, Schar* schar,
             std::vector<std::string> frueher = {})
-        : statistik_(statistik), bilanz_(std::move(bilanz)), schar_(schar),
-          frueher_(std::move(frueher)) {}
+        : Sammler(
+              statistik == nullptr
+                  ? Zeilenziel{}
+                  : [statistik](std::string_view text) { statistik->schreibe(text); },
+              std::move(bilanz), schar, std::move(frueher)) {}
     Sammler(Ausgabe* statistik, Ausgabe& bilanz, Schar* schar,
             std::vector<std::string> frueher = {})
         : Sammler(
@@ -64,7 +73,7 @@ private:
     };
     void abschliessen(std::string_view bilanzZeile, const Spur* spur);
 
-    Ausgabe* statistik_;
+    Zeilenziel statistik_;
     Bilanzziel bilanz_;
     Schar* schar_;
     std::vector<std::string> frueher_;

@@ -8,8 +8,10 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -17,12 +19,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "aufruf/zahl.h"
 #include "auftrag/auftrag.h"
+#include "bilder/animation.h"
 #include "dateien/beschreibung.h"
 #include "dateien/weltdatei.h"
 #include "ensemble/ensemble.h"
@@ -30,6 +35,7 @@
 #include "ensemble/lauf.h"
 #include "ensemble/sammler.h"
 #include "ensemble/start.h"
+#include "ensemble/verbinden.h"
 #include "herkunft/herkunft.h"
 #include "python/welt.h"
 #include "treiber/treiber.h"
@@ -42,12 +48,77 @@ using aufruf::Fehler;
 
 namespace {
 
+// The fields of a World by their Python names, with the file's names.
+struct Feld {
+    const char* name;
+    const char* imDatei;
+    std::size_t versatz;
+    const char* doc;
+};
+constexpr std::array<Feld, 5> FELDER = {{
+    {"status", "STATUS", offsetof(DAROZA, STATUS),
+     "STATUS of every cell: 0 empty, 1 young, 2 adult"},
+    {"age", "ALTER", offsetof(DAROZA, ALTER), "ALTER of every cell, the generations it has lived"},
+    {"sex", "GESCHLECHT", offsetof(DAROZA, GESCHLECHT),
+     "GESCHLECHT of every cell: 1 female, 2 male, 0 empty"},
+    {"culture", "KULTUR", offsetof(DAROZA, KULTUR), "KULTUR of every cell: 1 to 9, 0 empty"},
+    {"power", "MACHT", offsetof(DAROZA, MACHT), "MACHT of every cell: 1 to 9, 0 empty"},
+}};
+
+// A cell of a World the rules cannot run on, as numpy indexes it and by the
+// names of World's fields: "the world: culture[4, 10] is 10, outside 1..9
+// for a living cell". Nothing for an error of another kind.
+std::optional<std::string> zellWorte(const Fehler& f) {
+    using G = Fehler::Grund;
+    if (!f.datei.empty() || !f.reihe || !f.spalte) return std::nullopt;
+    const std::string stelle =
+        "[" + std::to_string(*f.reihe - 1) + ", " + std::to_string(*f.spalte - 1) + "]";
+    const std::string vorn = "the world: ";
+    if (f.grund == G::LeerMitWerten)
+        return vorn + "status" + stelle + " is 0, an empty cell, whose sex, culture and power " +
+               "must be 0 (the cell is status:age:sex:culture:power " + f.wert + ")";
+    if ((f.grund != G::FeldAusserhalb && f.grund != G::FeldAusserhalbLebend) || !f.bereich)
+        return std::nullopt;
+    const auto feld = std::find_if(FELDER.begin(), FELDER.end(),
+                                   [&f](const Feld& d) { return f.feld == d.imDatei; });
+    if (feld == FELDER.end()) return std::nullopt;
+    return vorn + feld->name + stelle + " is " + std::to_string(f.zahl) + ", outside " +
+           std::to_string(f.bereich->von) + ".." + std::to_string(f.bereich->bis) +
+           (f.grund == G::FeldAusserhalbLebend ? " for a living cell" : "");
+}
+
+// A file that cannot be read or written, by the error number Python's own
+// OSError takes, whose subclass then names the cause (FileNotFoundError,
+// PermissionError, IsADirectoryError); 0 for an error of another kind.
+int fehlerNummer(const Fehler& f) {
+    using G = Fehler::Grund;
+    switch (f.grund) {
+    case G::NichtLesbar:
+    case G::NichtSchreibbar:
+        return f.systemfehler;
+    case G::Verzeichnis:
+    case G::SchreibVerzeichnis:
+        return EISDIR;
+    default:
+        return 0;
+    }
+}
+
 // The runner's error as Python's: bad input ValueError, an interrupt
 // KeyboardInterrupt, a file not written OSError, a worker that failed
 // RuntimeError.
 // Worded as Python names the arguments: "runs", where the runner says "--runs".
 [[noreturn]] void werfen(const Fehler& f, bool schreiben = false) {
-    const std::string text = aufruf::worte(f, aufruf::Stimme::Python);
+    const std::string text = zellWorte(f).value_or(aufruf::worte(f, aufruf::Stimme::Python));
+    if (const int nummer = fehlerNummer(f); nummer != 0) {
+        // As Python's own: "[Errno 2] No such file or directory: 'w.txt'".
+        const std::string vorn = f.pfad + ": ";
+        const std::size_t nach = text.find(vorn);
+        py::object fehler = py::handle(PyExc_OSError)(
+            nummer, nach == std::string::npos ? text : text.substr(nach + vorn.size()), f.pfad);
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(fehler.ptr())), fehler.ptr());
+        throw py::error_already_set();
+    }
     if (f.status == aufruf::FALSCH) throw py::value_error(text);
     if (f.status == aufruf::ABGEBROCHEN || schreiben) {
         PyErr_SetString(f.status == aufruf::ABGEBROCHEN ? PyExc_KeyboardInterrupt : PyExc_OSError,
@@ -154,8 +225,10 @@ sim::Start startVon(const auftrag::Auftrag& o, const modul::Welt* welt, bool eig
 // without the GIL, while this thread looks for signals: Ctrl+C sets this
 // call's flag `halt`, which ends the wait for the lock, the runs and their
 // workers, and raises KeyboardInterrupt here. Off the main thread no signal
-// comes, and the call runs to its end.
-template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
+// comes, and the call runs to its end. `beimWarten` is called with the GIL
+// between two looks.
+template <class Arbeit>
+void imHintergrund(Arbeit&& arbeit, const std::function<void()>& beimWarten = {}) {
     std::exception_ptr ausnahme;
     bool unterbrochen = false;
     std::atomic<bool> halt{false};
@@ -184,6 +257,7 @@ template <class Arbeit> void imHintergrund(Arbeit&& arbeit) {
                     unterbrochen = true;
                     halt.store(true);
                 }
+                if (!unterbrochen && beimWarten) beimWarten();
             }
             l.lock();
         }
@@ -305,36 +379,150 @@ private:
     std::vector<std::vector<std::int64_t>> werte_;
 };
 
-py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
-                    const py::object& until, const py::object& load, const py::object& jobs,
-                    bool progress) {
+// The counts of every generation of every run as columns, from the lines
+// "seed,generation,..." of --runs N --stats: the seed as uint64, the
+// generation as uint32 (uint64 past it), the counts of at most 1920 cells
+// as uint16.
+class Verlaufspalten {
+public:
+    explicit Verlaufspalten(std::uint64_t zeilen) : namen_(spalten(sim::Zaehlung::csvKopf())) {
+        const auto vorab = static_cast<std::size_t>(std::min<std::uint64_t>(zeilen, 1 << 22));
+        saaten_.reserve(vorab);
+        generationen_.reserve(vorab);
+        for (auto& z : zahlen_) z.reserve(vorab);
+    }
+    // Whole lines, as the Sammler hands them on.
+    void text(std::string_view stueck) {
+        const char* c = stueck.data();
+        const char* ende = c + stueck.size();
+        while (c != ende) {
+            c = std::from_chars(c, ende, saaten_.emplace_back()).ptr + 1;
+            c = std::from_chars(c, ende, generationen_.emplace_back()).ptr;
+            for (auto& z : zahlen_) c = std::from_chars(c + 1, ende, z.emplace_back()).ptr;
+            while (c != ende && *c++ != '\n') {
+            }
+        }
+    }
+    py::object tabelle() const {
+        py::dict daten;
+        daten["seed"] = spalte(saaten_);
+        const bool weit = !generationen_.empty() &&
+                          *std::max_element(generationen_.begin(), generationen_.end()) >
+                              std::numeric_limits<std::uint32_t>::max();
+        if (weit)
+            daten[py::str(namen_[0])] = spalte(generationen_);
+        else
+            daten[py::str(namen_[0])] = spalte<std::uint32_t>(generationen_);
+        for (std::size_t i = 0; i < zahlen_.size(); ++i)
+            daten[py::str(namen_[i + 1])] = spalte(zahlen_[i]);
+        return py::module_::import("pandas").attr("DataFrame")(daten, py::arg("copy") = false);
+    }
+
+private:
+    template <class Ziel, class T> static py::array_t<Ziel> spalte(const std::vector<T>& werte) {
+        py::array_t<Ziel> a(static_cast<py::ssize_t>(werte.size()));
+        std::copy(werte.begin(), werte.end(), a.mutable_data());
+        return a;
+    }
+    template <class T> static py::array_t<T> spalte(const std::vector<T>& werte) {
+        return spalte<T, T>(werte);
+    }
+
+    std::vector<std::string> namen_;
+    std::vector<std::uint64_t> saaten_, generationen_;
+    std::array<std::vector<std::uint16_t>, sim::STUFENFELDER.size() + KULTUREN> zahlen_;
+};
+
+// The runs of an ensemble through the runner's workers: the summary rows to
+// `bilanz`, and the counts to `zeilen` where it is given.
+void scharLaufen(const py::object& seed, const py::object& runs, const py::object& generations,
+                 const py::object& until, const py::object& load, const py::object& jobs,
+                 bool progress, const py::object& melden, const sim::Sammler::Zeilenziel& zeilen,
+                 const std::function<void(const auftrag::Auftrag&)>& vorab,
+                 const sim::Sammler::Bilanzziel& bilanz, std::uint64_t& saat) {
     const modul::Welt* gegeben = alsWelt(load);
     const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until,
                                           gegeben != nullptr ? py::none() : load, progress);
     const sim::Start start = startVon(o, gegeben, true);
-    const std::uint64_t saat = o.ersteSaat();
-    Bilanzspalten spalten(o.laeufe);
+    saat = o.ersteSaat();
+    vorab(o);
     std::optional<Fehler> fehler;
-    imHintergrund([&](const std::atomic<bool>& halt) {
-        sim::ScharAuftrag auftrag;
-        auftrag.geladen = start.welt();
-        auftrag.ersteGeneration = start.generation;
-        auftrag.generationen = o.generationen;
-        auftrag.ersteSaat = saat;
-        auftrag.laeufe = o.laeufe;
-        auftrag.jobs = o.jobsFuer(o.laeufe);
-        auftrag.bisKulturen = o.bisKulturen;
-        auftrag.abbrechen = &halt;
-        sim::Sammler sammler(
-            nullptr, [&spalten](std::string_view zeile) { spalten.zeile(zeile); }, nullptr);
-        sim::Fortschritt fortschritt(stderr, o.fortschritt, o.laeufe, o.generationen,
-                                     o.fortschrittAb);
-        fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
-    });
+    // The runs and generations done, as the workers' reports come, for
+    // `melden`, which Python calls between two looks for signals.
+    std::atomic<std::uint64_t> laeufe{0}, generationen{0};
+    // Nothing until the runs have begun, so that a bar shows a call that
+    // holds the model.
+    std::uint64_t gemeldet = 0;
+    const auto weitersagen = [&] {
+        const std::uint64_t l = laeufe.load(), g = generationen.load();
+        if (g + l == gemeldet) return;
+        gemeldet = g + l;
+        melden(l, g, o.laeufe, o.generationen);
+    };
+    imHintergrund(
+        [&](const std::atomic<bool>& halt) {
+            sim::ScharAuftrag auftrag;
+            auftrag.geladen = start.welt();
+            auftrag.ersteGeneration = start.generation;
+            auftrag.generationen = o.generationen;
+            auftrag.ersteSaat = saat;
+            auftrag.laeufe = o.laeufe;
+            auftrag.jobs = o.jobsFuer(o.laeufe);
+            auftrag.bisKulturen = o.bisKulturen;
+            auftrag.zeilen = static_cast<bool>(zeilen);
+            auftrag.abbrechen = &halt;
+            sim::Sammler sammler(zeilen, bilanz, nullptr);
+            sim::Fortschritt fortschritt(stderr, o.fortschritt, o.laeufe, o.generationen,
+                                         o.fortschrittAb);
+            if (!melden.is_none())
+                fortschritt.melden([&](std::uint64_t l, std::uint64_t g) {
+                    laeufe.store(l);
+                    generationen.store(g);
+                });
+            fehler = sim::scharLaufen(auftrag, sammler, fortschritt);
+        },
+        melden.is_none() ? std::function<void()>{} : std::function<void()>(weitersagen));
     if (fehler) werfen(*fehler);
-    py::object df = spalten.tabelle();
+    if (!melden.is_none()) weitersagen();
+}
+
+py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
+                    const py::object& until, const py::object& load, const py::object& jobs,
+                    bool progress, const py::object& melden) {
+    std::optional<Bilanzspalten> spalten;
+    std::optional<auftrag::Auftrag> auftrag;
+    std::uint64_t saat = 0;
+    scharLaufen(
+        seed, runs, generations, until, load, jobs, progress, melden, {},
+        [&](const auftrag::Auftrag& o) {
+            spalten.emplace(o.laeufe);
+            auftrag = o;
+        },
+        [&](std::string_view zeile) { spalten->zeile(zeile); }, saat);
+    py::object df = spalten->tabelle();
     df.attr("attrs")["seed"] = py::int_(saat);
-    df.attr("attrs")["metadata"] = herkunftVon(o, saat, sim::Bilanz::csvKopf());
+    df.attr("attrs")["metadata"] = herkunftVon(*auftrag, saat, sim::Bilanz::csvKopf());
+    return df;
+}
+
+py::object courses(const py::object& seed, const py::object& runs, const py::object& generations,
+                   const py::object& until, const py::object& load, const py::object& jobs,
+                   bool progress, const py::object& melden) {
+    std::optional<Verlaufspalten> spalten;
+    std::optional<auftrag::Auftrag> auftrag;
+    std::uint64_t saat = 0;
+    scharLaufen(
+        seed, runs, generations, until, load, jobs, progress, melden,
+        [&](std::string_view text) { spalten->text(text); },
+        [&](const auftrag::Auftrag& o) {
+            spalten.emplace(o.laeufe * std::min<std::uint64_t>(o.generationen + 1, 1 << 22));
+            auftrag = o;
+        },
+        [](std::string_view) {}, saat);
+    py::object df = spalten->tabelle();
+    df.attr("attrs")["seed"] = py::int_(saat);
+    df.attr("attrs")["metadata"] =
+        herkunftVon(*auftrag, saat, ("seed," + std::string(sim::Zaehlung::csvKopf())).c_str());
     return df;
 }
 
@@ -412,19 +600,6 @@ modul::Welt ausgepackt(const py::object& zustand) {
     return w;
 }
 
-struct Feld {
-    const char* name;
-    std::size_t versatz;
-    const char* doc;
-};
-constexpr std::array<Feld, 5> FELDER = {{
-    {"status", offsetof(DAROZA, STATUS), "STATUS of every cell: 0 empty, 1 young, 2 adult"},
-    {"age", offsetof(DAROZA, ALTER), "ALTER of every cell, the generations it has lived"},
-    {"sex", offsetof(DAROZA, GESCHLECHT), "GESCHLECHT of every cell: 1 female, 2 male, 0 empty"},
-    {"culture", offsetof(DAROZA, KULTUR), "KULTUR of every cell: 1 to 9, 0 empty"},
-    {"power", offsetof(DAROZA, MACHT), "MACHT of every cell: 1 to 9, 0 empty"},
-}};
-
 // A field of the world as a (24, 80) uint8 view into its cells, the top
 // row first: the cells are stored column by column, five bytes each.
 py::array feldAnsicht(const py::object& selbst, const Feld& feld) {
@@ -457,12 +632,19 @@ void feldSetzen(modul::Welt& w, const Feld& feld, const py::object& wert) {
 
 } // namespace
 
-PYBIND11_MODULE(dazodizi, m) {
+// The extension inside the package dazodizi, whose functions in Python
+// (dazodizi/__init__.py) call these: a function of an extension cannot be
+// pickled by name, one of a package can.
+PYBIND11_MODULE(_dazodizi, m) {
     m.doc() = "Dazodizi, a population of animals on a toroidal world of 80 by 24 cells.\n\n"
               "run() gives the counts of a run, ensemble() the summary of many runs, as\n"
               "pandas tables; World is one world whose fields are numpy arrays. They run\n"
               "the model through the same code as dazodizi-sim, with its seeds: the same\n"
               "seed gives the same run.";
+    m.attr("__version__") = DAZODIZI_VERSION;
+    // The package's functions take these texts as theirs, signature and all.
+    py::options nurText;
+    nurText.disable_function_signatures();
 
     m.def("run", &run, py::arg("seed") = py::none(), py::arg("generations") = 100,
           py::arg("until") = py::none(), py::arg("load") = py::none(),
@@ -492,7 +674,7 @@ thread's.)");
     m.def(
         "ensemble", &ensemble, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
         py::arg("until") = py::none(), py::arg("load") = py::none(), py::arg("jobs") = py::none(),
-        py::arg("progress") = false,
+        py::arg("progress") = false, py::arg("report") = py::none(),
         R"(ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False) -> pandas.DataFrame
 
 The summary of runs with the seeds seed, seed+1, ..., seed+runs-1, one row a
@@ -506,11 +688,25 @@ runs        the number of runs, 1 to 1000000.
 jobs        runs at a time, each in a worker process of the runner's own
             (1 to 256); None for one per processor. The values are the same
             for any jobs.
-progress    show the runner's progress line on standard error.
+progress    a bar of the runs done and the time left (tqdm), in a notebook
+            as in a terminal.
 generations, until as in run(); load a world file or a World: every run
             starts from its cells and generation, run k drawing from seed + k.
 
 Ctrl+C stops every worker and raises KeyboardInterrupt.)");
+
+    m.def(
+        "courses", &courses, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
+        py::arg("until") = py::none(), py::arg("load") = py::none(), py::arg("jobs") = py::none(),
+        py::arg("progress") = false, py::arg("report") = py::none(),
+        R"(courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False) -> pandas.DataFrame
+
+The counts of every generation of every run of the ensemble, one long table
+in seed order: the columns and values of dazodizi-sim --runs N --stats, the
+seed, generation, empty, young_female, young_male, adult_female, adult_male,
+culture_1 ... culture_9. The seed is uint64, the generation uint32 (uint64
+past 4294967295), the counts uint16. The arguments as in ensemble().)");
+    nurText.enable_function_signatures();
 
     py::class_<modul::Welt> welt(m, "World",
                                  R"(One world of 80 by 24 cells with its own random source.
@@ -519,7 +715,7 @@ Its fields are numpy arrays of shape (24, 80) and dtype uint8, the top row
 first, that view the world's own cells: status, age, sex, culture, power.
 Writing into them, or assigning a whole array, changes the world, so a
 scenario can be built in numpy; step() and save() refuse cells the rules
-cannot run on (ValueError naming row and column).
+cannot run on (ValueError naming the field and the cell's index).
 
 Worlds are independent of one another; steps of worlds in several threads
 take turns. One world used from several threads is never seen in the middle
@@ -553,7 +749,8 @@ world is the caller's race.)");
         "with dazodizi-sim --load PATH --seed SEED. Without a seed, a file that keeps its "
         "random state (as save() writes it) draws on from that state, exactly as the world it "
         "was saved from; any other from the clock. A file that is no world, or whose random "
-        "state line is cut off or altered, raises ValueError naming the file and line.");
+        "state line is cut off or altered, raises ValueError naming the file and line; a file "
+        "that cannot be read an OSError such as FileNotFoundError.");
     welt.def(
         "save",
         [](const modul::Welt& w, const py::object& path) {
@@ -638,6 +835,54 @@ world is the caller's race.)");
                    ", generation " + std::to_string(w.generation) + ">";
         },
         "The world's seed and generation.");
+    // For an ensemble on a cluster: the arguments checked here as for a run
+    // here, giving the first seed, the runs and the generations the batches
+    // share out; and the batches' seeds joined, checked as the runner's join
+    // checks summaries: in order, none twice, none missing.
+    m.def("_pruefen",
+          [](const py::object& seed, const py::object& runs, const py::object& generations,
+             const py::object& until, const py::object& load, const py::object& jobs) {
+              const modul::Welt* gegeben = alsWelt(load);
+              const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until,
+                                                    gegeben != nullptr ? py::none() : load);
+              startVon(o, gegeben, true);
+              return py::make_tuple(o.ersteSaat(), o.laeufe, o.generationen);
+          });
+    m.def("_saaten_pruefen", [](const py::array_t<std::uint64_t, py::array::c_style>& saaten,
+                                std::uint64_t erste, std::uint64_t laeufe) {
+        sim::Fehlende fehlende;
+        std::uint64_t naechste = erste;
+        const std::uint64_t* s = saaten.data();
+        for (py::ssize_t i = 0; i < saaten.size(); ++i) {
+            if (s[i] < naechste)
+                throw std::runtime_error(
+                    "seed " + std::to_string(s[i]) +
+                    (i > 0 && s[i] == s[i - 1] ? " appears twice" : " comes out of order"));
+            if (s[i] > naechste) fehlende.hinzu(naechste, s[i] - 1);
+            naechste = s[i] + 1;
+        }
+        if (naechste < erste + laeufe) fehlende.hinzu(naechste, erste + laeufe - 1);
+        if (!fehlende.leer()) throw std::runtime_error(fehlende.text());
+    });
+
+    // The world as the runner's animation paints a frame, in indices of its
+    // palette, and the palette as RGB (index 0, the transparent one, white):
+    // World.picture() makes one RGB array of them.
+    m.def("_bild", [](const modul::Welt& selbst) {
+        const auto bild = sim::animation::bild(kopie(selbst).raum);
+        py::array_t<std::uint8_t> a({sim::animation::HOEHE, sim::animation::BREITE});
+        std::copy(bild.begin(), bild.end(), a.mutable_data());
+        return a;
+    });
+    py::array_t<std::uint8_t> palette(
+        {static_cast<py::ssize_t>(sim::animation::FARBEN), py::ssize_t{3}});
+    for (std::size_t i = 0; i < sim::animation::FARBEN; ++i) {
+        const std::uint32_t rgb = i == 0 ? farben::WEISS : farben::ALLE[i - 1];
+        for (int k = 0; k < 3; ++k)
+            palette.mutable_data()[i * 3 + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(rgb >> (16 - 8 * k));
+    }
+    m.attr("_palette") = palette;
     for (const Feld& feld : FELDER)
         welt.def_property(
             feld.name, [&feld](const py::object& selbst) { return feldAnsicht(selbst, feld); },

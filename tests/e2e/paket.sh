@@ -39,13 +39,15 @@ done
 "$wurzel/usr/bin/dazodizi-sim" --seed 1 --generations 3 --quiet >/dev/null 2>&1
 # The Python module, where it was built, lies in Debian's path for modules,
 # names what it needs, and works from there.
-modul=$(find "$wurzel/usr/lib/python3/dist-packages" -name 'dazodizi.cpython-*.so' 2>/dev/null)
+modul=$(find "$wurzel/usr/lib/python3/dist-packages/dazodizi" -name '_dazodizi.cpython-*.so' 2>/dev/null)
 if [ -n "$modul" ]; then
-    for noetig in python3-numpy python3-pandas 'python3 (>= '; do
+    for noetig in python3-numpy python3-pandas python3-tqdm 'python3 (>= '; do
         grep -qF "$noetig" <<<"$abhaengig" || { echo "the package does not depend on $noetig" >&2; exit 1; }
     done
+    grep -qF python3-distributed <<<"$(dpkg-deb -f "$paket" Recommends)" ||
+        { echo "the package does not recommend python3-distributed" >&2; exit 1; }
     (cd "$arbeit" && PYTHONPATH=$wurzel/usr/lib/python3/dist-packages /usr/bin/python3 -c \
-        'import dazodizi; assert dazodizi.__file__.startswith("'"$wurzel"'"); assert len(dazodizi.run(seed=1, generations=3)) == 4')
+        'import dazodizi, pickle; assert dazodizi.__file__.startswith("'"$wurzel"'"); assert len(dazodizi.run(seed=1, generations=3)) == 4; assert pickle.loads(pickle.dumps(dazodizi.run)) is dazodizi.run')
 fi
 
 bash "$hier/../xvfb.sh" bash "$hier/fenster.sh" "$wurzel/usr/bin/dazodizi" "$fensterfoto" "$ausgabe"

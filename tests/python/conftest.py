@@ -36,3 +36,12 @@ def zeilen(welt, tmp_path):
 @pytest.fixture
 def kleine_welt():
     return os.path.join(WELTEN, "kleine_welt.txt")
+
+
+def ohne_zeit(attrs):
+    """A table's attrs without the time its record was made, which alone
+    differs between two equal calls."""
+    attrs = dict(attrs)
+    if "metadata" in attrs:
+        attrs["metadata"] = {k: v for k, v in attrs["metadata"].items() if k != "dc:created"}
+    return attrs

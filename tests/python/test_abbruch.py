@@ -59,13 +59,14 @@ def strg_c_im_aufruf(name, sobald=lambda: True):
 @pytest.mark.parametrize("jobs", [1, 3])
 def test_unterbrechen_beendet_jeden_arbeiter(jobs, capfd):
     vorher = kinder()
-    # The signal comes once the progress line is there.
-    with strg_c_im_aufruf("ensemble", lambda: b"runs done" in fehlerausgabe()):
+    # The signal comes once the progress bar is there.
+    with strg_c_im_aufruf("ensemble", lambda: b"0 of 6 runs" in fehlerausgabe()):
         with pytest.raises(KeyboardInterrupt):
             dazodizi.ensemble(1, 6, generations=10**8, jobs=jobs, progress=True)
     assert kinder() == vorher
-    # The progress line was shown, and ended with its line.
-    assert "runs done" in capfd.readouterr().err
+    # The progress bar was shown, and closed with its line.
+    fehler = capfd.readouterr().err
+    assert "0 of 6 runs" in fehler and fehler.endswith("\n")
     # The next call runs as if nothing had happened.
     assert len(dazodizi.ensemble(1, 3, generations=10, jobs=jobs)) == 3
 

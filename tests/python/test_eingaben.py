@@ -1,4 +1,5 @@
-"""Bad arguments: the exception, the runner's words, and nothing changed."""
+"""Bad arguments: the exception in Python's terms, the runner's words where
+they are Python's too, and nothing changed."""
 import os
 
 import numpy as np
@@ -23,7 +24,8 @@ FALSCH = [
     (dazodizi.run, dict(until=1), TypeError, "until: takes a str"),
     (dazodizi.run, dict(load=""), ValueError, "load: needs a file name"),
     (dazodizi.run, dict(load=5), TypeError, "load: takes a path"),
-    (dazodizi.run, dict(load="/gibt/es/nicht"), ValueError, "cannot read /gibt/es/nicht: No such file or directory"),
+    (dazodizi.run, dict(load="/gibt/es/nicht"), FileNotFoundError, "[Errno 2] No such file or directory: '/gibt/es/nicht'"),
+    (dazodizi.run, dict(seed=1, steps=3), TypeError, "run() got an unexpected keyword argument 'steps'"),
     (dazodizi.run, dict(load="KEINE_WELT"), ValueError, "keine.txt:2: column 3, cell \"2:0:1:12:1\": KULTUR 12 is outside 1..9 for a living cell"),
     # ensemble
     (dazodizi.ensemble, dict(seed=1, runs=0), ValueError, "runs: takes a whole number from 1 to 1000000, not '0'"),
@@ -34,11 +36,25 @@ FALSCH = [
     (dazodizi.ensemble, dict(seed=GROSS - 1, runs=2), ValueError, "seed 18446744073709551615 with runs 2 goes beyond the largest seed"),
     (dazodizi.ensemble, dict(seed=1, runs=2, until="alle"), ValueError, "until: takes"),
     (dazodizi.ensemble, dict(seed=1, runs=2, load="KEINE_WELT"), ValueError, "keine.txt:2: column 3"),
+    (dazodizi.ensemble, dict(seed=1, runs=None), TypeError, "runs: takes a whole number (int), not NoneType"),
+    (dazodizi.ensemble, dict(seed=1, runs=2, jobs="2"), TypeError, "jobs: takes a whole number (int), not str"),
+    (dazodizi.ensemble, dict(seed=1, runs=2, progress=1), TypeError, "progress: takes True or False (bool), not int"),
+    (dazodizi.ensemble, dict(seed=1, runs=2, progress=None), TypeError, "progress: takes True or False (bool), not NoneType"),
+    (dazodizi.ensemble, dict(seed=1, run=2), TypeError, "ensemble() got an unexpected keyword argument 'run'"),
+    # courses
+    (dazodizi.courses, dict(seed=1, runs=None), TypeError, "runs: takes a whole number (int), not NoneType"),
+    (dazodizi.courses, dict(seed=1, runs=2, generations=None), TypeError, "generations: takes a whole number (int), not NoneType"),
+    (dazodizi.courses, dict(seed=1, runs=2, progress="yes"), TypeError, "progress: takes True or False (bool), not str"),
+    (dazodizi.courses, dict(seed=1, runs=2, load="/gibt/es/nicht"), FileNotFoundError, "No such file or directory: '/gibt/es/nicht'"),
+    (dazodizi.courses, dict(seed=1, runs=2, until="empty", jobs=0), ValueError, "jobs: takes a whole number from 1 to 256, not '0'"),
     # World
     (dazodizi.World.random, dict(seed=-3), ValueError, "seed: takes a whole number from 0"),
     (dazodizi.World.random, dict(seed=2.5), TypeError, "seed: takes a whole number (int)"),
     (dazodizi.World.load, dict(path="KEINE_WELT"), ValueError, "keine.txt:2: column 3"),
-    (dazodizi.World.load, dict(path="/"), ValueError, "cannot read /: it is a directory, not a world file"),
+    (dazodizi.World.load, dict(path="/"), IsADirectoryError, "[Errno 21] it is a directory, not a world file: '/'"),
+    (dazodizi.World.load, dict(path="/gibt/es/nicht"), FileNotFoundError, "No such file or directory"),
+    (dazodizi.World.load, dict(path="KEINE_WELT", seed="1"), TypeError, "seed: takes a whole number (int), not str"),
+    (dazodizi.World, dict(seed=None, size=3), TypeError, "size"),
     (dazodizi.World.load, dict(path=None), TypeError, "path: takes a path"),
 ]
 
@@ -94,9 +110,11 @@ def test_falsche_schritte_aendern_nichts(n, art, worte):
 
 
 @pytest.mark.parametrize("feld, wert, worte", [
-    ("status", 3, 'row 5, column 11, cell "3:0:1:2:3": STATUS 3 is outside 0..2'),
-    ("culture", 10, "KULTUR 10 is outside 1..9 for a living cell"),
-    ("sex", 0, "GESCHLECHT 0 is outside 1..2 for a living cell"),
+    ("status", 3, "the world: status[4, 10] is 3, outside 0..2"),
+    ("culture", 10, "the world: culture[4, 10] is 10, outside 1..9 for a living cell"),
+    ("sex", 0, "the world: sex[4, 10] is 0, outside 1..2 for a living cell"),
+    ("power", 0, "the world: power[4, 10] is 0, outside 1..9 for a living cell"),
+    ("status", 0, "the world: status[4, 10] is 0, an empty cell, whose sex, culture and power must be 0"),
 ])
 def test_zellen_ohne_sinn_werden_weder_gestuft_noch_gespeichert(feld, wert, worte, tmp_path):
     w = dazodizi.World(seed=1)
@@ -116,10 +134,11 @@ def test_zellen_ohne_sinn_werden_weder_gestuft_noch_gespeichert(feld, wert, wort
 
 def test_speichern_wohin_es_nicht_geht(tmp_path):
     w = dazodizi.World.random(1)
-    with pytest.raises(ValueError):
+    with pytest.raises(IsADirectoryError):
         w.save(tmp_path)
-    with pytest.raises(OSError, match="/gibt/es/nicht"):
+    with pytest.raises(FileNotFoundError) as fehler:
         w.save("/gibt/es/nicht/w.txt")
+    assert fehler.value.filename == "/gibt/es/nicht/w.txt"
     assert os.listdir(tmp_path) == []
     alt = tmp_path / "alt.txt"
     alt.write_text("bleibt")
@@ -127,7 +146,7 @@ def test_speichern_wohin_es_nicht_geht(tmp_path):
     try:
         if os.access(tmp_path, os.W_OK):
             pytest.skip("root writes into a read-only folder")
-        with pytest.raises(OSError):
+        with pytest.raises(PermissionError):
             w.save(alt)
     finally:
         os.chmod(tmp_path, 0o700)

@@ -37,16 +37,21 @@ class Mitleser:
 
 @contextlib.contextmanager
 def mitgelesen():
-    """Standard error (file descriptor 2, where the progress line goes) into
+    """Standard error (file descriptor 2, where the progress bar goes) into
     a pipe, for the time of the block."""
     lesen, schreiben = os.pipe()
     alt = os.dup(2)
     os.dup2(schreiben, 2)
     os.close(schreiben)
+    # The bar writes to sys.stderr, which pytest keeps on a descriptor of its own.
+    altes_stderr = sys.stderr
+    sys.stderr = os.fdopen(os.dup(2), "w")
     mit = Mitleser(lesen)
     try:
         yield mit
     finally:
+        sys.stderr.close()
+        sys.stderr = altes_stderr
         os.dup2(alt, 2)
         os.close(alt)
         mit.faden.join()
@@ -92,11 +97,11 @@ def test_strg_c_beendet_nur_den_aufruf_des_hauptfadens(name):
         os.kill(os.getpid(), signal.SIGINT)
 
     def anderer(mit):
-        # Once the main thread's call holds the model (its progress line is
+        # Once the main thread's call holds the model (its progress bar is
         # there), this call begins and waits for the model; as it begins, the
         # signal is sent, which only the main thread takes.
         try:
-            mit.warten(b"generation ")
+            mit.warten(b"0 of 1 runs")
             bei_aufruf(name, senden)
             ergebnis["wert"] = ANDERE[name]()
         except BaseException as fehler:  # noqa: B036 (a KeyboardInterrupt is the fault)
@@ -152,7 +157,7 @@ def test_strg_c_beim_warten_auf_das_modell_laesst_den_anderen_laufen():
         faden = threading.Thread(target=anderer)
         faden.start()
         try:
-            mit.warten(b"runs done")
+            mit.warten(b"0 of 2 runs")
             geber = threading.Thread(target=senden)
             geber.start()
             bei_aufruf("run", begonnen.set)

@@ -1,0 +1,32 @@
+"""The progress of an ensemble as a tqdm bar: the runs done and the time
+left, a widget in a notebook (with ipywidgets), a line in a terminal."""
+from tqdm.auto import tqdm
+
+
+class Balken:
+    """A bar made at the first report, when the number of runs is known;
+    closed at the end of the call, whatever its end."""
+
+    def __init__(self):
+        self.balken = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *fehler):
+        if self.balken is not None:
+            self.balken.close()
+
+    def melden(self, laeufe, generationen, alle, je_lauf):
+        if self.balken is None:
+            self.balken = tqdm(total=alle, unit="run", desc=f"0 of {alle} runs",
+                               bar_format="{desc} {percentage:3.0f}%|{bar}| [{elapsed}<{remaining}]")
+        self.balken.set_description_str(f"{laeufe} of {alle} runs", refresh=False)
+        # Between two ends of runs the bar moves by the generations done,
+        # so that a few long runs show their time left too.
+        teil = generationen / je_lauf if je_lauf else laeufe
+        weiter = min(max(float(laeufe), teil), alle) - self.balken.n
+        if weiter > 0:
+            self.balken.update(weiter)
+        else:
+            self.balken.refresh()
