@@ -9,6 +9,9 @@
 // The first line may say where the world comes from: "# Dazodizi, seed N,
 // generation G" as the window keeps a world, "# generation K" as the runner
 // dumps each generation. It is a comment like any other to whoever ignores it.
+// A world made by the rules with parameters names them on the second line,
+// "# parameters: max-age=9 male-draw=15 start=1:1:1 cultures=9
+// foreign-males=on", all five, as the world is to go on.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 
 #include "aufruf/status.h"
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/parameter.h"
 
 namespace weltdatei {
 
@@ -26,9 +30,11 @@ namespace weltdatei {
 // messages, the runner's help and the manual name them.
 inline constexpr std::string_view ZELLE = "STATUS:ALTER:GESCHLECHT:KULTUR:MACHT";
 
-// What the first line names, each where it names it.
+// What the first line names, each where it names it, and the parameters the
+// second line names where it does.
 struct Kopf {
     std::optional<std::uint64_t> saat, generation;
+    std::optional<dezezorizari::Parameter> parameter = std::nullopt;
     friend bool operator==(const Kopf&, const Kopf&) = default;
 };
 
@@ -54,6 +60,7 @@ std::variant<Inhalt, aufruf::Fehler> laden(const std::string& pfad);
 
 // Appends the first line for `kopf` to `ziel`: with a seed the window's
 // form, with a generation alone a dump's; nothing where it names neither.
+// Then the parameters' line where it has them.
 void kopfSchreiben(const Kopf& kopf, std::string& ziel);
 
 // Appends the world's 24 rows to `ziel`, in the form `lesen` takes.

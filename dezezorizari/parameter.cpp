@@ -49,6 +49,15 @@ std::optional<ParameterName> parameterPythonNamens(std::string_view name) {
     return namens<&ParameterArt::pythonName>(name);
 }
 
+std::string namen(bool python) {
+    std::string text;
+    for (const ParameterArt& a : PARAMETER) {
+        if (!text.empty()) text += ", ";
+        text += python ? a.pythonName : a.name;
+    }
+    return text;
+}
+
 std::string wertText(const Parameter& p, ParameterName wer) {
     switch (wer) {
     case ParameterName::MaxAlter:
@@ -99,6 +108,18 @@ std::string zeile(const Parameter& p) {
         if (!text.empty()) text += ' ';
         text += std::string(a.name) + "=" + wertText(p, a.wer);
     }
+    return text;
+}
+
+std::string spaltenKopf() {
+    std::string kopf;
+    for (const ParameterArt& a : PARAMETER) kopf += std::string(a.name) + ",";
+    return kopf;
+}
+
+std::string spalten(const Parameter& p) {
+    std::string text;
+    for (const ParameterArt& a : PARAMETER) text += wertText(p, a.wer) + ",";
     return text;
 }
 

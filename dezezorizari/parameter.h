@@ -87,6 +87,10 @@ inline constexpr const ParameterArt& art(ParameterName p) {
 std::optional<ParameterName> parameterNamens(std::string_view name);
 std::optional<ParameterName> parameterPythonNamens(std::string_view name);
 
+// The five names, "max-age, male-draw, start, cultures, foreign-males", or
+// as Python spells them.
+std::string namen(bool python);
+
 // One parameter's value as text: "9", "1:1:1", "on".
 std::string wertText(const Parameter& p, ParameterName wer);
 // Sets one parameter from its text; false, leaving `p` as it was, where the
@@ -96,6 +100,12 @@ bool wertSetzen(Parameter& p, ParameterName wer, std::string_view text);
 // All five as a world file names them:
 // "max-age=9 male-draw=15 start=1:1:1 cultures=9 foreign-males=on".
 std::string zeile(const Parameter& p);
+// The five columns a table of runs with parameters begins with,
+// "max-age,male-draw,start,cultures,foreign-males,", and one point's values
+// in them, each with the comma after it.
+std::string spaltenKopf();
+std::string spalten(const Parameter& p);
+
 // Such a line read back; nothing where a name is unknown, missing, given
 // twice or its value wrong.
 std::optional<Parameter> ausZeile(std::string_view text);

@@ -22,11 +22,14 @@ namespace modul {
 
 class Welt {
 public:
-    // An empty world, or a random population drawn from the seed's source.
-    Welt(std::uint64_t saat, std::uint64_t generation, const dezezorizari::RAUM& raum);
-    static Welt zufall(std::uint64_t saat);
-    // The world in a file, its generation as the first line names it; the
-    // draws from here on come from `saat`.
+    // An empty world, or a random population drawn from the seed's source,
+    // each to go on by the rules' parameters `p`.
+    Welt(std::uint64_t saat, std::uint64_t generation, const dezezorizari::RAUM& raum,
+         const dezezorizari::Parameter& p = dezezorizari::Parameter{});
+    static Welt zufall(std::uint64_t saat,
+                       const dezezorizari::Parameter& p = dezezorizari::Parameter{});
+    // The world in a file, its generation as the first line names it and its
+    // parameters as the second does; the draws from here on come from `saat`.
     static std::variant<Welt, aufruf::Fehler> laden(const std::string& pfad, std::uint64_t saat);
 
     // The world file, by the runner's rule for every file it writes; nothing
@@ -43,6 +46,7 @@ public:
 
     dezezorizari::RAUM raum;
     std::uint64_t saat, generation;
+    dezezorizari::Parameter parameter; // the rules it goes on by
 
 private:
     std::optional<aufruf::Fehler> pruefen();

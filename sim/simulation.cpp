@@ -51,9 +51,17 @@ std::optional<Fehler> diagrammAblegen(const aufruf::Ergebnis<std::string>& png, 
 
 const Fehler KEIN_MALER{FEHLSCHLAG, "cannot draw the chart"};
 
-// One run with every output there is for one run.
+// The parameter columns of a run's rows, where the run has parameters.
+std::string spaltenVon(const Optionen& o, const Parameter& p) {
+    return o.versuch.an() ? spalten(p) : std::string();
+}
+std::string spaltenKopfVon(const Optionen& o) {
+    return o.versuch.an() ? spaltenKopf() : std::string();
+}
+
+// One run with every output there is for one run, by the parameters p.
 std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
-                              const Ausgaben& aus, const Umgebung& u) {
+                              const Parameter& p, const Ausgaben& aus, const Umgebung& u) {
     Ausgabe* const statistik = aus[STATISTIK];
     Ausgabe* const dump = aus[DUMP];
     Ausgabe* const film = aus[FILM];
@@ -70,10 +78,17 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
     bedarf.zeilen = statistik != nullptr;
     bedarf.verlauf = aus[DIAGRAMM] != nullptr;
     bedarf.grenze = {o.generationen, o.bisKulturen};
+    bedarf.vorn = spaltenVon(o, p);
     Erfassung erfassung(bedarf);
     std::string puffer;
+    // A world made by parameters names them.
+    const std::optional<Parameter> kopfParameter =
+        o.versuch.an() || p != Parameter{} ? std::optional(p) : std::nullopt;
 
-    if (statistik != nullptr) statistik->schreibe(Zaehlung::csvKopf());
+    if (statistik != nullptr) {
+        statistik->schreibe(spaltenKopfVon(o));
+        statistik->schreibe(Zaehlung::csvKopf());
+    }
     bool fertig = false;
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
@@ -82,6 +97,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
         // animation or the trace of the draws.
         treiber::Lauf lauf;
         lauf.geladen = geladen;
+        lauf.parameter = p;
         lauf.grenze = bedarf.grenze;
         lauf.zaehlen = erfassung.zaehlt();
         lauf.jedeWelt = dump != nullptr || gif || mitProtokoll;
@@ -95,7 +111,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
             }
             if (dump != nullptr) {
                 puffer.clear();
-                weltdatei::kopfSchreiben({std::nullopt, g}, puffer);
+                weltdatei::kopfSchreiben({std::nullopt, g, kopfParameter}, puffer);
                 weltdatei::schreiben(stand.welt(), puffer);
                 dump->schreibe(puffer);
             }
@@ -108,7 +124,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const RAUM* geladen, std::uint6
     }
     if (!fertig) return Fehler{ABGEBROCHEN, {}};
     if (aus[BILANZ] != nullptr) {
-        puffer = Bilanz::csvKopf();
+        puffer = spaltenKopfVon(o) + Bilanz::csvKopf() + spaltenVon(o, p);
         erfassung.bilanz().csvZeile(saat, puffer);
         aus[BILANZ]->schreibe(puffer);
     }
@@ -139,7 +155,7 @@ std::string tausender(std::uint64_t n) {
 std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sammler,
                      Ausgaben& aus) {
     const std::vector<std::uint64_t> offen = sammler.nachtragen(auftrag.laeufe);
-    const std::uint64_t gehalten = o.laeufe - offen.size();
+    const std::uint64_t gehalten = o.alleLaeufe() - offen.size();
     Ausgabe& bilanz = *aus[BILANZ];
     if (!bilanz.beiseite() || gehalten == 0) return aus.verbleib();
     std::string text;
@@ -149,25 +165,30 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
         Fehlende fehlend;
         for (const std::uint64_t lauf : offen)
             fehlend.hinzu(auftrag.saat(lauf), auftrag.saat(lauf));
-        text = bilanz.name() + " holds " + tausender(gehalten) + " of " + tausender(o.laeufe) +
-               " runs; " + fehlend.text() + "; the same command ";
+        text = bilanz.name() + " holds " + tausender(gehalten) + " of " +
+               tausender(o.alleLaeufe()) + " runs; " + fehlend.text() + "; the same command ";
         text += o.fortsetzen ? "finishes it" : "with --resume finishes it";
     }
     const std::string sonst = aus.verbleib(BILANZ);
     return sonst.empty() ? text : text + "; " + sonst;
 }
 
-// Runs with the seeds saat, saat+1, ...: a summary row each, the counts
-// with the seed in front where asked for, and the ensemble's chart. With
-// --resume, only the runs the summary lacks.
+// Runs with the seeds saat, saat+1, ... at each point of the grid: a
+// summary row each, the counts with the seed (and the parameters) in front
+// where asked for, and the ensemble's chart. With --resume, only the runs
+// the summary lacks.
 std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint64_t saat,
-                               Ausgaben& aus, const Umgebung& u) {
+                               const std::vector<Parameter>& punkte, Ausgaben& aus,
+                               const Umgebung& u) {
     Ausgabe* const statistik = aus[STATISTIK];
     ScharAuftrag auftrag;
     auftrag.geladen = geladen;
     auftrag.generationen = o.generationen;
     auftrag.ersteSaat = saat;
-    auftrag.laeufe = o.laeufe;
+    auftrag.laeufe = o.alleLaeufe();
+    auftrag.jePunkt = o.laeufe;
+    auftrag.punkte = punkte;
+    auftrag.spalten = o.versuch.an();
     auftrag.zeilen = statistik != nullptr;
     auftrag.bisKulturen = o.bisKulturen;
     auftrag.vorLauf = u.vorLauf;
@@ -177,16 +198,18 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
         if (!aus[BILANZ]->beiseite())
             return Fehler{FALSCH,
                           "option --resume completes a regular file, which " + datei + " is not"};
-        auto gelesen = bestandLesen(datei, saat, o.laeufe);
+        auto gelesen = bestandLesen(datei, auftrag);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
         const Bestand& bestand = std::get<Bestand>(gelesen);
         const Melder melde(u.fehler);
         if (bestand.schnitt)
             melde(*bestand.schnitt + ": the last line is cut off; its run is made again");
         if (!bestand.zeilen.empty()) {
+            ScharAuftrag letzte = auftrag;
+            letzte.nummern = {bestand.zeilen.back().first};
             melde(datei + " holds " + tausender(bestand.zeilen.size()) + " of " +
-                  tausender(o.laeufe) + " runs; the row of seed " +
-                  std::to_string(bestand.zeilen.back().first) + " is made again to check them");
+                  tausender(o.alleLaeufe()) + " runs; the row of seed " +
+                  std::to_string(letzte.saat(0)) + " is made again to check them");
             if (auto fehler = nachrechnen(auftrag, bestand, datei)) return fehler;
         }
         frueher = aufteilen(bestand, auftrag);
@@ -197,10 +220,10 @@ std::optional<Fehler> ensemble(const Optionen& o, const RAUM* geladen, std::uint
         auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
 
     if (statistik != nullptr) {
-        statistik->schreibe("seed,");
+        statistik->schreibe(spaltenKopfVon(o) + "seed,");
         statistik->schreibe(Zaehlung::csvKopf());
     }
-    aus[BILANZ]->schreibe(Bilanz::csvKopf());
+    aus[BILANZ]->schreibe(spaltenKopfVon(o) + Bilanz::csvKopf());
     Sammler sammler(statistik, *aus[BILANZ], auftrag.schar, std::move(frueher));
     std::optional<Fehler> fehler;
     {
@@ -233,30 +256,65 @@ std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
     return aus.umbenennen();
 }
 
+// A loaded world's parameters are the runs': a --param or a sweep's value
+// that contradicts them is refused; start and cultures act only on a random
+// population, so theirs are taken as given and do nothing.
+std::optional<Fehler> geladenePruefen(auftrag::Versuch& versuch, const Parameter& datei,
+                                      const std::string& name) {
+    for (const ParameterName wer :
+         {ParameterName::MaxAlter, ParameterName::MaennchenZug, ParameterName::FremdeMaennchen}) {
+        const std::string dort = wertText(datei, wer);
+        std::vector<std::string> gegeben;
+        if (versuch.gegeben[static_cast<std::size_t>(wer)])
+            gegeben.push_back(wertText(versuch.parameter, wer));
+        for (const auto& achse : versuch.achsen)
+            if (achse.wer == wer)
+                gegeben.insert(gegeben.end(), achse.werte.begin(), achse.werte.end());
+        for (const std::string& wert : gegeben)
+            if (wert != dort) {
+                Fehler f(FALSCH, std::string(art(wer).name) + "=" + wert + " contradicts " + name +
+                                     ", whose world was made with " + std::string(art(wer).name) +
+                                     "=" + dort);
+                f.argument = "param";
+                return f;
+            }
+        wertSetzen(versuch.parameter, wer, dort);
+    }
+    return std::nullopt;
+}
+
 // Every step of a run, each returning what went wrong.
 std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     if (!o.verbinden.empty()) return zusammenfuegen(o, u);
 
     std::optional<RAUM> geladen;
+    auftrag::Versuch versuch = o.versuch;
     if (!o.laden.empty()) {
         auto gelesen = weltdatei::laden(o.laden);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-        geladen = std::get<weltdatei::Inhalt>(gelesen).welt;
+        const auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+        geladen = inhalt.welt;
+        if (inhalt.kopf.parameter)
+            if (auto fehler = geladenePruefen(versuch, *inhalt.kopf.parameter, o.laden))
+                return fehler;
     }
+    const std::vector<Parameter> punkte = versuch.punkte();
     Ausgaben aus;
-    if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
+    if (auto fehler = aus.oeffnen(o.ausgaben, o.alleLaeufe() > 1, u.aus)) return fehler;
 
     const std::uint64_t saat = o.ersteSaat();
     const Melder melde(u.fehler);
+    const std::string jePunkt =
+        punkte.size() > 1 ? " at each of " + std::to_string(punkte.size()) + " points" : "";
     if (o.laeufe == 1) {
-        melde("seed " + std::to_string(saat));
+        melde("seed " + std::to_string(saat) + jePunkt);
     } else {
         const std::uint64_t letzte = saat + (o.laeufe - 1);
-        melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
+        melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte) + jePunkt);
     }
     const RAUM* start = geladen ? &*geladen : nullptr;
-    auto fehler =
-        o.laeufe == 1 ? einzeln(o, start, saat, aus, u) : ensemble(o, start, saat, aus, u);
+    auto fehler = o.alleLaeufe() == 1 ? einzeln(o, start, saat, punkte.front(), aus, u)
+                                      : ensemble(o, start, saat, punkte, aus, u);
     if (!fehler) return aus.abschliessen();
     if (fehler->status == ABGEBROCHEN && fehler->text.empty())
         fehler->text = "interrupted; " + aus.verbleib();
