@@ -50,6 +50,29 @@ std::vector<Parameter> Versuch::punkte() const {
     return punkte;
 }
 
+std::optional<aufruf::Fehler> Versuch::geladen(const Parameter& datei, const std::string& name,
+                                               const std::string& argument) {
+    for (const ParameterName wer :
+         {ParameterName::MaxAlter, ParameterName::MaennchenZug, ParameterName::FremdeMaennchen}) {
+        const std::string dort = dezezorizari::wertText(datei, wer);
+        std::vector<std::string> gegeben;
+        if (this->gegeben[static_cast<std::size_t>(wer)])
+            gegeben.push_back(dezezorizari::wertText(parameter, wer));
+        for (const Achse& achse : achsen)
+            if (achse.wer == wer)
+                gegeben.insert(gegeben.end(), achse.werte.begin(), achse.werte.end());
+        for (const std::string& wert : gegeben)
+            if (wert != dort)
+                return falsch(argument,
+                              std::string(art(wer).name) + "=" + wert + " contradicts " + name +
+                                  ", whose world was made with " + std::string(art(wer).name) +
+                                  "=" + dort,
+                              wert);
+        dezezorizari::wertSetzen(parameter, wer, dort);
+    }
+    return std::nullopt;
+}
+
 aufruf::Ergebnis<Versuch> versuchLesen(const VersuchsEingabe& e) {
     Versuch v;
     const std::string paramArgument = e.python ? "params" : "param";

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,12 @@ struct Versuch {
     std::vector<dezezorizari::Parameter> punkte() const;
     // Whether a parameter is given, by --param or by an axis.
     bool genannt(dezezorizari::ParameterName wer) const;
+    // Takes the parameters of a loaded world file `name` as the runs': FALSCH
+    // naming `argument` where a parameter given or a sweep's value
+    // contradicts them. start and cultures act only on a random population,
+    // so theirs are taken as given and do nothing.
+    std::optional<aufruf::Fehler> geladen(const dezezorizari::Parameter& datei,
+                                          const std::string& name, const std::string& argument);
     friend bool operator==(const Versuch&, const Versuch&) = default;
 };
 

@@ -256,33 +256,6 @@ std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
     return aus.umbenennen();
 }
 
-// A loaded world's parameters are the runs': a --param or a sweep's value
-// that contradicts them is refused; start and cultures act only on a random
-// population, so theirs are taken as given and do nothing.
-std::optional<Fehler> geladenePruefen(auftrag::Versuch& versuch, const Parameter& datei,
-                                      const std::string& name) {
-    for (const ParameterName wer :
-         {ParameterName::MaxAlter, ParameterName::MaennchenZug, ParameterName::FremdeMaennchen}) {
-        const std::string dort = wertText(datei, wer);
-        std::vector<std::string> gegeben;
-        if (versuch.gegeben[static_cast<std::size_t>(wer)])
-            gegeben.push_back(wertText(versuch.parameter, wer));
-        for (const auto& achse : versuch.achsen)
-            if (achse.wer == wer)
-                gegeben.insert(gegeben.end(), achse.werte.begin(), achse.werte.end());
-        for (const std::string& wert : gegeben)
-            if (wert != dort) {
-                Fehler f(FALSCH, std::string(art(wer).name) + "=" + wert + " contradicts " + name +
-                                     ", whose world was made with " + std::string(art(wer).name) +
-                                     "=" + dort);
-                f.argument = "param";
-                return f;
-            }
-        wertSetzen(versuch.parameter, wer, dort);
-    }
-    return std::nullopt;
-}
-
 // Every step of a run, each returning what went wrong.
 std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     if (!o.verbinden.empty()) return zusammenfuegen(o, u);
@@ -295,7 +268,7 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
         const auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
         geladen = inhalt.welt;
         if (inhalt.kopf.parameter)
-            if (auto fehler = geladenePruefen(versuch, *inhalt.kopf.parameter, o.laden))
+            if (auto fehler = versuch.geladen(*inhalt.kopf.parameter, o.laden, "param"))
                 return fehler;
     }
     const std::vector<Parameter> punkte = versuch.punkte();
