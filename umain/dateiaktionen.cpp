@@ -73,7 +73,9 @@ void Dateiaktionen::ausfuehren(Wahl wahl) {
 
 QByteArray Dateiaktionen::weltText() const {
     std::string text;
-    weltdatei::kopfSchreiben({f_.saat, f_.generation}, text);
+    const Regeln& r = f_.regeln;
+    weltdatei::kopfSchreiben(
+        {f_.saat, f_.generation, r.nennen() ? std::optional(r.parameter) : std::nullopt}, text);
     weltdatei::schreiben(dezezorizari::A, text);
     return QByteArray::fromStdString(text);
 }
@@ -83,12 +85,12 @@ std::optional<QString> Dateiaktionen::weltSpeichern(const QString& pfad) const {
 }
 
 // The world from a file, at the generation its first line names (0 where
-// it names none).
+// it names none), by the rules' values it names.
 std::optional<QString> Dateiaktionen::weltOeffnen(const QString& pfad) {
     auto gelesen = weltdatei::laden(pfad.toStdString());
     if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) return meldung(*fehler);
     const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
-    f_.uebernehmen(inhalt.welt, inhalt.kopf.generation.value_or(0));
+    f_.uebernehmen(inhalt.welt, inhalt.kopf.generation.value_or(0), inhalt.kopf.parameter);
     return std::nullopt;
 }
 

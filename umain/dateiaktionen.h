@@ -1,6 +1,7 @@
 // Ctrl+S, Ctrl+O and the picture, on the window's keys and in both grids'
 // menu: the world the grids show kept as a world file, a world file opened,
-// both grids kept as a PNG.
+// both grids kept as a PNG. A world kept names the rules' values where they
+// were named; a world opened that names them brings them.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +13,8 @@
 #include <optional>
 
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/parameter.h"
+#include "umain/parameterwahl.h"
 
 class QAction;
 class QWidget;
@@ -25,8 +28,12 @@ public:
         QWidget& kulturmonitor;
         const std::uint64_t& saat;
         const std::uint64_t& generation;
-        // Takes an opened world into A as the generation its file names.
-        std::function<void(const dezezorizari::RAUM& welt, std::uint64_t generation)> uebernehmen;
+        const Regeln& regeln;
+        // Takes an opened world into A as the generation its file names, with
+        // the rules' values its file names, where it names them.
+        std::function<void(const dezezorizari::RAUM& welt, std::uint64_t generation,
+                           const std::optional<dezezorizari::Parameter>& parameter)>
+            uebernehmen;
     };
     explicit Dateiaktionen(Fenster fenster);
     Dateiaktionen(const Dateiaktionen&) = delete;

@@ -22,9 +22,9 @@ class Schritt final : public QUndoCommand {
 public:
     using Texte = std::array<std::int8_t, ZELLEN>;
     Schritt(Geschichte& geschichte, const RAUM& welt, const Mt19937Quelle& quelle,
-            std::uint64_t generation, std::unique_ptr<Texte> texte)
+            std::uint64_t generation, std::unique_ptr<Texte> texte, const Regeln& regeln)
         : geschichte_(geschichte), welt(welt), quelle(quelle), generation(generation),
-          texte(std::move(texte)) {}
+          texte(std::move(texte)), regeln(regeln) {}
     void undo() override { geschichte_.tauschen(*this); }
     // The first redo is the push: the step has been taken already.
     void redo() override {
@@ -43,6 +43,7 @@ public:
     // culture; none where all agree, as after every sweep.
     std::unique_ptr<Texte> texte;
     std::unique_ptr<Mitschrift> mitschrift; // the other course, where a step began one
+    Regeln regeln;
     Geschichte::Art art = Geschichte::Art::Generation;
 
 private:
@@ -109,7 +110,7 @@ void Geschichte::anlegen() {
         return;
     }
     offen_ = std::make_unique<Schritt>(*this, A, *quelle, f_.generation,
-                                       abweichendeTexte(f_.kulturText, A));
+                                       abweichendeTexte(f_.kulturText, A), f_.regeln);
 }
 
 void Geschichte::merken(Art art, std::unique_ptr<Mitschrift> vorher) {
@@ -142,6 +143,7 @@ void Geschichte::tauschen(Schritt& s) {
     std::unique_ptr<Schritt::Texte> texte = abweichendeTexte(kulturText, A);
     std::swap(A, s.welt);
     std::swap(f_.generation, s.generation);
+    std::swap(f_.regeln, s.regeln);
     for (int y = 0; y < ZEILEN; ++y)
         for (int x = 0; x < SPALTEN; ++x) {
             const std::size_t i =
@@ -166,6 +168,8 @@ void Geschichte::tauschen(Schritt& s) {
     case Art::Neu:
         std::swap(mitschrift, *s.mitschrift);
         break;
+    case Art::Regeln:
+        break; // the course goes on as it was
     }
     f_.neuZeichnen();
     f_.aufzeichnung.melden();

@@ -45,21 +45,23 @@ const QString& kulturText(std::uint8_t kultur) {
 void SPIEL(RAUM& VON, RAUM& NACH) {
     StringGrid& monitor = *frmMain->Kulturmonitor;
     auto& gezeigt = frmMain->kulturText;
-    treiber::generation(VON, NACH, frmMain->zufallsquelle(), &frmMain->gezaehlt,
-                        [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
-                            int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
-                                                static_cast<std::size_t>(x - 1)];
-                            if (text == zelle.KULTUR) return;
-                            text = zelle.KULTUR;
-                            monitor.setCell(x - 1, y - 1, kulturText(zelle.KULTUR));
-                        });
+    treiber::generation(
+        VON, NACH, frmMain->zufallsquelle(), &frmMain->gezaehlt,
+        [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
+            int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
+                                static_cast<std::size_t>(x - 1)];
+            if (text == zelle.KULTUR) return;
+            text = zelle.KULTUR;
+            monitor.setCell(x - 1, y - 1, kulturText(zelle.KULTUR));
+        },
+        frmMain->regeln().parameter);
 }
 
 TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmMain>()), saat_(anfang.saat.value_or(saatAusDerUhr())),
-      anfangsWelt_(anfang.welt) {
+      anfangsWelt_(anfang.welt), regeln_(anfang.regeln) {
     frmMain = this;
     kulturText.fill(-1);
     zellHandlerAnbieten<TfrmMain, &TfrmMain::SpielfeldDrawCell>(this, "SpielfeldDrawCell");
@@ -87,9 +89,12 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     tmrAnimation->setEnabled(true);
 
     // Made in the order of the grids' menu.
-    dateien_ = std::make_unique<Dateiaktionen>(Dateiaktionen::Fenster{
-        *this, *Spielfeld, *Kulturmonitor, saat_, generation_,
-        [this](const RAUM& welt, std::uint64_t generation) { weltUebernehmen(welt, generation); }});
+    dateien_ = std::make_unique<Dateiaktionen>(
+        Dateiaktionen::Fenster{*this, *Spielfeld, *Kulturmonitor, saat_, generation_, regeln_,
+                               [this](const RAUM& welt, std::uint64_t generation,
+                                      const std::optional<Parameter>& parameter) {
+                                   weltUebernehmen(welt, generation, parameter);
+                               }});
     actVerlauf = new QAction(QStringLiteral("Verlauf…"), this);
     actVerlauf->setCheckable(true);
     actVerlauf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -102,7 +107,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
         if (verlauf_ != nullptr) verlauf_->tempoZeigen(stufe);
     };
     geschichte_ = std::make_unique<Geschichte>(Geschichte::Fenster{
-        generation_, zufall_, kulturText, aufzeichnung_,
+        generation_, zufall_, kulturText, aufzeichnung_, regeln_,
         [this](int spalte, int zeile, int kultur) {
             Kulturmonitor->setCell(spalte, zeile,
                                    kultur < 0 ? QString()
@@ -117,6 +122,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     geschichte_->aktionenAnlegen(*this, {Spielfeld, Kulturmonitor});
     aufzeichnung_.geaendert = [this] {
         if (verlauf_ != nullptr) verlauf_->zeigen();
+        if (parameterwahl_ != nullptr) parameterwahl_->zeigen(regeln_.parameter);
     };
 
     FormCreate();
@@ -147,7 +153,7 @@ void TfrmMain::FormCreate() {
     if (anfangsWelt_)
         A = *anfangsWelt_;
     else
-        ZUFALL(A, *zufall_);
+        ZUFALL(A, *zufall_, regeln_.parameter);
     generation_ = 0;
     Spielfeld->repaintCells();
     aufzeichnung_.beginnen(generation_, A);
@@ -183,7 +189,7 @@ void TfrmMain::btnStoppClick() {
 void TfrmMain::btnZufallClick() {
     geschichte_->anlegen();
     auto vorher = std::make_unique<Mitschrift>(std::move(aufzeichnung_.mitschrift));
-    ZUFALL(A, *zufall_);
+    ZUFALL(A, *zufall_, regeln_.parameter);
     generation_ = 0;
     Spielfeld->repaintCells();
     Kulturmonitor->repaintCells();
@@ -202,14 +208,25 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmMain::weltUebernehmen(const RAUM& welt, std::uint64_t generation) {
+void TfrmMain::weltUebernehmen(const RAUM& welt, std::uint64_t generation,
+                               const std::optional<Parameter>& parameter) {
     geschichte_->anlegen();
     auto vorher = std::make_unique<Mitschrift>(std::move(aufzeichnung_.mitschrift));
     A = welt;
     generation_ = generation;
+    if (parameter) regeln_ = {*parameter, true};
     neuZeichnen();
     aufzeichnung_.beginnen(generation_, A);
     geschichte_->merken(Geschichte::Art::Neu, std::move(vorher));
+}
+
+// The world and the generation stay; the next sweep takes the new values.
+void TfrmMain::regelnAendern(const Parameter& parameter) {
+    if (parameter == regeln_.parameter) return;
+    geschichte_->anlegen();
+    regeln_ = {parameter, true};
+    geschichte_->merken(Geschichte::Art::Regeln);
+    aufzeichnung_.melden();
 }
 
 void TfrmMain::neuZeichnen() {
@@ -254,6 +271,10 @@ Verlaufsfenster& TfrmMain::verlaufsfenster() {
         verlauf_->addActions({actVerlauf, tempo_->actSchneller, tempo_->actLangsamer,
                               tempo_->actTempoAnfang, stift_->actZeichnen,
                               geschichte_->actRueckgaengig, geschichte_->actWiederholen});
+        parameterwahl_ = new Parameterwahl;
+        parameterwahl_->zeigen(regeln_.parameter);
+        parameterwahl_->geaendert = [this](const Parameter& p) { regelnAendern(p); };
+        verlauf_->anfuegen(parameterwahl_);
     }
     return *verlauf_;
 }

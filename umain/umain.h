@@ -20,6 +20,7 @@
 #include "umain/aufzeichnung.h"
 #include "umain/dateiaktionen.h"
 #include "umain/geschichte.h"
+#include "umain/parameterwahl.h"
 #include "umain/stift.h"
 #include "umain/tempo.h"
 #include "umain/verlaufsfenster.h"
@@ -32,10 +33,12 @@ class TfrmMain;
 }
 
 // How the window starts: the seed its draws come from (the clock's when not
-// given) and the world of generation 0 (a random population when not given).
+// given), the world of generation 0 (a random population when not given) and
+// the rules' values.
 struct Anfang {
     std::optional<std::uint64_t> saat;
     std::optional<dezezorizari::RAUM> welt;
+    Regeln regeln{};
 };
 
 class TfrmMain : public QWidget {
@@ -81,6 +84,12 @@ public:
     Tempo& tempo() { return *tempo_; }
     Stift& stift() { return *stift_; }
     Geschichte& geschichte() { return *geschichte_; }
+    // The rules' values every generation and "Zufall" take. A change is a
+    // step of its own and acts from the next generation on.
+    const Regeln& regeln() const { return regeln_; }
+    void regelnAendern(const dezezorizari::Parameter& parameter);
+    // Their part of the Verlauf window; null until that is made.
+    Parameterwahl* parameterwahl() const { return parameterwahl_; }
     // The Verlauf window on Ctrl+G and in both grids' menu; made when first shown.
     QAction* actVerlauf = nullptr;
     Verlaufsfenster& verlaufsfenster();
@@ -103,20 +112,24 @@ private:
     void verlaufUmschalten(bool an);
     // Both grids repainted from A at once.
     void neuZeichnen();
-    // A world opened from a file becomes the generation shown.
-    void weltUebernehmen(const dezezorizari::RAUM& welt, std::uint64_t generation);
+    // A world opened from a file becomes the generation shown, with the
+    // rules' values the file names, where it names them.
+    void weltUebernehmen(const dezezorizari::RAUM& welt, std::uint64_t generation,
+                         const std::optional<dezezorizari::Parameter>& parameter);
 
     std::unique_ptr<Ui::TfrmMain> ui_;
     std::unique_ptr<dezezorizari::Zufallsquelle> zufall_;
     std::uint64_t saat_ = 0;
     std::uint64_t generation_ = 0;
     std::optional<dezezorizari::RAUM> anfangsWelt_;
+    Regeln regeln_;
     Aufzeichnung aufzeichnung_;
     std::unique_ptr<Dateiaktionen> dateien_;
     std::unique_ptr<Tempo> tempo_;
     std::unique_ptr<Geschichte> geschichte_;
     std::unique_ptr<Stift> stift_;
-    Verlaufsfenster* verlauf_ = nullptr; // a child window of ours
+    Verlaufsfenster* verlauf_ = nullptr;     // a child window of ours
+    Parameterwahl* parameterwahl_ = nullptr; // a part of verlauf_
 };
 
 extern TfrmMain* frmMain;
