@@ -21,7 +21,7 @@ pruefe() { # expected status, expected text, command...
 pruefe 1 "keine grafische Anzeige" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programm"
 ohne_anzeige=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 pruefe 0 "Usage: .*dazodizi \[options\]" "${ohne_anzeige[@]}" "$programm" --help
-pruefe 0 "foreign-males (on oder off; Vorgabe on)" "${ohne_anzeige[@]}" "$programm" --help
+pruefe 0 "--param <NAME=WERT>  Setzt einen Parameter" "${ohne_anzeige[@]}" "$programm" --help
 pruefe 0 "Welt von 80 mal 24 Feldern" "${ohne_anzeige[@]}" "$programm" -h
 pruefe 0 "^dazodizi [0-9]" "${ohne_anzeige[@]}" "$programm" --version
 pruefe 0 "^dazodizi [0-9]" "${ohne_anzeige[@]}" "$programm" -v
