@@ -67,16 +67,15 @@ struct ParameterArt {
 
 inline constexpr std::array<ParameterArt, PARAMETER_ANZAHL> PARAMETER = {{
     {ParameterName::MaxAlter, "max-age", "max_age", "1 to 255",
-     "an individual dies when its age, raised by one, would reach it", 1, 255},
+     "an individual dies when its raised age reaches it", 1, 255},
     {ParameterName::MaennchenZug, "male-draw", "male_draw", "10 to 255",
-     "a young male who grows up draws 0 to n-1: 1 to 9 is his power, any other value kills him", 10,
-     255},
+     "a young male's draw is 0 to n-1: 1-9 his power, else he dies", 10, 255},
     {ParameterName::Start, "start", "start", "E:Y:A, each 0 to 255, sum 1 to 255",
-     "a random population's cell is empty, young or adult in the ratio E:Y:A", 0, 255},
+     "a random cell is empty, young or adult as E:Y:A", 0, 255},
     {ParameterName::Kulturen, "cultures", "cultures", "1 to 9",
-     "a random population's cultures are drawn from 1 to this", 1, 9},
+     "a random population draws each culture from 1 to this", 1, 9},
     {ParameterName::FremdeMaennchen, "foreign-males", "foreign_males", "on, off",
-     "whether an adult male of another culture nearby kills a young animal", 0, 1},
+     "a foreign adult male nearby kills the young", 0, 1},
 }};
 
 inline constexpr const ParameterArt& art(ParameterName p) {

@@ -52,8 +52,8 @@ const char* const BESCHREIBUNG =
 
 // The parameters, each with its values and its meaning, from their table.
 std::string parameterText() {
-    std::string text = "Parameters (--param NAME=VALUE, --sweep NAME=V1,V2,...), their\n"
-                       "defaults the rules as they always were:\n";
+    std::string text = "Parameters of the rules, for --param NAME=VALUE and\n"
+                       "--sweep NAME=V1,V2,...:\n";
     const dezezorizari::Parameter vorgabe;
     for (const dezezorizari::ParameterArt& a : dezezorizari::PARAMETER) {
         std::string zeile = "  " + std::string(a.name);
