@@ -43,7 +43,7 @@ std::size_t stelle(ParameterName wer) {
 
 aufruf::Ergebnis<Regeln> regelnLesen(const std::vector<std::string>& texte,
                                      const std::optional<Parameter>& datei,
-                                     const std::string& name) {
+                                     const std::string& dateiName) {
     auftrag::VersuchsEingabe eingabe;
     for (const std::string& text : texte) {
         auto paar = auftrag::paar(text, "param");
@@ -54,7 +54,7 @@ aufruf::Ergebnis<Regeln> regelnLesen(const std::vector<std::string>& texte,
     if (auto* f = std::get_if<aufruf::Fehler>(&gelesen)) return std::move(*f);
     auftrag::Versuch versuch = std::get<auftrag::Versuch>(std::move(gelesen));
     if (datei) {
-        if (auto f = versuch.geladen(*datei, name, "param")) return std::move(*f);
+        if (auto f = versuch.geladen(*datei, dateiName, "param")) return std::move(*f);
         // start and cultures act on the next "Zufall" alone: the file's, where
         // no --param gives them, as Ctrl+O takes them.
         for (const ParameterName wer : {ParameterName::Start, ParameterName::Kulturen})

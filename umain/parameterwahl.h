@@ -33,12 +33,12 @@ struct Regeln {
 };
 
 // The values of --param NAME=VALUE (each text as given), read by the
-// runner's code with its messages; with a world file `name` loaded whose
+// runner's code with its messages; with a world file `dateiName` loaded whose
 // line names `datei`, a --param that contradicts it is refused as the
 // runner refuses it, and what no --param gives is the file's.
 aufruf::Ergebnis<Regeln> regelnLesen(const std::vector<std::string>& texte,
                                      const std::optional<dezezorizari::Parameter>& datei = {},
-                                     const std::string& name = {});
+                                     const std::string& dateiName = {});
 
 // The values a parameter takes, in the window's words: "1 bis 255".
 QString werteText(dezezorizari::ParameterName wer);
