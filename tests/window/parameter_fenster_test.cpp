@@ -129,22 +129,30 @@ class ParameterFensterTest : public QObject {
 private slots:
     void cleanup() { fenster.reset(); }
 
-    // Started with --param, from a random population or a loaded world, the
-    // world at start and after every press is the runner's with the same
-    // --param and seed.
+    // Started with --param, from a random population or a loaded world (one
+    // whose file names its values too), the world at start and after every
+    // press is the runner's with the same --param and seed.
     void paramGivesTheRunnersRun_data() {
         QTest::addColumn<Texte>("parameter");
         QTest::addColumn<bool>("geladen");
-        QTest::newRow("max-age") << Texte{"max-age=3"} << false;
+        QTest::addColumn<QString>("zeile"); // the loaded file's parameters line
+        QTest::newRow("max-age") << Texte{"max-age=3"} << false << QString();
         QTest::newRow("male-draw and foreign-males")
-            << Texte{"male-draw=40", "foreign-males=off"} << false;
-        QTest::newRow("start and cultures") << Texte{"start=0:1:5", "cultures=2"} << false;
-        QTest::newRow("the defaults named") << Texte{"max-age=9", "start=1:1:1"} << false;
-        QTest::newRow("a loaded world") << Texte{"max-age=4", "foreign-males=off"} << true;
+            << Texte{"male-draw=40", "foreign-males=off"} << false << QString();
+        QTest::newRow("start and cultures")
+            << Texte{"start=0:1:5", "cultures=2"} << false << QString();
+        QTest::newRow("the defaults named")
+            << Texte{"max-age=9", "start=1:1:1"} << false << QString();
+        QTest::newRow("a loaded world")
+            << Texte{"max-age=4", "foreign-males=off"} << true << QString();
+        QTest::newRow("a loaded world naming its values")
+            << Texte{"cultures=4"} << true
+            << "max-age=6 male-draw=30 start=1:1:1 cultures=9 foreign-males=off";
     }
     void paramGivesTheRunnersRun() {
         QFETCH(Texte, parameter);
         QFETCH(bool, geladen);
+        QFETCH(QString, zeile);
         constexpr int DRUECKE = 12;
         constexpr std::uint64_t SAAT = 77;
         Texte args{"--seed",  std::to_string(SAAT), "--generations", std::to_string(DRUECKE),
@@ -154,11 +162,18 @@ private slots:
             RAUM welt{};
             Mt19937Quelle q(3);
             ZUFALL(welt, q);
+            const std::optional<Parameter> benannt =
+                zeile.isEmpty() ? std::nullopt : ausZeile(zeile.toStdString());
             std::string text;
+            weltdatei::kopfSchreiben({std::nullopt, 0, benannt}, text);
             weltdatei::schreiben(welt, text);
-            weltdateien::schreibe(pfad("start.txt").toStdString(), text);
-            args.insert(args.end(), {"--load", pfad("start.txt").toStdString()});
+            const std::string datei = pfad("start.txt").toStdString();
+            weltdateien::schreibe(datei, text);
+            args.insert(args.end(), {"--load", datei});
             anfang.welt = welt;
+            const auto r = regelnLesen(parameter, benannt, datei);
+            QVERIFY(std::holds_alternative<Regeln>(r));
+            anfang.regeln = std::get<Regeln>(r);
         }
         const std::vector<RAUM> lauf =
             laufDesRunners(mitParametern(args, parameter), pfad("lauf.dump"));
