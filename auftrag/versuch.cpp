@@ -61,13 +61,14 @@ std::optional<aufruf::Fehler> Versuch::geladen(const Parameter& datei, const std
         for (const Achse& achse : achsen)
             if (achse.wer == wer)
                 gegeben.insert(gegeben.end(), achse.werte.begin(), achse.werte.end());
-        for (const std::string& wert : gegeben)
-            if (wert != dort)
-                return falsch(argument,
-                              std::string(art(wer).name) + "=" + wert + " contradicts " + name +
-                                  ", whose world was made with " + std::string(art(wer).name) +
-                                  "=" + dort,
-                              wert);
+        for (const std::string& wert : gegeben) {
+            if (wert == dort) continue;
+            const std::string paar = std::string(art(wer).name) + "=";
+            std::string text = paar;
+            text.append(wert).append(" contradicts ").append(name);
+            text.append(", whose world was made with ").append(paar).append(dort);
+            return falsch(argument, std::move(text), wert);
+        }
         dezezorizari::wertSetzen(parameter, wer, dort);
     }
     return std::nullopt;

@@ -558,22 +558,11 @@ TEST_P(MitParametern, TheCensusAndThePlanesGoAsTheReference) {
 
 // Each parameter alone at an edge of its range.
 TEST_F(Welt, EachParameterAtAnEdgeGoesAsTheReference) {
-    std::vector<Parameter> faelle;
-    for (const auto setzen : std::initializer_list<void (*)(Parameter&)>{
-             [](Parameter& p) { p.maxAlter = 1; }, [](Parameter& p) { p.maxAlter = 255; },
-             [](Parameter& p) { p.maennchenZug = 10; }, [](Parameter& p) { p.maennchenZug = 255; },
-             [](Parameter& p) {
-                 p.start = {0, 0, 1};
-             },
-             [](Parameter& p) {
-                 p.start = {0, 1, 0};
-             },
-             [](Parameter& p) { p.kulturen = 1; },
-             [](Parameter& p) { p.fremdeMaennchen = false; }}) {
-        Parameter p;
-        setzen(p);
-        faelle.push_back(p);
-    }
+    const Parameter faelle[] = {
+        {.maxAlter = 1},       {.maxAlter = 255},          {.maennchenZug = 10},
+        {.maennchenZug = 255}, {.start = {0, 0, 1}},       {.start = {0, 1, 0}},
+        {.kulturen = 1},       {.fremdeMaennchen = false},
+    };
     for (const Parameter& p : faelle) {
         SCOPED_TRACE(zeile(p));
         Mt19937Quelle wurf(17);

@@ -95,9 +95,10 @@ TEST_F(Lauf, AWorldMadeWithParametersNamesThemAndLoadsWithThem) {
               "# parameters: max-age=12 male-draw=40 start=1:1:1 cultures=9 foreign-males=on");
     // Generation 3 as a file of its own, and the same world without the line.
     std::string welt, ohne;
-    for (std::size_t i = 3 * 26; i < 4 * 26; ++i) {
+    constexpr std::size_t JE_GENERATION = 26; // the two comment lines and the 24 rows
+    for (std::size_t i = 3 * JE_GENERATION; i < 4 * JE_GENERATION; ++i) {
         welt += dump[i] + "\n";
-        if (i != 3 * 26 + 1) ohne += dump[i] + "\n";
+        if (i != 3 * JE_GENERATION + 1) ohne += dump[i] + "\n";
     }
     schreibe(ordner / "welt.txt", welt);
     schreibe(ordner / "ohne.txt", ohne);
