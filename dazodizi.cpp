@@ -1,22 +1,27 @@
 // Program entry: the application and its one window. --load starts the
-// window from a world file, --seed fixes its random draws and --until stops
-// its timer, all as the runner takes them; --help and --version answer as desktop programs do, and
-// any other argument is named once and passed over. Qt's own options
+// window from a world file, --seed fixes its random draws, --until stops
+// its timer and --param sets the rules' values, all as the runner takes them; --help and --version
+// answer as desktop programs do, and any other argument is named once and passed over. Qt's own
+// options
 // (-platform and the like) are taken by QApplication.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "aufruf/status.h"
 #include "aufruf/zahl.h"
 #include "auftrag/auftrag.h"
 #include "dateien/weltdatei.h"
+#include "dezezorizari/parameter.h"
 #include "umain/meldungen.h"
+#include "umain/parameterwahl.h"
 #include "umain/umain.h"
 
 namespace {
@@ -52,11 +57,29 @@ struct Optionen {
                        "Leben).")
             .arg(Halt::MEHR_KULTUREN_NICHT),
         QStringLiteral("BEDINGUNG")};
+    QCommandLineOption parameter{QStringLiteral("param"), parameterHilfe(),
+                                 QStringLiteral("NAME=WERT")};
+
+    // Each parameter with its values and its default, from their one table.
+    static QString parameterHilfe() {
+        QStringList teile;
+        const dezezorizari::Parameter vorgabe;
+        for (const dezezorizari::ParameterArt& a : dezezorizari::PARAMETER)
+            teile << QStringLiteral("%1 (%2; Vorgabe %3)")
+                         .arg(QString::fromUtf8(a.name.data(),
+                                                static_cast<qsizetype>(a.name.size())),
+                              werteText(a.wer),
+                              QString::fromStdString(dezezorizari::wertText(vorgabe, a.wer)));
+        return QStringLiteral("Setzt einen Parameter der Regeln wie dazodizi-sim --param; "
+                              "wiederholbar, jeder Name einmal: ") +
+               teile.join(QStringLiteral(", ")) +
+               QStringLiteral(". start und cultures wirken auf „Zufall“.");
+    }
 
     void erklaeren(QCommandLineParser& parser) const {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QString::fromUtf8(BESCHREIBUNG));
-        parser.addOptions({hilfe, version, laden, saat, bis});
+        parser.addOptions({hilfe, version, laden, saat, bis, parameter});
     }
 };
 
@@ -108,13 +131,21 @@ std::variant<Anfang, Antwort, aufruf::Fehler> befehlszeile(int argc, char** argv
         if (auto* fehler = std::get_if<aufruf::Fehler>(&bedingung)) return std::move(*fehler);
         anfang.halt = Halt::bis(std::get<unsigned>(bedingung));
     }
+    std::optional<dezezorizari::Parameter> dateiParameter;
+    const std::string datei = parser.value(o.laden).toStdString();
     if (parser.isSet(o.laden)) {
-        auto gelesen = weltdatei::laden(parser.value(o.laden).toStdString());
+        auto gelesen = weltdatei::laden(datei);
         if (auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) return std::move(*fehler);
-        const weltdatei::Inhalt& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+        auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
         anfang.welt = inhalt.welt;
         anfang.kopf = inhalt.kopf;
+        dateiParameter = inhalt.kopf.parameter;
     }
+    std::vector<std::string> parameter;
+    for (const QString& text : parser.values(o.parameter)) parameter.push_back(text.toStdString());
+    auto regeln = regelnLesen(parameter, dateiParameter, datei);
+    if (auto* fehler = std::get_if<aufruf::Fehler>(&regeln)) return std::move(*fehler);
+    anfang.regeln = std::get<Regeln>(regeln);
     return anfang;
 }
 bool anzeigeBekannt(int argc, char** argv) {

@@ -24,6 +24,12 @@ std::uint64_t Auftrag::ersteSaat() const {
     return saat ? *saat : ersteSaat(dezezorizari::saatAusDerUhr());
 }
 
+std::uint64_t Auftrag::alleLaeufe() const {
+    std::uint64_t punkte = 1;
+    for (const Achse& achse : versuch.achsen) punkte *= achse.werte.size();
+    return laeufe * punkte;
+}
+
 unsigned Auftrag::jobsFuer(std::uint64_t runs) const {
     return static_cast<unsigned>(std::min<std::uint64_t>(jobs != 0 ? jobs : prozessoren(), runs));
 }
@@ -86,6 +92,9 @@ Ergebnis<Auftrag> lesen(const Eingabe& e) {
     }
     a.laden = e.laden;
     a.fortschritt = e.fortschritt;
+    auto versuch = versuchLesen(e.versuch);
+    if (auto* f = std::get_if<Fehler>(&versuch)) return std::move(*f);
+    a.versuch = std::move(std::get<Versuch>(versuch));
     return a;
 }
 

@@ -16,6 +16,7 @@
 
 #include "aufruf/status.h"
 #include "aufruf/zahl.h"
+#include "auftrag/versuch.h"
 
 namespace auftrag {
 
@@ -57,6 +58,7 @@ struct Eingabe {
     std::optional<std::string> bis; // the stop condition, as written
     std::string laden;              // the world file; empty for a random population
     bool fortschritt = false;       // progress wanted (shown on a terminal by the runner)
+    VersuchsEingabe versuch;        // --param and --sweep, or params and sweep
 };
 
 struct Auftrag {
@@ -70,6 +72,10 @@ struct Auftrag {
     std::string laden;
     bool fortschritt = false;
     std::chrono::milliseconds fortschrittAb = FORTSCHRITT_AB;
+    Versuch versuch; // the parameters, and the sweep's points
+
+    // Every run of every point: the runs of a point times the points.
+    std::uint64_t alleLaeufe() const;
 
     // The first seed: the one given, or `uhr` (a seed from the clock)
     // moved down so that it leaves room for the whole range.
@@ -94,7 +100,7 @@ std::string bedingungText(unsigned kulturen);
 std::optional<Fehler> dateiName(std::string_view pfad, std::string argument);
 
 // Every argument on its own, in the order seed, generations, runs, jobs,
-// until, load.
+// until, load, then the parameters and the sweep.
 Ergebnis<Auftrag> lesen(const Eingabe& e);
 // What no single argument can tell: a seed range past the largest seed.
 std::optional<Fehler> zusammenPruefen(const Auftrag& a);

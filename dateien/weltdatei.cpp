@@ -22,6 +22,7 @@ namespace {
 constexpr std::string_view VON_UNS = "# Dazodizi, seed ";
 constexpr std::string_view UNSER = "# Dazodizi, ";
 constexpr std::string_view GENERATION = "generation ";
+constexpr std::string_view PARAMETER = "# parameters: ";
 
 struct Feld {
     const char* name;
@@ -327,6 +328,19 @@ std::variant<Inhalt, Fehler> lesen(std::string_view text, const std::string& nam
             return f;
         }
         if (zeile == 1) neu.kopf = kopfLesen(inhalt);
+        if (zeile == 2 && inhalt.substr(0, PARAMETER.size()) == PARAMETER) {
+            std::string_view werte = inhalt.substr(PARAMETER.size());
+            while (!werte.empty() &&
+                   (werte.back() == ' ' || werte.back() == '\t' || werte.back() == '\r'))
+                werte.remove_suffix(1);
+            neu.kopf.parameter = dezezorizari::ausZeile(werte);
+            if (!neu.kopf.parameter)
+                return falsch(zeile, G::Sonst,
+                              "a parameters line names each of " + dezezorizari::namen(false) +
+                                  " once with a value of its range, not '" + std::string(werte) +
+                                  "'");
+            continue;
+        }
         if (inhalt.substr(0, ZUFALLSZEILE.size()) == ZUFALLSZEILE) {
             if (neu.kopf.zufall)
                 return falsch(zeile, G::ZustandDoppelt,
@@ -463,6 +477,8 @@ void kopfSchreiben(const Kopf& kopf, std::string& ziel) {
     } else if (kopf.generation) {
         ziel += "# " + std::string(GENERATION) + std::to_string(*kopf.generation) + "\n";
     }
+    if (kopf.parameter)
+        ziel += std::string(PARAMETER) + dezezorizari::zeile(*kopf.parameter) + "\n";
     if (kopf.zufall) zufallSchreiben(*kopf.zufall, ziel);
 }
 

@@ -13,6 +13,10 @@
 // comment line "# random state: v1 ..." keeps the random source's state, so
 // that the world goes on draw for draw. Both are comments like any other to
 // whoever ignores them.
+// A world made by the rules with parameters names them on the second line,
+// "# parameters: max-age=9 male-draw=15 start=1:1:1 cultures=9
+// foreign-males=on", all five, as the world is to go on; the random state's
+// line comes after it.
 #pragma once
 
 #include <array>
@@ -24,6 +28,7 @@
 
 #include "aufruf/status.h"
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/parameter.h"
 #include "dezezorizari/zufallsquelle.h"
 
 namespace weltdatei {
@@ -38,12 +43,14 @@ inline constexpr std::array<std::string_view, 4> HERKUNFT = {
     "from a file", "after \"Zufall\"", "shaped by hand", "from an empty world"};
 
 // What the first line names, each where it names it, and the random state
-// where a line keeps it.
+// where a line keeps it, and the parameters the second line names where it
+// does.
 struct Kopf {
     std::optional<std::uint64_t> saat, generation;
     // Instead of a seed: the world is none that a seed's run gives.
     std::optional<Herkunft> herkunft = std::nullopt;
     std::optional<dezezorizari::Mt19937Quelle::Stand> zufall = std::nullopt;
+    std::optional<dezezorizari::Parameter> parameter = std::nullopt;
     friend bool operator==(const Kopf&, const Kopf&) = default;
 };
 
@@ -87,7 +94,8 @@ std::variant<Inhalt, aufruf::Fehler> laden(const std::string& pfad);
 
 // Appends the first line for `kopf` to `ziel`: with a Herkunft its form,
 // else with a seed the seed's, with a generation alone a dump's; nothing
-// where it names none of them. Then the random state's line where it has one.
+// where it names none of them. Then the parameters' line where it has them,
+// and the random state's line where it has one.
 void kopfSchreiben(const Kopf& kopf, std::string& ziel);
 
 // Appends the world's 24 rows to `ziel`, in the form `lesen` takes.

@@ -79,10 +79,18 @@ void RINGE_ABBAUEN() {
 }
 
 void ZUFALL(RAUM& VON, Zufallsquelle& Q) {
+    ZUFALL(VON, Q, Parameter{});
+}
+
+void ZUFALL(RAUM& VON, Zufallsquelle& Q, const Parameter& P) {
+    const std::int32_t stufen = P.start.summe();
+    const std::int32_t jungAb = P.start.leer;
+    const std::int32_t erwachsenAb = P.start.leer + P.start.jung;
     for (std::int32_t y = 1; y <= ZEILEN; ++y) {
         for (std::int32_t x = 1; x <= SPALTEN; ++x) {
             DAROZA& zelle = VON(x, y);
-            zelle.STATUS = static_cast<std::uint8_t>(Q.ziehe(3));
+            const std::int32_t stufe = Q.ziehe(stufen);
+            zelle.STATUS = stufe < jungAb ? LEER : stufe < erwachsenAb ? JUNGTIER : ERWACHSEN;
             zelle.ALTER = 0;
             if (zelle.STATUS == LEER) {
                 zelle.GESCHLECHT = zelle.MACHT = zelle.KULTUR = 0;
@@ -90,7 +98,7 @@ void ZUFALL(RAUM& VON, Zufallsquelle& Q) {
             }
             zelle.GESCHLECHT = static_cast<std::uint8_t>(1 + Q.ziehe(2));
             zelle.MACHT = static_cast<std::uint8_t>(1 + Q.ziehe(9));
-            zelle.KULTUR = static_cast<std::uint8_t>(1 + Q.ziehe(KULTUREN));
+            zelle.KULTUR = static_cast<std::uint8_t>(1 + Q.ziehe(P.kulturen));
         }
     }
 }
@@ -197,6 +205,10 @@ void KIND(const RAUM& R, const ZAHL& X, const ZAHL& Y, DAROZA& ERGEBNIS, Zufalls
 }
 
 DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
+    return NEU(R, X, Y, Q, Parameter{});
+}
+
+DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q, const Parameter& P) {
     DAROZA& quelle = R(X->I, Y->I);
     // Read the cell before its age is raised in place: reading the record
     // right after a one-byte store to it stalls the processor.
@@ -209,13 +221,13 @@ DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
         kind(quelle, n, ergebnis, Q);
         return ergebnis;
     }
-    if (umgebungLeer(quelle, n) || ergebnis.ALTER > 8) {
+    if (umgebungLeer(quelle, n) || ergebnis.ALTER >= P.maxAlter) {
         leeren(ergebnis);
         return ergebnis;
     }
     if (quelle.STATUS != JUNGTIER) return ergebnis;
 
-    if (fremdesMaennchen(quelle, n)) {
+    if (P.fremdeMaennchen && fremdesMaennchen(quelle, n)) {
         leeren(ergebnis);
         return ergebnis;
     }
@@ -235,7 +247,7 @@ DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
         ergebnis.STATUS = ERWACHSEN;
         ergebnis.GESCHLECHT = MAENNLICH;
         ergebnis.KULTUR = quelle.KULTUR;
-        std::int32_t Z = Q.ziehe(15);
+        std::int32_t Z = Q.ziehe(P.maennchenZug);
         if (Z > 9) Z = 0;
         ergebnis.MACHT = static_cast<std::uint8_t>(Z);
         if (ergebnis.MACHT == 0) leeren(ergebnis);
@@ -243,8 +255,12 @@ DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q) {
     return ergebnis;
 }
 
+void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, const Parameter& P) {
+    GENERATION_REFERENZ(VON, NACH, Q, P, [](std::int32_t, std::int32_t, const DAROZA&) {});
+}
+
 void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
-    GENERATION_REFERENZ(VON, NACH, Q, [](std::int32_t, std::int32_t, const DAROZA&) {});
+    GENERATION_REFERENZ(VON, NACH, Q, Parameter{});
 }
 
 } // namespace dezezorizari

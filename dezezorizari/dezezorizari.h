@@ -8,8 +8,10 @@
 // is handed the source to draw from.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
+#include "dezezorizari/parameter.h"
 #include "dezezorizari/zufallsquelle.h"
 
 namespace dezezorizari {
@@ -79,8 +81,11 @@ void RINGE_ABBAUEN();
 // Throws a fresh random population onto VON: every cell empty, young or adult
 // with equal chance, and a fresh individual's sex, power and culture uniform.
 // Every cell starts at ALTER 0, so a reseed after a long run is as healthy as
-// the population at start-up.
-void ZUFALL(RAUM& VON, Zufallsquelle& Q);
+// the population at start-up. The stages come in the ratio of P.start, the
+// cultures from 1 to P.kulturen; every draw is made, also from a range of
+// one value, so that the draws' order never depends on the parameters.
+void ZUFALL(RAUM& VON, Zufallsquelle& Q, const Parameter& P);
+void ZUFALL(RAUM& VON, Zufallsquelle& Q); // with the defaults
 
 // The neighbourhood tests ask about the cell of R under the cursors; they only
 // read R and never move the cursors.
@@ -99,20 +104,26 @@ void KIND(const RAUM& R, const ZAHL& X, const ZAHL& Y, DAROZA& ERGEBNIS, Zufalls
 
 // The next state of the cell under the cursors. Raises that cell's ALTER in R
 // (its only write) and leaves the cursors where they stand.
-DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q);
+DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q, const Parameter& P);
+DAROZA NEU(RAUM& R, ZAHL& X, ZAHL& Y, Zufallsquelle& Q); // with the defaults
+
+// A hook run after each cell of a sweep: `nachZelle(x, y, zelle)`.
+template <class Hook>
+concept ZELLHAKEN = std::invocable<Hook&, std::int32_t, std::int32_t, const DAROZA&>;
 
 // One whole generation from VON into NACH, rows outer and columns inner,
 // through the module cursors from the anchors, with NEU for every cell: the
 // plain statement of the sweep, kept beside the fast one as its reference.
 // `nachZelle(x, y, zelle)` runs right after each cell is stored.
-template <class Hook>
-void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZelle) {
+template <ZELLHAKEN Hook>
+void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, const Parameter& P,
+                         Hook&& nachZelle) {
     Y = YA;
     X = XA;
     do {
         do {
             DAROZA& ziel = NACH(X->I, Y->I);
-            ziel = NEU(VON, X, Y, Q);
+            ziel = NEU(VON, X, Y, Q, P);
             nachZelle(X->I, Y->I, static_cast<const DAROZA&>(ziel));
             X = X->N;
         } while (X != XA);
@@ -120,6 +131,12 @@ void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZel
     } while (Y != YA);
 }
 
+template <ZELLHAKEN Hook>
+void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZelle) {
+    GENERATION_REFERENZ(VON, NACH, Q, Parameter{}, nachZelle);
+}
+
+void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, const Parameter& P);
 void GENERATION_REFERENZ(RAUM& VON, RAUM& NACH, Zufallsquelle& Q);
 
 } // namespace dezezorizari

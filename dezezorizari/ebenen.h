@@ -67,8 +67,8 @@ constexpr std::size_t MACHT = offsetof(DAROZA, MACHT);
 // `naechste`, the cells that draw listed in `ziehen` and counted, and the
 // neighbours' planes of the world the draws have made.
 namespace breit {
-std::int32_t planen(const FELDER& welt, const ABGELEITET& N, FELDER& naechste,
-                    std::int16_t* ziehen);
+std::int32_t planen(const FELDER& welt, const ABGELEITET& N, FELDER& naechste, std::int16_t* ziehen,
+                    const Parameter& P);
 void ableiten(FELDER& F, ABGELEITET& N, std::uint16_t& kulturen);
 } // namespace breit
 
@@ -246,11 +246,12 @@ constexpr std::ptrdiff_t NACHBARN[8] = {-SCHRITT - 1, -SCHRITT, -SCHRITT + 1, -1
 // Plans the cells of a vector of F whose centre is at plane offset i, into
 // the planes `ziel` of ABSTAND bytes at offset j; the cells that draw are
 // listed in `ziehen` from place n, but where TEIL only those of the lanes in
-// `neu`, and the new length is returned.
-template <class V, std::ptrdiff_t ABSTAND, bool TEIL>
+// `neu`, and the new length is returned. An individual dies whose raised age
+// is above `alterGrenze`; FREMDE where a foreign adult male kills the young.
+template <class V, std::ptrdiff_t ABSTAND, bool TEIL, bool FREMDE>
 std::int32_t planeVektor(const FELDER& F, const ABGELEITET& N, std::ptrdiff_t i,
                          std::uint8_t (*ziel)[ABSTAND], std::ptrdiff_t j, std::int16_t* ziehen,
-                         std::int32_t n, V neu) {
+                         std::int32_t n, V neu, V alterGrenze) {
     const V status = laden<V>(F.FELD[STATUS] + i);
     const V geschlecht = laden<V>(F.FELD[GESCHLECHT] + i);
     const V kultur = laden<V>(F.FELD[KULTUR] + i);
@@ -268,8 +269,13 @@ std::int32_t planeVektor(const FELDER& F, const ABGELEITET& N, std::ptrdiff_t i,
     V maennerBit{};    // the cultures of the adult males nearby, as bits
     V maenner9{};
     V vater{}; // the key of the strongest adult male with a mate nearby
+    [[maybe_unused]] V
+        erster{}; // the key of the first of the strongest adult males, in neighbour order
     for (const std::ptrdiff_t versatz : NACHBARN) {
         const V nSchluessel = laden<V>(N.SCHLUESSEL + i + versatz);
+        if constexpr (!FREMDE)
+            erster = waehle(groesser(nSchluessel & alle<V>(0xF0), erster & alle<V>(0xF0)),
+                            nSchluessel, erster);
         const V nBit = laden<V>(N.MAENNCHEN_BIT + i + versatz);
         const V n9 = laden<V>(N.MAENNCHEN_9 + i + versatz);
         gleicheKultur |= gleich(laden<V>(F.FELD[KULTUR] + i + versatz), kultur);
@@ -290,20 +296,25 @@ std::int32_t planeVektor(const FELDER& F, const ABGELEITET& N, std::ptrdiff_t i,
     const V jungesMaennchen = jung & gleich(geschlecht, alle<V>(MAENNLICH));
     const V geburt = leer & ~gleich(vater, alle<V>(0));
     // Alone among strangers, or too old; a young one also dies beside a
-    // foreign adult male, a female with no adult male nearby, a male beside a
-    // stronger one. A young female who lives takes the culture of the
-    // strongest male nearby, which is hers: no foreign one stands there.
-    const V tot =
-        ~leer & (~gleicheKultur | groesser(alter, alle<V>(8)) | (jung & fremdesMaennchen) |
-                 (jungesWeibchen & ~maennchen) | (jungesMaennchen & staerkeres));
+    // foreign adult male where they kill, a female with no adult male nearby,
+    // a male beside a stronger one. A young female who lives takes the
+    // culture of the strongest male nearby, which is hers where foreign ones
+    // kill: none stands there.
+    V tot = ~leer & (~gleicheKultur | groesser(alter, alterGrenze) | (jungesWeibchen & ~maennchen) |
+                     (jungesMaennchen & staerkeres));
+    if constexpr (FREMDE) tot |= jung & fremdesMaennchen;
     const V lebt = ~tot & ~geburt;
     const V ziehtMacht = jungesMaennchen & ~tot;
+    V kulturDanach = kultur;
+    if constexpr (!FREMDE)
+        kulturDanach = waehle(jungesWeibchen, alle<V>(15) - (erster & alle<V>(15)), kultur);
 
     ablegen(ziel[STATUS] + j,
             waehle(geburt, alle<V>(JUNGTIER), lebt & waehle(jung, alle<V>(ERWACHSEN), status)));
     ablegen(ziel[ALTER] + j, lebt & alter);
     ablegen(ziel[GESCHLECHT] + j, lebt & geschlecht);
-    ablegen(ziel[KULTUR] + j, waehle(geburt, alle<V>(15) - (vater & alle<V>(15)), lebt & kultur));
+    ablegen(ziel[KULTUR] + j,
+            waehle(geburt, alle<V>(15) - (vater & alle<V>(15)), lebt & kulturDanach));
     ablegen(ziel[MACHT] + j, waehle(geburt, vater >> 4, lebt & ~ziehtMacht & macht));
 
     // The cells that draw, listed in sweep order without a branch: which
@@ -335,25 +346,42 @@ std::int32_t planeVektor(const FELDER& F, const ABGELEITET& N, std::ptrdiff_t i,
 // order in `ziehen`, which has room for eight more. Where a row is no whole
 // number of vectors, its last vector ends at its last cell and lists only the
 // cells the one before did not.
-template <class V, std::ptrdiff_t ABSTAND>
-std::int32_t planen(const FELDER& F, const ABGELEITET& N, std::uint8_t (*ziel)[ABSTAND],
-                    std::ptrdiff_t anfang, std::ptrdiff_t zeile, std::int16_t* ziehen) {
+template <class V, std::ptrdiff_t ABSTAND, bool FREMDE>
+std::int32_t planenNach(const FELDER& F, const ABGELEITET& N, std::uint8_t (*ziel)[ABSTAND],
+                        std::ptrdiff_t anfang, std::ptrdiff_t zeile, std::int16_t* ziehen,
+                        const Parameter& P) {
     constexpr std::ptrdiff_t B = SPUREN<V>;
     constexpr std::ptrdiff_t GANZE = SPALTEN / B * B;
     V neu{};
     for (std::ptrdiff_t k = 0; k < B; ++k)
         neu[k] = static_cast<std::uint8_t>(SPALTEN - B + k >= GANZE ? 0xFF : 0);
+    const V alterGrenze = alle<V>(static_cast<std::uint8_t>(P.maxAlter - 1));
     std::int32_t n = 0;
     for (std::ptrdiff_t z = 0; z < ZEILEN; ++z) {
         const std::ptrdiff_t i = (z + 1) * SCHRITT + 1;
         const std::ptrdiff_t j = anfang + z * zeile;
         for (std::ptrdiff_t s = 0; s < GANZE; s += B)
-            n = planeVektor<V, ABSTAND, false>(F, N, i + s, ziel, j + s, ziehen, n, neu);
+            n = planeVektor<V, ABSTAND, false, FREMDE>(F, N, i + s, ziel, j + s, ziehen, n, neu,
+                                                       alterGrenze);
         if constexpr (GANZE != SPALTEN)
-            n = planeVektor<V, ABSTAND, true>(F, N, i + SPALTEN - B, ziel, j + SPALTEN - B, ziehen,
-                                              n, neu);
+            n = planeVektor<V, ABSTAND, true, FREMDE>(F, N, i + SPALTEN - B, ziel, j + SPALTEN - B,
+                                                      ziehen, n, neu, alterGrenze);
     }
     return n;
+}
+
+// Plans every cell of F into `ziel`, row z of the plan from
+// anfang + z * zeile, by the rules P, and returns how many draw; they are
+// listed in sweep order in `ziehen`, which has room for eight more. Where a
+// row is no whole number of vectors, its last vector ends at its last cell
+// and lists only the cells the one before did not.
+template <class V, std::ptrdiff_t ABSTAND>
+std::int32_t planen(const FELDER& F, const ABGELEITET& N, std::uint8_t (*ziel)[ABSTAND],
+                    std::ptrdiff_t anfang, std::ptrdiff_t zeile, std::int16_t* ziehen,
+                    const Parameter& P) {
+    if (P.fremdeMaennchen)
+        return planenNach<V, ABSTAND, true>(F, N, ziel, anfang, zeile, ziehen, P);
+    return planenNach<V, ABSTAND, false>(F, N, ziel, anfang, zeile, ziehen, P);
 }
 
 } // namespace

@@ -2,12 +2,17 @@
 
 namespace dezezorizari {
 
-void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
-    GENERATION(VON, NACH, Q, schnell::KEIN_HAKEN{});
+void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, const Parameter& P) {
+    GENERATION(VON, NACH, Q, P, schnell::KEIN_HAKEN{});
 }
 
-void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH) {
-    GENERATION_GEZAEHLT(VON, NACH, Q, BESTAND_NACH, schnell::KEIN_HAKEN{});
+void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q) {
+    GENERATION(VON, NACH, Q, Parameter{}, schnell::KEIN_HAKEN{});
+}
+
+void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH,
+                         const Parameter& P) {
+    GENERATION_GEZAEHLT(VON, NACH, Q, BESTAND_NACH, schnell::KEIN_HAKEN{}, P);
 }
 
 namespace {
@@ -27,14 +32,14 @@ void EBENEN_BETRETEN(const RAUM& VON) {
     if (!verbleib.inEbenen) verbleib.welt = VON;
 }
 
-void EBENEN_GENERATION(Zufallsquelle& Q) {
+void EBENEN_GENERATION(Zufallsquelle& Q, const Parameter& P) {
     if (!verbleib.inEbenen) {
-        GENERATION_REFERENZ(verbleib.welt, verbleib.naechste, Q);
+        GENERATION_REFERENZ(verbleib.welt, verbleib.naechste, Q, P);
         verbleib.welt = verbleib.naechste;
         verbleib.inEbenen = schnell::VERBLEIB_EINLESEN(verbleib.welt);
         return;
     }
-    const schnell::ZUEGE zuege = schnell::VERBLEIB_PLANEN();
+    const schnell::ZUEGE zuege = schnell::VERBLEIB_PLANEN(P);
     if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
         schnell::VERBLEIB_ZIEHEN(zuege, *mt);
     else

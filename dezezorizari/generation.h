@@ -9,38 +9,45 @@
 
 namespace dezezorizari {
 
-template <class Hook> void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZelle) {
-    if (!schnell::PLANEN(VON)) {
-        GENERATION_REFERENZ(VON, NACH, Q, nachZelle);
+template <ZELLHAKEN Hook>
+void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, const Parameter& P, Hook&& nachZelle) {
+    if (!schnell::PLANEN(VON, P)) {
+        GENERATION_REFERENZ(VON, NACH, Q, P, nachZelle);
         return;
     }
     if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
-        schnell::AUSFUEHREN(VON, NACH, *mt, nachZelle);
+        schnell::AUSFUEHREN(VON, NACH, *mt, nachZelle, P);
     else
-        schnell::AUSFUEHREN(VON, NACH, Q, nachZelle);
+        schnell::AUSFUEHREN(VON, NACH, Q, nachZelle, P);
+}
+template <ZELLHAKEN Hook>
+void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, Hook&& nachZelle) {
+    GENERATION(VON, NACH, Q, Parameter{}, nachZelle);
 }
 
-// The plain overload has no hook at all.
+// The plain overloads have no hook at all; without P, with the defaults.
+void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, const Parameter& P);
 void GENERATION(RAUM& VON, RAUM& NACH, Zufallsquelle& Q);
 
 // The sweep, and the census of the world it makes: from the fast sweep's
 // planes where it ran, cell by cell where NEU did.
-void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH);
+void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH,
+                         const Parameter& P = Parameter{});
 
 // The same with a hook for every cell, for a front end that shows the cells
 // and counts them too.
-template <class Hook>
+template <ZELLHAKEN Hook>
 void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTAND_NACH,
-                         Hook&& nachZelle) {
-    if (!schnell::PLANEN(VON)) {
-        GENERATION_REFERENZ(VON, NACH, Q, nachZelle);
+                         Hook&& nachZelle, const Parameter& P = Parameter{}) {
+    if (!schnell::PLANEN(VON, P)) {
+        GENERATION_REFERENZ(VON, NACH, Q, P, nachZelle);
         BESTAND_NACH = ZAEHLEN(NACH);
         return;
     }
     if (auto* mt = dynamic_cast<Mt19937Quelle*>(&Q))
-        schnell::AUSFUEHREN(VON, NACH, *mt, nachZelle);
+        schnell::AUSFUEHREN(VON, NACH, *mt, nachZelle, P);
     else
-        schnell::AUSFUEHREN(VON, NACH, Q, nachZelle);
+        schnell::AUSFUEHREN(VON, NACH, Q, nachZelle, P);
     BESTAND_NACH = schnell::GEZAEHLT();
 }
 
@@ -59,8 +66,8 @@ void GENERATION_GEZAEHLT(RAUM& VON, RAUM& NACH, Zufallsquelle& Q, BESTAND& BESTA
 // not change while the run goes on in the planes.
 void EBENEN_BETRETEN(const RAUM& VON);
 
-// One generation of the world taken, drawn from Q.
-void EBENEN_GENERATION(Zufallsquelle& Q);
+// One generation of the world taken, drawn from Q, by the rules P.
+void EBENEN_GENERATION(Zufallsquelle& Q, const Parameter& P = Parameter{});
 
 // The census of the world taken, as ZAEHLEN counts it, and which cultures
 // live in it: bit k for culture k (1 to 9).

@@ -260,11 +260,11 @@ BESTAND zaehlen(const std::uint8_t (*felder)[FELD]) {
 
 } // namespace
 
-bool PLANEN(const RAUM& VON) {
+bool PLANEN(const RAUM& VON, const Parameter& PARAMETER) {
     einlesen(VON, E);
     std::uint16_t ungenutzt = 0;
     if (!ableiten<V, Zweck::PLANEN>(E, E, ungenutzt)) return false;
-    P.ZIEHENDE = planen<V, ZELLEN>(E, E, P.FELD, 0, SPALTEN, P.ZIEHEN);
+    P.ZIEHENDE = planen<V, ZELLEN>(E, E, P.FELD, 0, SPALTEN, P.ZIEHEN, PARAMETER);
     return true;
 }
 
@@ -298,18 +298,23 @@ bool VERBLEIB_EINLESEN(const RAUM& VON) {
     return true;
 }
 
-ZUEGE VERBLEIB_PLANEN() {
+ZUEGE VERBLEIB_PLANEN(const Parameter& PARAMETER) {
     const FELDER& welt = R.WELTEN[R.welt];
     FELDER& naechste = R.WELTEN[1 - R.welt];
-    const std::int32_t n = breitMoeglich() ? breit::planen(welt, R.N, naechste, R.ZIEHEN)
-                                           : planen<V, FLAECHE>(welt, R.N, naechste.FELD,
-                                                                SCHRITT + 1, SCHRITT, R.ZIEHEN);
+    const std::int32_t n = breitMoeglich()
+                               ? breit::planen(welt, R.N, naechste, R.ZIEHEN, PARAMETER)
+                               : planen<V, FLAECHE>(welt, R.N, naechste.FELD, SCHRITT + 1, SCHRITT,
+                                                    R.ZIEHEN, PARAMETER);
     constexpr auto ebene = [](std::size_t feld) {
         return static_cast<std::ptrdiff_t>(offsetof(FELDER, FELD) + feld * FLAECHE);
     };
-    return {
-        R.ZIEHEN,          n,           reinterpret_cast<std::uint8_t*>(&naechste), ebene(STATUS),
-        ebene(GESCHLECHT), ebene(MACHT)};
+    return {R.ZIEHEN,
+            n,
+            reinterpret_cast<std::uint8_t*>(&naechste),
+            ebene(STATUS),
+            ebene(GESCHLECHT),
+            ebene(MACHT),
+            PARAMETER.maennchenZug};
 }
 
 void VERBLEIB_ABSCHLIESSEN() {

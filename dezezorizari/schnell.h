@@ -37,9 +37,10 @@ struct PLAN {
 extern PLAN P;
 
 // Plans the next generation of VON into P, reading nothing but VON and the
-// rings. False when some field of VON is outside what the rules produce: such
-// a world is left to NEU, whose answer for it this plan does not guess.
-bool PLANEN(const RAUM& VON);
+// rings, by the rules P. False when some field of VON is outside what the
+// rules produce: such a world is left to NEU, whose answer for it this plan
+// does not guess.
+bool PLANEN(const RAUM& VON, const Parameter& PARAMETER = Parameter{});
 
 // Raises every age in VON and stores the planned cells into NACH, the cells
 // that draw still without their draw.
@@ -64,31 +65,61 @@ concept ROHE_QUELLE = requires(Quelle& q, std::uint64_t* ziel, std::size_t anzah
     q.roh(ziel, anzahl);
 };
 
+// The range of a young male's power draw: 15 as a constant for the rules'
+// defaults, so that the draws reduce by a constant as they always did, or
+// the run's value with its threshold, worked out once per generation.
+struct ZUG_FEST {
+    static constexpr bool FEST = true;
+    static constexpr std::uint64_t bereich() { return 15; }
+    static constexpr std::uint64_t schwelle() { return Mt19937Quelle::schwelle(15); }
+};
+struct ZUG_LAUFEND {
+    static constexpr bool FEST = false;
+    explicit ZUG_LAUFEND(std::uint64_t n) : n_(n), schwelle_(Mt19937Quelle::schwelle(n)) {}
+    std::uint64_t bereich() const { return n_; }
+    std::uint64_t schwelle() const { return schwelle_; }
+
+private:
+    std::uint64_t n_;
+    std::uint64_t schwelle_;
+};
+inline constexpr std::uint8_t MAENNCHEN_ZUG = Parameter{}.maennchenZug;
+static_assert(MAENNCHEN_ZUG == ZUG_FEST::bereich());
+
+// Calls `tun` with the draw's range as P gives it: the constant where it is
+// the default.
+template <class Tun> decltype(auto) MIT_ZUG(const Parameter& P, Tun&& tun) {
+    if (P.maennchenZug == MAENNCHEN_ZUG) return tun(ZUG_FEST{});
+    return tun(ZUG_LAUFEND(P.maennchenZug));
+}
+
 // One draw as NEU makes it, from the state the plan gives the cell: the sex
 // of a newborn (JUNGTIER), ziehe(2), or the power of a young male growing
-// up, ziehe(15). From the final source both reductions of one raw number are
+// up, ziehe(n). From the final source both reductions of one raw number are
 // made and one is kept by a mask: which kind of draw comes next follows no
 // pattern a branch predictor could learn. `geburt` is 0xFF for a newborn.
-inline std::uint64_t WURF_SCHWELLE(std::uint8_t geburt) {
+template <class Zug> std::uint64_t WURF_SCHWELLE(std::uint8_t geburt, const Zug& zug) {
     constexpr std::uint64_t SCHWELLE_2 = Mt19937Quelle::schwelle(2);
-    constexpr std::uint64_t SCHWELLE_15 = Mt19937Quelle::schwelle(15);
     const std::uint64_t maske = 0 - static_cast<std::uint64_t>(geburt != 0);
-    return (SCHWELLE_2 & maske) | (SCHWELLE_15 & ~maske);
+    return (SCHWELLE_2 & maske) | (zug.schwelle() & ~maske);
 }
-inline std::uint8_t WURF_AUS(std::uint64_t wert, std::uint8_t geburt) {
+template <class Zug>
+std::uint8_t WURF_AUS(std::uint64_t wert, std::uint8_t geburt, const Zug& zug) {
     const auto Z2 = static_cast<std::uint8_t>(wert % 2);
-    const auto Z15 = static_cast<std::uint8_t>(wert % 15);
-    return static_cast<std::uint8_t>((Z2 & geburt) | (Z15 & ~geburt));
+    const auto Zn = static_cast<std::uint8_t>(wert % zug.bereich());
+    return static_cast<std::uint8_t>((Z2 & geburt) | (Zn & ~geburt));
 }
-template <class Quelle> std::uint8_t WURF(Quelle& Q, std::uint8_t status) {
+template <class Quelle, class Zug>
+std::uint8_t WURF(Quelle& Q, std::uint8_t status, const Zug& zug) {
     const std::uint8_t geburt = status == JUNGTIER ? 0xFF : 0;
     if constexpr (ROHE_QUELLE<Quelle>) {
-        const std::uint64_t untergrenze = WURF_SCHWELLE(geburt);
+        const std::uint64_t untergrenze = WURF_SCHWELLE(geburt, zug);
         std::uint64_t wert = Q.roh();
         while (wert < untergrenze) [[unlikely]] wert = Q.roh();
-        return WURF_AUS(wert, geburt);
+        return WURF_AUS(wert, geburt, zug);
     } else {
-        return static_cast<std::uint8_t>(Q.ziehe(geburt != 0 ? 2 : 15));
+        return static_cast<std::uint8_t>(
+            Q.ziehe(geburt != 0 ? 2 : static_cast<std::int32_t>(zug.bereich())));
     }
 }
 
@@ -97,8 +128,8 @@ template <class Quelle> std::uint8_t WURF(Quelle& Q, std::uint8_t status) {
 // the hook for every cell in sweep order with the cursors on it, and the
 // cursors on the anchors at the end. A template over
 // the source so that a final source's draw is inlined.
-template <class Quelle, class Hook>
-void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
+template <class Quelle, class Hook, class Zug>
+void AUSFUEHREN_MIT(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle, const Zug& zug) {
     ABLEGEN(VON, NACH);
     for (std::int32_t k = 0; k < P.ZIEHENDE; ++k) {
         const std::int32_t i = P.ZIEHEN[k];
@@ -107,7 +138,7 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
         // kills him where it comes out 0 or above 9; the fields are kept by
         // masks, as is the draw.
         const std::uint8_t geburt = P.FELD[offsetof(DAROZA, STATUS)][i] == JUNGTIER ? 0xFF : 0;
-        const std::uint8_t Z = WURF(Q, P.FELD[offsetof(DAROZA, STATUS)][i]);
+        const std::uint8_t Z = WURF(Q, P.FELD[offsetof(DAROZA, STATUS)][i], zug);
         const auto bleibt = static_cast<std::uint8_t>(geburt | (Z >= 1 && Z <= 9 ? 0xFF : 0));
         zelle.STATUS &= bleibt;
         zelle.ALTER &= bleibt;
@@ -133,6 +164,11 @@ void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle) {
     X = XA;
     Y = YA;
 }
+template <class Quelle, class Hook>
+void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle,
+                const Parameter& PARAMETER = Parameter{}) {
+    MIT_ZUG(PARAMETER, [&](const auto& zug) { AUSFUEHREN_MIT(VON, NACH, Q, nachZelle, zug); });
+}
 
 // The world kept in the planes from one generation to the next, for a run in
 // which nothing looks at the world in between (generation.h gives the calls
@@ -152,16 +188,19 @@ bool VERBLEIB_EINLESEN(const RAUM& VON);
 // their place in the planes, in sweep order, and the planes of the next
 // world as bytes, with where cell i's planned stage, sex and power are in
 // them: the stage tells a newborn (JUNGTIER) from a young male growing up, a
-// draw writes the newborn's sex or the young male's power.
+// draw writes the newborn's sex or the young male's power, drawn from 0 to
+// ZUG - 1.
 struct ZUEGE {
     const std::int16_t* ZIEHEN;
     std::int32_t ZIEHENDE;
     std::uint8_t* EBENEN;
     std::ptrdiff_t STATUS, GESCHLECHT, MACHT;
+    std::int32_t ZUG;
 };
 
-// Plans the next generation of the entered world into the second planes.
-ZUEGE VERBLEIB_PLANEN();
+// Plans the next generation of the entered world into the second planes, by
+// the rules P.
+ZUEGE VERBLEIB_PLANEN(const Parameter& PARAMETER = Parameter{});
 
 // What a draw writes, by the draw: a newborn's sex 1 + Z from place 16 + Z,
 // a young male's power Z from place Z, or 0 where it kills him.
@@ -173,7 +212,7 @@ inline constexpr std::uint8_t GEZOGEN[32] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0,
 // branched to, as in AUSFUEHREN. The final source's raw numbers are fetched
 // in pieces: a number at a time, the source's place would go through memory,
 // which every byte written might alias.
-template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
+template <class Quelle, class Zug> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q, const Zug& zug) {
     // Held apart from z, which each byte written might alias.
     const std::int16_t* const ziehen = z.ZIEHEN;
     const std::int32_t ziehende = z.ZIEHENDE;
@@ -182,6 +221,9 @@ template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
     if constexpr (ROHE_QUELLE<Quelle>) {
         constexpr std::int32_t STUECK = 64;
         std::uint64_t werte[STUECK];
+        // ziehe(2) takes any number, ziehe(n) none below its threshold.
+        static_assert(Mt19937Quelle::schwelle(2) == 0 && Mt19937Quelle::schwelle(15) == 1);
+        const std::uint64_t schwelle = zug.schwelle();
         for (std::int32_t k0 = 0; k0 < ziehende; k0 += STUECK) {
             const std::int32_t m = std::min(STUECK, ziehende - k0);
             Q.roh(werte, static_cast<std::size_t>(m));
@@ -192,25 +234,38 @@ template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
                 const std::ptrdiff_t i = ziehen[k];
                 // All ones for a newborn: on a bool, the compiler would branch.
                 const std::ptrdiff_t geburt = -std::ptrdiff_t{ebenen[status + i] == JUNGTIER};
-                // ziehe(2) takes any number, ziehe(15) none below its threshold 1.
-                static_assert(Mt19937Quelle::schwelle(2) == 0 && Mt19937Quelle::schwelle(15) == 1);
-                const auto untergrenze = static_cast<std::uint64_t>(~geburt & 1);
+                const std::uint64_t untergrenze = schwelle & ~static_cast<std::uint64_t>(geburt);
                 std::uint64_t wert = naechster();
                 while (wert < untergrenze) [[unlikely]] wert = naechster();
-                const auto Z15 = static_cast<std::ptrdiff_t>(wert % 15);
+                const auto Zn = static_cast<std::ptrdiff_t>(wert % zug.bereich());
                 const auto Z2 = static_cast<std::ptrdiff_t>(wert & 1);
-                const std::ptrdiff_t platz = Z15 ^ (((16 + Z2) ^ Z15) & geburt);
-                ebenen[(macht ^ ((geschlecht ^ macht) & geburt)) + i] = GEZOGEN[platz];
+                std::uint8_t gezogen;
+                if constexpr (Zug::FEST) {
+                    const std::ptrdiff_t platz = Zn ^ (((16 + Z2) ^ Zn) & geburt);
+                    gezogen = GEZOGEN[platz];
+                } else {
+                    const std::ptrdiff_t kraft = Zn & -std::ptrdiff_t{Zn <= 9};
+                    gezogen = static_cast<std::uint8_t>(kraft ^ (((1 + Z2) ^ kraft) & geburt));
+                }
+                ebenen[(macht ^ ((geschlecht ^ macht) & geburt)) + i] = gezogen;
             }
         }
     } else {
         for (std::int32_t k = 0; k < ziehende; ++k) {
             const std::ptrdiff_t i = ziehen[k];
             const bool geburt = ebenen[status + i] == JUNGTIER;
-            const auto Z = static_cast<std::size_t>(Q.ziehe(geburt ? 2 : 15));
-            ebenen[(geburt ? geschlecht : macht) + i] = GEZOGEN[geburt ? 16 + Z : Z];
+            const std::int32_t Z = Q.ziehe(geburt ? 2 : static_cast<std::int32_t>(zug.bereich()));
+            ebenen[(geburt ? geschlecht : macht) + i] = static_cast<std::uint8_t>(geburt   ? 1 + Z
+                                                                                  : Z <= 9 ? Z
+                                                                                           : 0);
         }
     }
+}
+template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
+    if (z.ZUG == MAENNCHEN_ZUG)
+        VERBLEIB_ZIEHEN(z, Q, ZUG_FEST{});
+    else
+        VERBLEIB_ZIEHEN(z, Q, ZUG_LAUFEND(static_cast<std::uint64_t>(z.ZUG)));
 }
 
 // Completes the generation the draws have made: the dead young males

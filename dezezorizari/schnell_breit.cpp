@@ -10,9 +10,9 @@
 
 namespace dezezorizari::schnell::breit {
 
-std::int32_t planen(const FELDER& welt, const ABGELEITET& N, FELDER& naechste,
-                    std::int16_t* ziehen) {
-    return schnell::planen<V32, FLAECHE>(welt, N, naechste.FELD, SCHRITT + 1, SCHRITT, ziehen);
+std::int32_t planen(const FELDER& welt, const ABGELEITET& N, FELDER& naechste, std::int16_t* ziehen,
+                    const Parameter& P) {
+    return schnell::planen<V32, FLAECHE>(welt, N, naechste.FELD, SCHRITT + 1, SCHRITT, ziehen, P);
 }
 
 void ableiten(FELDER& F, ABGELEITET& N, std::uint16_t& kulturen) {

@@ -33,18 +33,24 @@ private:
 
 } // namespace
 
+std::string ScharAuftrag::vorn(std::uint64_t lauf) const {
+    return (spalten ? dezezorizari::spalten(parameter(lauf)) : std::string()) +
+           std::to_string(saat(lauf)) + ",";
+}
+
 bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* einteilung, Bote& bote) {
     const std::uint64_t saat = a.saat(lauf);
     Mt19937Quelle q(saat);
     Bedarf bedarf;
     bedarf.zeilen = a.zeilen;
-    bedarf.vorn = std::to_string(saat) + ",";
+    bedarf.vorn = a.vorn(lauf);
     bedarf.spur = einteilung;
     bedarf.grenze = {a.generationen, a.bisKulturen};
     bedarf.erste = a.ersteGeneration;
     Erfassung erfassung(bedarf);
     treiber::Lauf einer;
     einer.geladen = a.geladen;
+    einer.parameter = a.parameter(lauf);
     einer.grenze = bedarf.grenze;
     einer.zaehlen = erfassung.zaehlt();
     einer.abbrechen = a.abbrechen;
@@ -63,7 +69,7 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* eintei
     if (!fertig) return false;
     if (!erfassung.zeilen().empty()) bote.zeilen(lauf, erfassung.zeilen());
     bote.generationen(seitBericht);
-    std::string zeile;
+    std::string zeile = a.spalten ? dezezorizari::spalten(einer.parameter) : std::string();
     erfassung.bilanz().csvZeile(saat, zeile);
     bote.ende(lauf, zeile, erfassung.spur() ? &*erfassung.spur() : nullptr);
     return true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "dateien/ausgabe.h"
@@ -23,9 +24,15 @@ struct ScharAuftrag {
     // The number of every run's first generation: that of a loaded world
     // kept with its random state, else 0.
     std::uint64_t ersteGeneration = 0;
-    // The runs' seeds where they are not ersteSaat, ersteSaat+1, ...: the
-    // seeds still missing from a summary that is resumed.
-    std::vector<std::uint64_t> saaten;
+    // The points of a sweep, each running the seeds ersteSaat to
+    // ersteSaat + jePunkt - 1: run number k of the grid is point k / jePunkt
+    // with seed ersteSaat + k % jePunkt. Empty, one point of the defaults.
+    std::vector<dezezorizari::Parameter> punkte;
+    std::uint64_t jePunkt = 0; // 0: every run is of the one point
+    bool spalten = false;      // the parameter columns before the seed
+    // The runs' numbers where they are not 0, 1, ...: the runs still
+    // missing from a summary that is resumed.
+    std::vector<std::uint64_t> nummern;
     unsigned jobs = 1;
     bool zeilen = false;                 // the counts as CSV
     std::optional<unsigned> bisKulturen; // the stop condition
@@ -38,8 +45,25 @@ struct ScharAuftrag {
     // (a Python call, which Ctrl+C ends alone).
     const std::atomic<bool>* abbrechen = &sim::abbrechen;
 
+    std::uint64_t nummer(std::uint64_t lauf) const {
+        return nummern.empty() ? lauf : nummern[lauf];
+    }
     std::uint64_t saat(std::uint64_t lauf) const {
-        return saaten.empty() ? ersteSaat + lauf : saaten[lauf];
+        return ersteSaat + (jePunkt == 0 ? nummer(lauf) : nummer(lauf) % jePunkt);
+    }
+    std::size_t punkt(std::uint64_t lauf) const {
+        return jePunkt == 0 ? 0 : static_cast<std::size_t>(nummer(lauf) / jePunkt);
+    }
+    dezezorizari::Parameter parameter(std::uint64_t lauf) const {
+        return punkte.empty() ? dezezorizari::Parameter{} : punkte[punkt(lauf)];
+    }
+    // What comes before a run's counts and its summary fields: its
+    // parameter columns where there are, and its seed.
+    std::string vorn(std::uint64_t lauf) const;
+    // The run number of `saat` at point `punkt`.
+    std::uint64_t nummerVon(std::size_t punkt, std::uint64_t saat) const {
+        return static_cast<std::uint64_t>(punkt) * (jePunkt == 0 ? laeufe : jePunkt) +
+               (saat - ersteSaat);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <sys/stat.h>
 
 #include "ensemble/verbinden.h"
@@ -23,15 +24,19 @@ public:
 
 } // namespace
 
-std::variant<Bestand, Fehler> bestandLesen(const std::string& datei, std::uint64_t ersteSaat,
-                                           std::uint64_t laeufe) {
+std::variant<Bestand, Fehler> bestandLesen(const std::string& datei, const ScharAuftrag& auftrag) {
     Bestand bestand;
     struct stat info {};
     if (::stat(datei.c_str(), &info) != 0 && errno == ENOENT) return bestand;
     Leser leser(datei);
     leser.schnittUebergehen();
-    if (auto fehler = leser.oeffnen(summenKopf())) return *fehler;
-    const std::uint64_t letzte = ersteSaat + (laeufe - 1);
+    if (auto fehler = leser.oeffnen(summenKopf(auftrag.spalten))) return *fehler;
+    const std::uint64_t ersteSaat = auftrag.ersteSaat;
+    const std::uint64_t jePunkt = auftrag.jePunkt == 0 ? auftrag.laeufe : auftrag.jePunkt;
+    const std::uint64_t letzte = ersteSaat + (jePunkt - 1);
+    std::map<std::string, std::size_t> punkte;
+    for (const dezezorizari::Parameter& p : auftrag.punkte)
+        punkte.emplace(dezezorizari::spalten(p), punkte.size());
     for (;;) {
         const auto zeile = leser.weiter();
         if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
@@ -40,7 +45,19 @@ std::variant<Bestand, Fehler> bestandLesen(const std::string& datei, std::uint64
             return leser.falsch("seed " + std::to_string(leser.saat()) +
                                 " is not one of this ensemble's seeds " +
                                 std::to_string(ersteSaat) + " to " + std::to_string(letzte));
-        bestand.zeilen.emplace_back(leser.saat(), leser.text() + "\n");
+        std::size_t punkt = 0;
+        if (auftrag.spalten) {
+            const auto gefunden = punkte.find(leser.punkt());
+            if (gefunden == punkte.end())
+                return leser.falsch("the parameters " + leser.punkt() +
+                                    " are no point of this sweep");
+            punkt = gefunden->second;
+        }
+        const std::uint64_t nummer = auftrag.nummerVon(punkt, leser.saat());
+        if (!bestand.zeilen.empty() && nummer <= bestand.zeilen.back().first)
+            return leser.falsch("the parameters " + leser.punkt() +
+                                " come after a later point of the sweep");
+        bestand.zeilen.emplace_back(nummer, leser.text() + "\n");
     }
     if (leser.abgeschnitten()) bestand.schnitt = leser.stelle();
     return bestand;
@@ -48,10 +65,11 @@ std::variant<Bestand, Fehler> bestandLesen(const std::string& datei, std::uint64
 
 std::optional<Fehler> nachrechnen(const ScharAuftrag& auftrag, const Bestand& bestand,
                                   const std::string& datei) {
-    const auto& [saat, zeile] = bestand.zeilen.back();
+    const auto& [nummer, zeile] = bestand.zeilen.back();
     ScharAuftrag einer = auftrag;
-    einer.saaten = {saat};
+    einer.nummern = {nummer};
     einer.laeufe = 1;
+    const std::uint64_t saat = einer.saat(0);
     einer.zeilen = false;
     einer.schar = nullptr;
     Pruefer pruefer;
@@ -63,20 +81,20 @@ std::optional<Fehler> nachrechnen(const ScharAuftrag& auftrag, const Bestand& be
 
 std::vector<std::string> aufteilen(const Bestand& bestand, ScharAuftrag& auftrag) {
     std::vector<std::string> frueher(1);
-    std::vector<std::uint64_t> saaten;
+    std::vector<std::uint64_t> nummern;
     auto alt = bestand.zeilen.begin();
     for (std::uint64_t lauf = 0; lauf < auftrag.laeufe; ++lauf) {
-        const std::uint64_t saat = auftrag.saat(lauf);
-        if (alt != bestand.zeilen.end() && alt->first == saat) {
+        const std::uint64_t nummer = auftrag.nummer(lauf);
+        if (alt != bestand.zeilen.end() && alt->first == nummer) {
             frueher.back() += alt->second;
             ++alt;
             continue;
         }
-        saaten.push_back(saat);
+        nummern.push_back(nummer);
         frueher.emplace_back();
     }
-    auftrag.saaten = std::move(saaten);
-    auftrag.laeufe = auftrag.saaten.size();
+    auftrag.nummern = std::move(nummern);
+    auftrag.laeufe = auftrag.nummern.size();
     return frueher;
 }
 

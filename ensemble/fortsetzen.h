@@ -15,19 +15,19 @@
 
 namespace sim {
 
-// The rows a summary already holds, in seed order, each with its line end.
+// The rows a summary already holds, by their run number over the grid (the
+// seed's offset in an ensemble without a sweep), each with its line end.
 struct Bestand {
     std::vector<std::pair<std::uint64_t, std::string>> zeilen;
     // Where a last line cut off before its line end was passed over.
     std::optional<std::string> schnitt;
 };
 
-// Reads the summary `datei` of the ensemble with the seeds `ersteSaat` to
-// `ersteSaat + laeufe - 1`; a file that does not exist holds nothing. FALSCH
-// naming the file and line of what is no summary of it (its header, its
-// fields, a seed twice or out of order, a seed outside the range).
-std::variant<Bestand, Fehler> bestandLesen(const std::string& datei, std::uint64_t ersteSaat,
-                                           std::uint64_t laeufe);
+// Reads the summary `datei` of the ensemble `auftrag` (over its whole
+// grid); a file that does not exist holds nothing. FALSCH naming the file
+// and line of what is no summary of it (its header, its fields, a seed twice
+// or out of order, a seed outside the range, a point not of the sweep).
+std::variant<Bestand, Fehler> bestandLesen(const std::string& datei, const ScharAuftrag& auftrag);
 
 // Makes the last row of `bestand` again, in this process; FALSCH when it
 // differs (the file was made with other options), ABGEBROCHEN when

@@ -9,8 +9,15 @@ using namespace dezezorizari;
 bool gezaehltLaufen(const RAUM* geladen, std::uint64_t generationen,
                     std::optional<unsigned> bisKulturen, Zufallsquelle& q, const JedeZaehlung& jede,
                     const std::atomic<bool>& halt) {
+    return gezaehltLaufen(geladen, generationen, bisKulturen, Parameter{}, q, jede, halt);
+}
+
+bool gezaehltLaufen(const RAUM* geladen, std::uint64_t generationen,
+                    std::optional<unsigned> bisKulturen, const Parameter& p, Zufallsquelle& q,
+                    const JedeZaehlung& jede, const std::atomic<bool>& halt) {
     treiber::Lauf lauf;
     lauf.geladen = geladen;
+    lauf.parameter = p;
     lauf.grenze = {generationen, bisKulturen};
     lauf.zaehlen = true;
     lauf.abbrechen = &halt;

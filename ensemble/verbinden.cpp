@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <queue>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "aufruf/zahl.h"
 #include "dateien/ausgabe.h"
+#include "dezezorizari/parameter.h"
 #include "zaehlen/bilanz.h"
 
 namespace sim {
@@ -21,12 +23,49 @@ namespace {
 // One pass over all files in seed order: checks every row and hands it to
 // `aus` where there is one. Files are opened when their first seed comes up
 // and closed at their end, so contiguous batches keep one or two open.
+// The header the first file has: a summary with the parameter columns or
+// one without; every other file must have the same.
+std::variant<std::string, Fehler> kopfDerErsten(const std::string& datei) {
+    std::ifstream ein(datei, std::ios::binary);
+    std::string zeile;
+    if (ein && std::getline(ein, zeile) && zeile == summenKopf(true)) return zeile;
+    return summenKopf();
+}
+
+// The points of summaries with parameter columns, in the order they first
+// come in the files as given, each with its rank.
+using Raenge = std::map<std::string, std::size_t>;
+std::optional<Fehler> punkteFinden(const std::vector<std::string>& dateien, const std::string& kopf,
+                                   Raenge& raenge) {
+    for (const std::string& name : dateien) {
+        Leser l(name);
+        if (auto fehler = l.oeffnen(kopf)) return fehler;
+        for (;;) {
+            const auto zeile = l.weiter();
+            if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
+            if (!std::get<bool>(zeile)) break;
+            raenge.emplace(l.punkt(), raenge.size());
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus,
                                  Spanne* spanne) {
-    const std::string_view kopf = summenKopf();
+    auto ersterKopf = kopfDerErsten(dateien.front());
+    if (const auto* fehler = std::get_if<Fehler>(&ersterKopf)) return *fehler;
+    const std::string kopf = std::get<std::string>(ersterKopf);
+    Raenge raenge;
+    if (kopf != summenKopf())
+        if (auto fehler = punkteFinden(dateien, kopf, raenge)) return fehler;
+    // A row's place in the joined summary: its point's rank, then its seed.
+    const auto schluessel = [&raenge](const Leser& l) {
+        const auto rang = raenge.find(l.punkt());
+        return std::pair(rang == raenge.end() ? 0 : rang->second, l.saat());
+    };
     std::vector<std::unique_ptr<Leser>> leser;
     struct Anfang {
-        std::uint64_t saat;
+        std::pair<std::size_t, std::uint64_t> schluessel;
         std::size_t nummer;
     };
     std::vector<Anfang> anfaenge;
@@ -35,30 +74,30 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
         if (auto fehler = l->oeffnen(kopf)) return fehler;
         const auto zeile = l->weiter();
         if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
-        if (std::get<bool>(zeile)) anfaenge.push_back({l->saat(), leser.size()});
+        if (std::get<bool>(zeile)) anfaenge.push_back({schluessel(*l), leser.size()});
         l->schliessen();
         leser.push_back(std::move(l));
     }
     std::stable_sort(anfaenge.begin(), anfaenge.end(),
-                     [](const Anfang& a, const Anfang& b) { return a.saat < b.saat; });
+                     [](const Anfang& a, const Anfang& b) { return a.schluessel < b.schluessel; });
 
     if (aus != nullptr) {
         aus->schreibe(kopf);
         aus->schreibe("\n");
     }
     const auto spaeter = [&](std::size_t a, std::size_t b) {
-        return leser[a]->saat() > leser[b]->saat();
+        return schluessel(*leser[a]) > schluessel(*leser[b]);
     };
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(spaeter)> offen(spaeter);
     std::size_t naechster = 0;
     bool begonnen = false;
     std::uint64_t vorige = 0;
-    std::string vorigeStelle;
+    std::string vorigeStelle, vorigerPunkt, ersterPunkt;
     Fehlende fehlend;
     while (naechster < anfaenge.size() || !offen.empty()) {
-        // A file joins when its first seed is the next to come.
+        // A file joins when its first row is the next to come.
         if (naechster < anfaenge.size() &&
-            (offen.empty() || anfaenge[naechster].saat <= leser[offen.top()]->saat())) {
+            (offen.empty() || anfaenge[naechster].schluessel <= schluessel(*leser[offen.top()]))) {
             Leser& l = *leser[anfaenge[naechster++].nummer];
             if (auto fehler = l.oeffnen(kopf)) return fehler;
             const auto zeile = l.weiter();
@@ -70,6 +109,8 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
         const std::size_t nummer = offen.top();
         offen.pop();
         Leser& l = *leser[nummer];
+        // Each point's seeds are a range of their own.
+        if (l.punkt() != vorigerPunkt) begonnen = false;
         if (begonnen && l.saat() == vorige)
             return l.falsch("seed " + std::to_string(vorige) + " appears twice, also at " +
                             vorigeStelle);
@@ -78,13 +119,18 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
             aus->schreibe(l.text());
             aus->schreibe("\n");
         }
-        if (spanne != nullptr) {
-            if (!begonnen) spanne->erste = l.saat();
+        // A sweep's points share their seeds: the first point's are those.
+        if (spanne != nullptr && (spanne->anzahl == 0 || l.punkt() == ersterPunkt)) {
+            if (spanne->anzahl == 0) {
+                spanne->erste = l.saat();
+                ersterPunkt = l.punkt();
+            }
             ++spanne->anzahl;
         }
         begonnen = true;
         vorige = l.saat();
         vorigeStelle = l.stelle();
+        vorigerPunkt = l.punkt();
         const auto zeile = l.weiter();
         if (const auto* fehler = std::get_if<Fehler>(&zeile)) return *fehler;
         if (std::get<bool>(zeile))
@@ -112,6 +158,7 @@ std::optional<Fehler> Leser::oeffnen(std::string_view kopf) {
     if (!lesen()) return falsch("empty, where the header of a summary belongs", 1);
     if (text_ != kopf) return falsch("not the header of a summary");
     felder_ = static_cast<std::size_t>(std::count(kopf.begin(), kopf.end(), ',')) + 1;
+    vorn_ = kopf == summenKopf() ? 0 : dezezorizari::PARAMETER_ANZAHL;
     return std::nullopt;
 }
 
@@ -133,13 +180,19 @@ std::variant<bool, Fehler> Leser::weiter() {
     if (felder != felder_)
         return falsch(std::to_string(felder) + " fields where the header has " +
                       std::to_string(felder_));
-    const std::size_t komma = text_.find(',');
-    const auto saat = aufruf::ganzeZahl(std::string_view(text_).substr(0, komma));
-    if (!saat) return falsch("the seed '" + text_.substr(0, komma) + "' is not a number");
+    std::size_t anfang = 0;
+    for (std::size_t i = 0; i < vorn_; ++i) anfang = text_.find(',', anfang) + 1;
+    const std::string vorigerPunkt = std::move(punkt_);
+    punkt_ = text_.substr(0, anfang);
+    // Another point begins its seeds again.
+    const bool neu = erste || punkt_ != vorigerPunkt;
+    const std::size_t komma = text_.find(',', anfang);
+    const auto saat = aufruf::ganzeZahl(std::string_view(text_).substr(anfang, komma - anfang));
+    if (!saat)
+        return falsch("the seed '" + text_.substr(anfang, komma - anfang) + "' is not a number");
     saat_ = *saat;
-    if (!erste && saat_ == vorige)
-        return falsch("seed " + std::to_string(saat_) + " appears twice");
-    if (!erste && saat_ < vorige)
+    if (!neu && saat_ == vorige) return falsch("seed " + std::to_string(saat_) + " appears twice");
+    if (!neu && saat_ < vorige)
         return falsch("seed " + std::to_string(saat_) + " comes after seed " +
                       std::to_string(vorige) + "; a summary lists its seeds in order");
     return true;
@@ -175,9 +228,10 @@ std::string Fehlende::text() const {
     return text;
 }
 
-std::string_view summenKopf() {
+std::string summenKopf(bool spalten) {
     const std::string_view k = Bilanz::csvKopf();
-    return k.substr(0, k.size() - 1); // without its line end
+    std::string kopf = spalten ? dezezorizari::spaltenKopf() : std::string();
+    return kopf.append(k.substr(0, k.size() - 1)); // without its line end
 }
 
 std::optional<Fehler> verbinden(const std::vector<std::string>& dateien, Ausgabe& aus,

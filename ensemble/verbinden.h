@@ -16,8 +16,9 @@
 
 namespace sim {
 
-// The header of a summary, without its line end.
-std::string_view summenKopf();
+// The header of a summary, without its line end; with the parameter
+// columns before it where `spalten`.
+std::string summenKopf(bool spalten = false);
 
 // One summary file, read a row at a time.
 class Leser {
@@ -36,6 +37,9 @@ public:
 
     void schliessen() { datei_.close(); }
     std::uint64_t saat() const { return saat_; }
+    // A row's parameter columns, with their commas; empty in a summary
+    // without them. Rows of one point list their seeds in order.
+    const std::string& punkt() const { return punkt_; }
     const std::string& text() const { return text_; }
     std::string stelle() const { return name_ + ":" + std::to_string(zeile_); }
     // FALSCH at the row read last, its file and line as parts of the error.
@@ -49,7 +53,8 @@ private:
     std::ifstream datei_;
     std::string text_;
     std::uint64_t zeile_ = 0, saat_ = 0;
-    std::size_t felder_ = 0;
+    std::string punkt_;
+    std::size_t felder_ = 0, vorn_ = 0;
     bool schnittUebergehen_ = false, abgeschnitten_ = false;
 };
 
@@ -75,7 +80,10 @@ struct Spanne {
 // Joins the summaries in `dateien` into `aus`, and where asked says in
 // `spanne` which seeds it wrote. Every file is read through
 // once to check it before anything is written, and once to write, holding
-// one row of each file whose seeds are under way. FALSCH naming the file
+// one row of each file whose seeds are under way. Summaries of a sweep are
+// joined point by point, the points in the order they first come in the
+// files, each point's seeds in order and without a gap; they are read once
+// more first to find the points. FALSCH naming the file
 // and line of a wrong header, a row with the wrong number of fields, a seed
 // out of order or a seed that appears twice; FEHLSCHLAG naming the missing
 // seeds when the seeds have a gap.

@@ -80,6 +80,17 @@ Herkunft fuer(const auftrag::Auftrag& auftrag, std::optional<std::uint64_t> erst
     h.bisKulturen = auftrag.bisKulturen;
     h.laden = std::move(laden);
     h.erstellt = zeitpunkt(jetzt);
+    // The parameters as the command gave them, and a sweep's axes.
+    const auftrag::Versuch& v = auftrag.versuch;
+    for (const dezezorizari::ParameterArt& art : dezezorizari::PARAMETER)
+        if (v.gegeben[static_cast<std::size_t>(art.wer)])
+            h.parameter.emplace_back(std::string(art.name),
+                                     dezezorizari::wertText(v.parameter, art.wer));
+    for (const auftrag::Achse& achse : v.achsen) {
+        std::string werte;
+        for (const std::string& w : achse.werte) werte += (werte.empty() ? "" : ",") + w;
+        h.sweep.emplace_back(std::string(dezezorizari::art(achse.wer).name), werte);
+    }
     return h;
 }
 

@@ -167,13 +167,94 @@ std::string pfad(py::handle wert, const char* name, const char* oder = "") {
     return text;
 }
 
+// A parameter's value from Python as the text the request reads: an int
+// for a number, "E:Y:A" or three ints for start, a bool or "on"/"off" for
+// foreign_males.
+std::string parameterText(const std::string& argument, const std::string& name, py::handle wert) {
+    const auto wer = parameterPythonNamens(name);
+    const auto art = [&](const char* was) {
+        return py::type_error(argument + ": " + name + " takes " + was + ", not " + typName(wert));
+    };
+    if (!wer) return name; // the request names what is unknown
+    switch (*wer) {
+    case ParameterName::Start:
+        if (py::isinstance<py::str>(wert)) return wert.cast<std::string>();
+        if (py::isinstance<py::tuple>(wert) || py::isinstance<py::list>(wert)) {
+            const auto folge = py::reinterpret_borrow<py::sequence>(wert);
+            std::string text;
+            for (const py::handle teil : folge) {
+                if (!py::isinstance<py::int_>(teil) || py::isinstance<py::bool_>(teil))
+                    throw art("a str 'E:Y:A' or three ints");
+                text += (text.empty() ? "" : ":") + py::str(teil).cast<std::string>();
+            }
+            return text;
+        }
+        throw art("a str 'E:Y:A' or three ints");
+    case ParameterName::FremdeMaennchen:
+        if (py::isinstance<py::bool_>(wert)) return wert.cast<bool>() ? "on" : "off";
+        if (py::isinstance<py::str>(wert)) return wert.cast<std::string>();
+        throw art("a bool");
+    default:
+        if (!py::isinstance<py::int_>(wert) || py::isinstance<py::bool_>(wert)) throw art("an int");
+        return py::str(wert).cast<std::string>();
+    }
+}
+
+// params={"max_age": 12} and sweep={"cultures": [2, 9]} for the request.
+void versuchVon(py::handle params, py::handle sweep, auftrag::VersuchsEingabe& e) {
+    e.python = true;
+    const auto woerterbuch = [](py::handle d, const char* argument, const char* beispiel) {
+        if (!py::isinstance<py::dict>(d))
+            throw py::type_error(std::string(argument) + ": takes a dict such as " + beispiel +
+                                 ", not " + typName(d));
+        for (const auto [schluessel, wert] : py::reinterpret_borrow<py::dict>(d))
+            if (!py::isinstance<py::str>(schluessel))
+                throw py::type_error(std::string(argument) +
+                                     ": takes parameter names as str, not " + typName(schluessel));
+        return py::reinterpret_borrow<py::dict>(d);
+    };
+    if (params && !params.is_none())
+        for (const auto [name, wert] : woerterbuch(params, "params", "{'max_age': 12}")) {
+            const auto n = name.cast<std::string>();
+            e.parameter.emplace_back(n, parameterText("params", n, wert));
+        }
+    if (sweep && !sweep.is_none())
+        for (const auto [name, werte] : woerterbuch(sweep, "sweep", "{'max_age': [7, 9, 11]}")) {
+            const auto n = name.cast<std::string>();
+            if (!py::isinstance<py::list>(werte) && !py::isinstance<py::tuple>(werte))
+                throw py::type_error("sweep: " + n + " takes a list of values, not " +
+                                     typName(werte));
+            std::vector<std::string> texte;
+            for (const py::handle wert : py::reinterpret_borrow<py::sequence>(werte))
+                texte.push_back(parameterText("sweep", n, wert));
+            e.sweep.emplace_back(n, std::move(texte));
+        }
+}
+
+// The parameters as Python sees them: {"max_age": 9, ..., "start": "1:1:1",
+// "foreign_males": True}.
+py::dict parameterDict(const Parameter& p) {
+    py::dict d;
+    for (const ParameterArt& a : PARAMETER) {
+        const auto name = py::str(std::string(a.pythonName));
+        if (a.wer == ParameterName::Start)
+            d[name] = wertText(p, a.wer);
+        else if (a.wer == ParameterName::FremdeMaennchen)
+            d[name] = py::bool_(p.fremdeMaennchen);
+        else
+            d[name] = py::int_(std::stoi(wertText(p, a.wer)));
+    }
+    return d;
+}
+
 // The arguments as the runner's request: their types checked here, their
 // values by the request. Only generations and runs have no None; the
 // request's defaults stand for the others.
 auftrag::Auftrag auftragVon(py::handle seed, py::handle generations, py::handle runs,
                             py::handle jobs, py::handle until, py::handle load,
-                            bool progress = false) {
+                            bool progress = false, py::handle params = {}, py::handle sweep = {}) {
     auftrag::Eingabe e;
+    versuchVon(params, sweep, e.versuch);
     if (!seed.is_none()) e.saat = ganz(seed, "seed");
     e.generationen = ganz(generations, "generations");
     if (runs) e.laeufe = ganz(runs, "runs");
@@ -202,7 +283,7 @@ const modul::Welt* alsWelt(py::handle load) {
 // the World handed over, each with its generation and random state as the
 // runner's --load takes a kept world. `eigeneSaat`: the runs draw from
 // seeds, not on from the state.
-sim::Start startVon(const auftrag::Auftrag& o, const modul::Welt* welt, bool eigeneSaat) {
+sim::Start startVon(auftrag::Auftrag& o, const modul::Welt* welt, bool eigeneSaat) {
     std::optional<weltdatei::Inhalt> inhalt;
     std::string name = "the world";
     if (welt != nullptr) {
@@ -216,10 +297,44 @@ sim::Start startVon(const auftrag::Auftrag& o, const modul::Welt* welt, bool eig
         name = o.laden;
     }
     if (!inhalt) return {};
+    // The world's parameters become the runs'.
+    if (inhalt->kopf.parameter)
+        if (auto f = o.versuch.geladen(*inhalt->kopf.parameter, name, "params")) werfen(*f);
     auto gestartet = sim::startVon(*inhalt, eigeneSaat, o.generationen, name);
     if (auto* f = std::get_if<Fehler>(&gestartet)) werfen(*f);
     return std::get<sim::Start>(std::move(gestartet));
 }
+
+// The five parameter columns a table begins with where params or sweep are
+// given, one value a row.
+struct Parameterspalten {
+    std::vector<std::string> texte[PARAMETER_ANZAHL];
+
+    void zeile(const Parameter& p) {
+        for (const ParameterArt& a : PARAMETER)
+            texte[static_cast<std::size_t>(a.wer)].push_back(wertText(p, a.wer));
+    }
+    // Numbers as int64, start as str, foreign_males as bool.
+    void eintragen(py::dict& daten) const {
+        for (const ParameterArt& a : PARAMETER) {
+            const auto& t = texte[static_cast<std::size_t>(a.wer)];
+            py::list werte;
+            for (const std::string& w : t) {
+                if (a.wer == ParameterName::Start)
+                    werte.append(py::str(w));
+                else if (a.wer == ParameterName::FremdeMaennchen)
+                    werte.append(py::bool_(w == "on"));
+                else
+                    werte.append(py::int_(std::stoi(w)));
+            }
+            const char* typ = a.wer == ParameterName::Start             ? "object"
+                              : a.wer == ParameterName::FremdeMaennchen ? "bool"
+                                                                        : "int64";
+            daten[py::str(std::string(a.pythonName))] =
+                py::module_::import("numpy").attr("array")(werte, py::arg("dtype") = typ);
+        }
+    }
+};
 
 // Runs `arbeit(halt)` on a thread of its own under the model's lock,
 // without the GIL, while this thread looks for signals: Ctrl+C sets this
@@ -229,7 +344,7 @@ sim::Start startVon(const auftrag::Auftrag& o, const modul::Welt* welt, bool eig
 // between two looks.
 template <class Arbeit>
 void imHintergrund(Arbeit&& arbeit, const std::function<void()>& beimWarten = {}) {
-    std::exception_ptr ausnahme;
+    std::exception_ptr ausnahme, beimWartenFehler;
     bool unterbrochen = false;
     std::atomic<bool> halt{false};
     {
@@ -257,13 +372,25 @@ void imHintergrund(Arbeit&& arbeit, const std::function<void()>& beimWarten = {}
                     unterbrochen = true;
                     halt.store(true);
                 }
-                if (!unterbrochen && beimWarten) beimWarten();
+                // A signal may come while Python runs `beimWarten` and raise
+                // there: the call ends as for one found by the look above,
+                // once the work has stopped.
+                if (!unterbrochen && beimWarten) {
+                    try {
+                        beimWarten();
+                    } catch (...) {
+                        beimWartenFehler = std::current_exception();
+                        unterbrochen = true;
+                        halt.store(true);
+                    }
+                }
             }
             l.lock();
         }
         l.unlock();
         faden.join();
     }
+    if (beimWartenFehler) std::rethrow_exception(beimWartenFehler);
     if (unterbrochen) throw py::error_already_set();
     if (ausnahme) std::rethrow_exception(ausnahme);
 }
@@ -285,16 +412,18 @@ py::object herkunftVon(const auftrag::Auftrag& o, std::optional<std::uint64_t> s
                        const char* kopf) {
     herkunft::Herkunft h = herkunft::fuer(o, saat, sim::fingerabdruck(o.laden), "dazodizi",
                                           DAZODIZI_VERSION, std::time(nullptr));
-    h.spalten = herkunft::spalten(kopf);
+    h.spalten = herkunft::spalten(
+        ((o.versuch.an() ? dezezorizari::spaltenKopf() : std::string()) + kopf).c_str());
     return py::module_::import("json").attr("loads")(herkunft::schreiben(h));
 }
 
 py::object run(const py::object& seed, const py::object& generations, const py::object& until,
-               const py::object& load) {
+               const py::object& load, const py::object& params) {
     const modul::Welt* gegeben = alsWelt(load);
-    const auftrag::Auftrag o =
-        auftragVon(seed, generations, {}, {}, until, gegeben != nullptr ? py::none() : load);
+    auftrag::Auftrag o = auftragVon(seed, generations, {}, {}, until,
+                                    gegeben != nullptr ? py::none() : load, false, params);
     const sim::Start start = startVon(o, gegeben, o.saat.has_value());
+    const Parameter p = o.versuch.punkte().front();
     const std::uint64_t saat = o.ersteSaat();
     constexpr std::size_t SPALTEN_ZAHL = 1 + sim::STUFENFELDER.size() + KULTUREN;
     std::array<std::vector<std::int64_t>, SPALTEN_ZAHL> werte;
@@ -303,7 +432,7 @@ py::object run(const py::object& seed, const py::object& generations, const py::
     imHintergrund([&](const std::atomic<bool>& halt) {
         Mt19937Quelle q = start.quelle ? *start.quelle : Mt19937Quelle(saat);
         fertig = sim::gezaehltLaufen(
-            start.welt(), o.generationen, o.bisKulturen, q,
+            start.welt(), o.generationen, o.bisKulturen, p, q,
             [&](std::uint64_t g, const sim::Zaehlung& z) {
                 werte[0].push_back(static_cast<std::int64_t>(start.generation + g));
                 for (std::size_t i = 0; i < sim::STUFENFELDER.size(); ++i)
@@ -317,6 +446,11 @@ py::object run(const py::object& seed, const py::object& generations, const py::
     if (!fertig) werfen({aufruf::ABGEBROCHEN, {}});
     const auto namen = spalten(sim::Zaehlung::csvKopf());
     py::dict daten;
+    if (o.versuch.an()) {
+        Parameterspalten ps;
+        for (std::size_t i = 0; i < werte[0].size(); ++i) ps.zeile(p);
+        ps.eintragen(daten);
+    }
     for (std::size_t i = 0; i < SPALTEN_ZAHL; ++i) {
         py::array_t<std::int64_t> a(static_cast<py::ssize_t>(werte[i].size()));
         std::copy(werte[i].begin(), werte[i].end(), a.mutable_data());
@@ -334,13 +468,26 @@ py::object run(const py::object& seed, const py::object& generations, const py::
 // generation never came.
 class Bilanzspalten {
 public:
-    explicit Bilanzspalten(std::uint64_t laeufe) : namen_(spalten(sim::Bilanz::csvKopf())) {
+    Bilanzspalten(std::uint64_t laeufe, const std::vector<Parameter>* punkte)
+        : namen_(spalten(sim::Bilanz::csvKopf())), punkte_(punkte) {
         saaten_.reserve(laeufe);
         werte_.resize(namen_.size() - 1);
         for (auto& w : werte_) w.reserve(laeufe);
     }
-    // A row as Bilanz::csvZeile writes it.
+    // A row as Bilanz::csvZeile writes it, after the parameter columns
+    // where there are.
     void zeile(std::string_view text) {
+        if (punkte_ != nullptr) {
+            std::size_t anfang = 0;
+            for (std::size_t i = 0; i < PARAMETER_ANZAHL; ++i) anfang = text.find(',', anfang) + 1;
+            const std::string_view vorn = text.substr(0, anfang);
+            for (const Parameter& p : *punkte_)
+                if (spalten(p) == vorn) {
+                    parameter_.zeile(p);
+                    break;
+                }
+            text.remove_prefix(anfang);
+        }
         const char* c = text.data();
         const char* ende = c + text.size();
         c = std::from_chars(c, ende, saaten_.emplace_back()).ptr;
@@ -356,6 +503,7 @@ public:
         const auto keine = py::module_::import("numpy").attr("zeros");
         const auto n = static_cast<py::ssize_t>(saaten_.size());
         py::dict daten;
+        if (punkte_ != nullptr) parameter_.eintragen(daten);
         py::array_t<std::uint64_t> saaten(n);
         std::copy(saaten_.begin(), saaten_.end(), saaten.mutable_data());
         daten[py::str(namen_[0])] =
@@ -375,6 +523,8 @@ public:
 
 private:
     std::vector<std::string> namen_;
+    const std::vector<Parameter>* punkte_; // the sweep's points where there are columns
+    Parameterspalten parameter_;
     std::vector<std::uint64_t> saaten_;
     std::vector<std::vector<std::int64_t>> werte_;
 };
@@ -437,12 +587,14 @@ private:
 // `bilanz`, and the counts to `zeilen` where it is given.
 void scharLaufen(const py::object& seed, const py::object& runs, const py::object& generations,
                  const py::object& until, const py::object& load, const py::object& jobs,
-                 bool progress, const py::object& melden, const sim::Sammler::Zeilenziel& zeilen,
+                 bool progress, const py::object& melden, const py::object& params,
+                 const py::object& sweep, const sim::Sammler::Zeilenziel& zeilen,
                  const std::function<void(const auftrag::Auftrag&)>& vorab,
                  const sim::Sammler::Bilanzziel& bilanz, std::uint64_t& saat) {
     const modul::Welt* gegeben = alsWelt(load);
-    const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until,
-                                          gegeben != nullptr ? py::none() : load, progress);
+    auftrag::Auftrag o =
+        auftragVon(seed, generations, runs, jobs, until, gegeben != nullptr ? py::none() : load,
+                   progress, params, sweep);
     const sim::Start start = startVon(o, gegeben, true);
     saat = o.ersteSaat();
     vorab(o);
@@ -457,7 +609,7 @@ void scharLaufen(const py::object& seed, const py::object& runs, const py::objec
         const std::uint64_t l = laeufe.load(), g = generationen.load();
         if (g + l == gemeldet) return;
         gemeldet = g + l;
-        melden(l, g, o.laeufe, o.generationen);
+        melden(l, g, o.alleLaeufe(), o.generationen);
     };
     imHintergrund(
         [&](const std::atomic<bool>& halt) {
@@ -466,13 +618,16 @@ void scharLaufen(const py::object& seed, const py::object& runs, const py::objec
             auftrag.ersteGeneration = start.generation;
             auftrag.generationen = o.generationen;
             auftrag.ersteSaat = saat;
-            auftrag.laeufe = o.laeufe;
-            auftrag.jobs = o.jobsFuer(o.laeufe);
+            auftrag.laeufe = o.alleLaeufe();
+            auftrag.jePunkt = o.laeufe;
+            auftrag.punkte = o.versuch.punkte();
+            auftrag.spalten = o.versuch.an();
+            auftrag.jobs = o.jobsFuer(o.alleLaeufe());
             auftrag.bisKulturen = o.bisKulturen;
             auftrag.zeilen = static_cast<bool>(zeilen);
             auftrag.abbrechen = &halt;
             sim::Sammler sammler(zeilen, bilanz, nullptr);
-            sim::Fortschritt fortschritt(stderr, o.fortschritt, o.laeufe, o.generationen,
+            sim::Fortschritt fortschritt(stderr, o.fortschritt, o.alleLaeufe(), o.generationen,
                                          o.fortschrittAb);
             if (!melden.is_none())
                 fortschritt.melden([&](std::uint64_t l, std::uint64_t g) {
@@ -488,14 +643,17 @@ void scharLaufen(const py::object& seed, const py::object& runs, const py::objec
 
 py::object ensemble(const py::object& seed, const py::object& runs, const py::object& generations,
                     const py::object& until, const py::object& load, const py::object& jobs,
-                    bool progress, const py::object& melden) {
+                    bool progress, const py::object& melden, const py::object& params,
+                    const py::object& sweep) {
     std::optional<Bilanzspalten> spalten;
     std::optional<auftrag::Auftrag> auftrag;
+    std::vector<Parameter> punkte;
     std::uint64_t saat = 0;
     scharLaufen(
-        seed, runs, generations, until, load, jobs, progress, melden, {},
+        seed, runs, generations, until, load, jobs, progress, melden, params, sweep, {},
         [&](const auftrag::Auftrag& o) {
-            spalten.emplace(o.laeufe);
+            punkte = o.versuch.punkte();
+            spalten.emplace(o.alleLaeufe(), o.versuch.an() ? &punkte : nullptr);
             auftrag = o;
         },
         [&](std::string_view zeile) { spalten->zeile(zeile); }, saat);
@@ -511,8 +669,10 @@ py::object courses(const py::object& seed, const py::object& runs, const py::obj
     std::optional<Verlaufspalten> spalten;
     std::optional<auftrag::Auftrag> auftrag;
     std::uint64_t saat = 0;
+    // The courses of one point of the defaults: the parameter columns of a
+    // sweep are not among their columns.
     scharLaufen(
-        seed, runs, generations, until, load, jobs, progress, melden,
+        seed, runs, generations, until, load, jobs, progress, melden, py::none(), py::none(),
         [&](std::string_view text) { spalten->text(text); },
         [&](const auftrag::Auftrag& o) {
             spalten.emplace(o.laeufe * std::min<std::uint64_t>(o.generationen + 1, 1 << 22));
@@ -648,7 +808,8 @@ PYBIND11_MODULE(_dazodizi, m) {
 
     m.def("run", &run, py::arg("seed") = py::none(), py::arg("generations") = 100,
           py::arg("until") = py::none(), py::arg("load") = py::none(),
-          R"(run(seed=None, generations=100, until=None, load=None) -> pandas.DataFrame
+          py::arg("params") = py::none(),
+          R"(run(seed=None, generations=100, until=None, load=None, params=None) -> pandas.DataFrame
 
 The counts of every generation of one run, from generation 0: the columns of
 dazodizi-sim --stats (generation, empty, young_female, young_male,
@@ -666,6 +827,11 @@ load        a world file or a World to start from instead of a random
             from its state: the rest of the run it was kept from
             (df.attrs["seed"] is None then). With a seed it draws from that
             seed. A file without a state line starts at generation 0.
+params      the rules' parameters, a dict such as {"max_age": 12}: max_age,
+            male_draw (ints), start ("E:Y:A" or three ints), cultures (int),
+            foreign_males (bool), as dazodizi-sim --param; a World's or a
+            file's own parameters, where it names them, are the run's. Given,
+            the table begins with the five parameter columns.
 
 Bad arguments raise TypeError or ValueError with the runner's words; Ctrl+C
 raises KeyboardInterrupt in the main thread's call, and ends no other
@@ -674,8 +840,9 @@ thread's.)");
     m.def(
         "ensemble", &ensemble, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
         py::arg("until") = py::none(), py::arg("load") = py::none(), py::arg("jobs") = py::none(),
-        py::arg("progress") = false, py::arg("report") = py::none(),
-        R"(ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False) -> pandas.DataFrame
+        py::arg("progress") = false, py::arg("report") = py::none(), py::arg("params") = py::none(),
+        py::arg("sweep") = py::none(),
+        R"(ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False, params=None, sweep=None) -> pandas.DataFrame
 
 The summary of runs with the seeds seed, seed+1, ..., seed+runs-1, one row a
 run in seed order, in the columns of dazodizi-sim --summary: seed,
@@ -690,8 +857,14 @@ jobs        runs at a time, each in a worker process of the runner's own
             for any jobs.
 progress    a bar of the runs done and the time left (tqdm), in a notebook
             as in a terminal.
-generations, until as in run(); load a world file or a World: every run
-            starts from its cells and generation, run k drawing from seed + k.
+sweep       every value of each parameter, a dict such as
+            {"max_age": [7, 9, 11], "cultures": [2, 9]}: every combination,
+            the last varying fastest, each with the same seeds, as
+            dazodizi-sim --sweep. With params or sweep the table begins with
+            the five parameter columns.
+generations, until, params as in run(); load a world file or a World:
+            every run starts from its cells and generation, run k drawing
+            from seed + k.
 
 Ctrl+C stops every worker and raises KeyboardInterrupt.)");
 
@@ -730,11 +903,24 @@ world is the caller's race.)");
         "World(seed=None): an empty world at generation 0 whose draws come from the "
         "seed (from the clock when None).");
     welt.def_static(
-        "random", [](const py::object& seed) { return modul::Welt::zufall(saatOder(seed)); },
-        py::arg("seed") = py::none(),
-        "World.random(seed=None) -> World\n\nA random population drawn from the seed (from the "
-        "clock when None), at generation 0: the world dazodizi-sim --seed SEED --dump writes "
-        "first.");
+        "random",
+        [](const py::object& seed, const py::object& params) {
+            auftrag::Eingabe e;
+            versuchVon(params, {}, e.versuch);
+            auto gelesen = auftrag::versuchLesen(e.versuch);
+            if (auto* f = std::get_if<Fehler>(&gelesen)) werfen(*f);
+            return modul::Welt::zufall(saatOder(seed),
+                                       std::get<auftrag::Versuch>(gelesen).parameter);
+        },
+        py::arg("seed") = py::none(), py::arg("params") = py::none(),
+        "World.random(seed=None, params=None) -> World\n\nA random population drawn from the "
+        "seed (from the clock when None), at generation 0: the world dazodizi-sim --seed SEED "
+        "--dump writes first. params, as in run(), are the rules the world throws its "
+        "population by and steps by.");
+    welt.def_property_readonly(
+        "params", [](const modul::Welt& w) { return parameterDict(kopie(w).parameter); },
+        "The rules' parameters the world steps by, a dict: max_age, male_draw, start, "
+        "cultures, foreign_males.");
     welt.def_static(
         "load",
         [](const py::object& path, const py::object& seed) {
@@ -839,15 +1025,20 @@ world is the caller's race.)");
     // here, giving the first seed, the runs and the generations the batches
     // share out; and the batches' seeds joined, checked as the runner's join
     // checks summaries: in order, none twice, none missing.
-    m.def("_pruefen",
-          [](const py::object& seed, const py::object& runs, const py::object& generations,
-             const py::object& until, const py::object& load, const py::object& jobs) {
-              const modul::Welt* gegeben = alsWelt(load);
-              const auftrag::Auftrag o = auftragVon(seed, generations, runs, jobs, until,
-                                                    gegeben != nullptr ? py::none() : load);
-              startVon(o, gegeben, true);
-              return py::make_tuple(o.ersteSaat(), o.laeufe, o.generationen);
-          });
+    m.def(
+        "_pruefen",
+        [](const py::object& seed, const py::object& runs, const py::object& generations,
+           const py::object& until, const py::object& load, const py::object& jobs,
+           const py::object& params, const py::object& sweep) {
+            const modul::Welt* gegeben = alsWelt(load);
+            auftrag::Auftrag o =
+                auftragVon(seed, generations, runs, jobs, until,
+                           gegeben != nullptr ? py::none() : load, false, params, sweep);
+            startVon(o, gegeben, true);
+            return py::make_tuple(o.ersteSaat(), o.laeufe, o.generationen);
+        },
+        py::arg("seed"), py::arg("runs"), py::arg("generations"), py::arg("until"), py::arg("load"),
+        py::arg("jobs"), py::arg("params") = py::none(), py::arg("sweep") = py::none());
     m.def("_saaten_pruefen", [](const py::array_t<std::uint64_t, py::array::c_style>& saaten,
                                 std::uint64_t erste, std::uint64_t laeufe) {
         sim::Fehlende fehlende;

@@ -13,12 +13,13 @@ using namespace dezezorizari;
 using aufruf::Fehler;
 
 Welt::Welt(std::uint64_t s, std::uint64_t g, const RAUM& r,
-           std::optional<weltdatei::Herkunft> herkunft)
-    : raum(r), saat(s), generation(g), quelle_(s), herkunft_(herkunft), geprueft_(r) {}
+           std::optional<weltdatei::Herkunft> herkunft, const Parameter& p)
+    : raum(r), saat(s), generation(g), parameter(p), quelle_(s), herkunft_(herkunft), geprueft_(r) {
+}
 
-Welt Welt::zufall(std::uint64_t saat) {
-    Welt w(saat, 0, RAUM{}, std::nullopt);
-    ZUFALL(w.raum, w.quelle_);
+Welt Welt::zufall(std::uint64_t saat, const Parameter& p) {
+    Welt w(saat, 0, RAUM{}, std::nullopt, p);
+    ZUFALL(w.raum, w.quelle_, p);
     w.geprueft_ = w.raum;
     return w;
 }
@@ -35,6 +36,7 @@ std::variant<Welt, Fehler> Welt::aus(const weltdatei::Inhalt& inhalt,
     } else if (!saat) {
         w = Welt(saatAusDerUhr(), w.generation, inhalt.welt, weltdatei::Herkunft::Datei);
     }
+    w.parameter = kopf.parameter.value_or(Parameter{});
     return w;
 }
 
@@ -62,6 +64,8 @@ weltdatei::Inhalt Welt::inhalt() const {
     i.kopf.herkunft = veraendert() ? weltdatei::Herkunft::Hand : herkunft_;
     if (!i.kopf.herkunft) i.kopf.saat = saat;
     i.kopf.zufall = quelle_.stand();
+    // A world of other rules than the defaults names them.
+    if (parameter != Parameter{}) i.kopf.parameter = parameter;
     return i;
 }
 
@@ -90,7 +94,7 @@ std::optional<Fehler> Welt::schritte(std::uint64_t n, const std::function<bool()
     if (auto fehler = pruefen()) return fehler;
     const treiber::Zugang zugang(weiter);
     if (!zugang.offen()) return std::nullopt;
-    generation += treiber::schritte(raum, n, quelle_, weiter);
+    generation += treiber::schritte(raum, n, quelle_, weiter, parameter);
     geprueft_ = raum;
     return std::nullopt;
 }

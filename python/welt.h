@@ -18,19 +18,24 @@
 #include "aufruf/status.h"
 #include "dateien/weltdatei.h"
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/parameter.h"
 #include "dezezorizari/zufallsquelle.h"
 
 namespace modul {
 
 class Welt {
 public:
-    // An empty world, or a random population drawn from the seed's source.
+    // An empty world, or a random population drawn from the seed's source,
+    // each to go on by the rules' parameters `p`.
     Welt(std::uint64_t saat, std::uint64_t generation, const dezezorizari::RAUM& raum,
-         std::optional<weltdatei::Herkunft> herkunft = weltdatei::Herkunft::Leer);
-    static Welt zufall(std::uint64_t saat);
+         std::optional<weltdatei::Herkunft> herkunft = weltdatei::Herkunft::Leer,
+         const dezezorizari::Parameter& p = dezezorizari::Parameter{});
+    static Welt zufall(std::uint64_t saat,
+                       const dezezorizari::Parameter& p = dezezorizari::Parameter{});
     // The world of a file's text, at the generation its first line names;
     // the draws from here on come from `saat`, or where none is given and
-    // the file keeps its random state, on from that state.
+    // the file keeps its random state, on from that state; its parameters as
+    // its second line names them.
     static std::variant<Welt, aufruf::Fehler> aus(const weltdatei::Inhalt& inhalt,
                                                   std::optional<std::uint64_t> saat);
     static std::variant<Welt, aufruf::Fehler> laden(const std::string& pfad,
@@ -56,6 +61,7 @@ public:
     // The seed its draws came from; none where they go on from a kept state.
     std::optional<std::uint64_t> saat;
     std::uint64_t generation;
+    dezezorizari::Parameter parameter; // the rules it goes on by
     const dezezorizari::Mt19937Quelle& quelle() const { return quelle_; }
     // Cells changed since the rules or a file made them: the world is
     // shaped by hand.

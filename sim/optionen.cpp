@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "aufruf/zahl.h"
+#include "auftrag/versuch.h"
 #include "dateien/weltdatei.h"
 
 namespace sim {
@@ -16,6 +17,7 @@ using auftrag::Argument;
 // once CLI11 has read them all.
 struct Roh {
     std::string saat, generationen, laeufe, jobs, bis;
+    std::vector<std::string> parameter, sweep;
 };
 
 // Checked as CLI11 reads them, so that the first wrong option is named as
@@ -48,6 +50,21 @@ const char* const BESCHREIBUNG =
     "With --runs, an ensemble of runs with consecutive seeds, in parallel;\n"
     "with --join, the summaries of several ensembles joined into one.";
 
+// The parameters, each with its values and its meaning, from their table.
+std::string parameterText() {
+    std::string text = "Parameters of the rules, for --param NAME=VALUE and\n"
+                       "--sweep NAME=V1,V2,...:\n";
+    const dezezorizari::Parameter vorgabe;
+    for (const dezezorizari::ParameterArt& a : dezezorizari::PARAMETER) {
+        std::string zeile = "  " + std::string(a.name);
+        zeile.resize(17, ' ');
+        text += zeile + std::string(a.werte) + " (default " +
+                dezezorizari::wertText(vorgabe, a.wer) + ")\n" + std::string(17, ' ') +
+                std::string(a.bedeutung) + "\n";
+    }
+    return text;
+}
+
 // The cell format and the exit statuses from where they are defined.
 std::string fuss() {
     using namespace aufruf;
@@ -60,6 +77,8 @@ std::string fuss() {
            "FILE - is standard output. A regular file is replaced only when the run\n"
            "ends well, keeping its mode; a link is followed and kept; a device, pipe\n"
            "or /dev/stdout is written as it is.\n"
+           "\n" +
+           parameterText() +
            "\n"
            "An ensemble that is interrupted or fails keeps the rows of the runs that\n"
            "ended in its --summary FILE; the same command with --resume finishes it.\n"
@@ -146,6 +165,16 @@ void erklaeren(CLI::App& app, Optionen& o, Roh& roh, std::optional<Fehler>& verw
                 return std::nullopt;
             },
             verworfen));
+    app.add_option("--param", roh.parameter,
+                   "set a parameter of the rules for every run (the\n"
+                   "parameters below); repeatable")
+        ->type_name("NAME=VALUE");
+    app.add_option("--sweep", roh.sweep,
+                   "run every value of a parameter; with several, every\n"
+                   "combination, the last varying fastest, each point\n"
+                   "with the seeds of --seed and --runs; the tables\n"
+                   "begin with the five parameters' columns")
+        ->type_name("NAME=V1,V2,...");
     datei("--load", o.laden, "FILE",
           "start from the world in FILE instead of a random\n"
           "population; a world kept with its random state\n"
@@ -183,18 +212,26 @@ std::optional<Fehler> pruefen(const Optionen& o) {
                                           "summary only"};
         if (o.ausgaben[BILANZ].empty() || o.ausgaben[BILANZ] == "-")
             return Fehler{FALSCH, "option --resume needs --summary FILE, the summary it completes"};
-        if (o.laeufe == 1)
+        if (o.alleLaeufe() == 1)
             return Fehler{FALSCH,
                           "option --resume completes an ensemble and cannot be used with --runs 1"};
         if (!o.saat)
             return Fehler{FALSCH, "option --resume needs --seed, the first seed of the ensemble"};
     }
-    if (o.laeufe > 1) {
+    if (o.alleLaeufe() > 1) {
+        const std::uint64_t punkte = o.alleLaeufe() / o.laeufe;
+        const std::string womit = o.laeufe > 1 ? "--runs " + std::to_string(o.laeufe)
+                                               : "a sweep of " + std::to_string(punkte) + " points";
         for (std::size_t i = 0; i < AUSGAENGE; ++i)
             if (AUSGANG[i].einLauf && !o.ausgaben[i].empty())
                 return Fehler{FALSCH, std::string("option ") + AUSGANG[i].option +
-                                          " describes one run and cannot be used with --runs " +
-                                          std::to_string(o.laeufe)};
+                                          " describes one run and cannot be used with " + womit};
+        // The ensemble's chart is of one point's runs: the points of a sweep
+        // would make one band of runs that differ by their rules.
+        if (punkte > 1 && !o.ausgaben[DIAGRAMM].empty())
+            return Fehler{FALSCH, "option --plot draws the runs of one point and cannot be used "
+                                  "with a sweep of " +
+                                      std::to_string(punkte) + " points"};
     }
     return auftrag::zusammenPruefen(o);
 }
@@ -227,6 +264,24 @@ std::variant<Optionen, Fehler> optionenLesen(const std::vector<std::string>& arg
     if (gegeben("--until")) e.bis = roh.bis;
     e.laden = o.laden;
     e.fortschritt = !o.leise;
+    for (const std::string& text : roh.parameter) {
+        auto p = auftrag::paar(text, "param");
+        if (auto* f = std::get_if<Fehler>(&p)) return std::move(*f);
+        e.versuch.parameter.push_back(std::move(std::get<std::pair<std::string, std::string>>(p)));
+    }
+    for (const std::string& text : roh.sweep) {
+        auto p = auftrag::paar(text, "sweep");
+        if (auto* f = std::get_if<Fehler>(&p)) return std::move(*f);
+        auto& [name, liste] = std::get<std::pair<std::string, std::string>>(p);
+        std::vector<std::string> werte;
+        for (std::size_t von = 0; !liste.empty();) {
+            const std::size_t komma = liste.find(',', von);
+            werte.push_back(liste.substr(von, komma - von));
+            if (komma == std::string::npos) break;
+            von = komma + 1;
+        }
+        e.versuch.sweep.emplace_back(std::move(name), std::move(werte));
+    }
     // Every option alone passed CLI11's checks, which are these.
     auto gelesen = auftrag::lesen(e);
     if (auto* f = std::get_if<Fehler>(&gelesen)) return std::move(*f);

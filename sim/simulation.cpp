@@ -67,9 +67,21 @@ void beschreiben(const Ausgaben& aus, std::size_t nummer, herkunft::Herkunft h,
     neben->schreibe(herkunft::schreiben(h));
 }
 
-// The counts' header: an ensemble's has the seed in front.
-std::string statistikKopf(bool ensemble) {
-    return (ensemble ? "seed," : "") + std::string(Zaehlung::csvKopf());
+// The parameter columns of a run's rows, where the run has parameters.
+std::string spaltenVon(const Optionen& o, const Parameter& p) {
+    return o.versuch.an() ? spalten(p) : std::string();
+}
+std::string spaltenKopfVon(const Optionen& o) {
+    return o.versuch.an() ? spaltenKopf() : std::string();
+}
+
+// The counts' header: an ensemble's has the seed in front, and the
+// parameter columns before it where the run has parameters.
+std::string statistikKopf(const Optionen& o, bool ensemble) {
+    return spaltenKopfVon(o) + (ensemble ? "seed," : "") + std::string(Zaehlung::csvKopf());
+}
+std::string bilanzKopf(const Optionen& o) {
+    return spaltenKopfVon(o) + Bilanz::csvKopf();
 }
 
 // The second side of an Abweichung, as a command or a file has it.
@@ -101,10 +113,10 @@ std::string ohneBeschreibung(const std::string& tabelle) {
            "); the options it was made with are not checked";
 }
 
-// One run with every output there is for one run.
+// One run with every output there is for one run, by the parameters p.
 std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
-                              std::optional<std::uint64_t> saat, const Ausgaben& aus,
-                              const Umgebung& u) {
+                              std::optional<std::uint64_t> saat, const Parameter& p,
+                              const Ausgaben& aus, const Umgebung& u) {
     Ausgabe* const statistik = aus[STATISTIK];
     Ausgabe* const dump = aus[DUMP];
     Ausgabe* const film = aus[FILM];
@@ -122,12 +134,16 @@ std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
     bedarf.verlauf = aus[DIAGRAMM] != nullptr;
     bedarf.grenze = {o.generationen, o.bisKulturen};
     bedarf.erste = start.generation;
+    bedarf.vorn = spaltenVon(o, p);
     Erfassung erfassung(bedarf);
     std::string puffer;
     std::optional<RAUM> letzteWelt;
     std::uint64_t letzte = 0;
+    // A world made by parameters names them.
+    const std::optional<Parameter> kopfParameter =
+        o.versuch.an() || p != Parameter{} ? std::optional(p) : std::nullopt;
 
-    if (statistik != nullptr) statistik->schreibe(statistikKopf(false));
+    if (statistik != nullptr) statistik->schreibe(statistikKopf(o, false));
     bool fertig = false;
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, 1, o.generationen,
@@ -136,6 +152,7 @@ std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
         // animation or the trace of the draws.
         treiber::Lauf lauf;
         lauf.geladen = start.welt();
+        lauf.parameter = p;
         lauf.grenze = bedarf.grenze;
         lauf.zaehlen = erfassung.zaehlt();
         lauf.jedeWelt = dump != nullptr || gif || mitProtokoll;
@@ -151,7 +168,9 @@ std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
             }
             if (dump != nullptr) {
                 puffer.clear();
-                weltdatei::kopfSchreiben({std::nullopt, g}, puffer);
+                weltdatei::Kopf kopf{std::nullopt, g};
+                kopf.parameter = kopfParameter;
+                weltdatei::kopfSchreiben(kopf, puffer);
                 weltdatei::schreiben(stand.welt(), puffer);
                 dump->schreibe(puffer);
             }
@@ -165,12 +184,14 @@ std::optional<Fehler> einzeln(const Optionen& o, const Start& start,
     if (!fertig) return Fehler{ABGEBROCHEN, {}};
     if (letzteWelt) {
         puffer.clear();
-        weltdatei::kopfSchreiben(start.kopfDanach(saat, letzte, mt), puffer);
+        weltdatei::Kopf kopf = start.kopfDanach(saat, letzte, mt);
+        kopf.parameter = kopfParameter;
+        weltdatei::kopfSchreiben(kopf, puffer);
         weltdatei::schreiben(*letzteWelt, puffer);
         aus[SICHERUNG]->schreibe(puffer);
     }
     if (aus[BILANZ] != nullptr) {
-        puffer = Bilanz::csvKopf();
+        puffer = bilanzKopf(o) + spaltenVon(o, p);
         erfassung.bilanz().csvZeile(saat, puffer);
         aus[BILANZ]->schreibe(puffer);
     }
@@ -201,19 +222,19 @@ std::string tausender(std::uint64_t n) {
 std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sammler,
                      Ausgaben& aus, const herkunft::Herkunft& befehl) {
     const std::vector<std::uint64_t> offen = sammler.nachtragen(auftrag.laeufe);
-    const std::uint64_t gehalten = o.laeufe - offen.size();
+    const std::uint64_t gehalten = o.alleLaeufe() - offen.size();
     Ausgabe& bilanz = *aus[BILANZ];
     if (!bilanz.beiseite() || gehalten == 0) return aus.verbleib();
     std::string text;
-    if (offen.size() < auftrag.laeufe) beschreiben(aus, BILANZ, befehl, Bilanz::csvKopf());
+    if (offen.size() < auftrag.laeufe) beschreiben(aus, BILANZ, befehl, bilanzKopf(o));
     if (auto fehler = offen.size() < auftrag.laeufe ? aus.behalten(BILANZ) : std::nullopt) {
         text = aufruf::worte(*fehler, aufruf::Stimme::Laeufer);
     } else {
         Fehlende fehlend;
         for (const std::uint64_t lauf : offen)
             fehlend.hinzu(auftrag.saat(lauf), auftrag.saat(lauf));
-        text = bilanz.name() + " holds " + tausender(gehalten) + " of " + tausender(o.laeufe) +
-               " runs; " + fehlend.text() + "; the same command ";
+        text = bilanz.name() + " holds " + tausender(gehalten) + " of " +
+               tausender(o.alleLaeufe()) + " runs; " + fehlend.text() + "; the same command ";
         text += o.fortsetzen ? "finishes it" : "with --resume finishes it";
     }
     const std::string sonst = aus.verbleib(BILANZ);
@@ -224,14 +245,18 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
 // with the seed in front where asked for, and the ensemble's chart. With
 // --resume, only the runs the summary lacks.
 std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint64_t saat,
-                               Ausgaben& aus, const Umgebung& u, const herkunft::Herkunft& befehl) {
+                               const std::vector<Parameter>& punkte, Ausgaben& aus,
+                               const Umgebung& u, const herkunft::Herkunft& befehl) {
     Ausgabe* const statistik = aus[STATISTIK];
     ScharAuftrag auftrag;
     auftrag.geladen = start.welt();
     auftrag.ersteGeneration = start.generation;
     auftrag.generationen = o.generationen;
     auftrag.ersteSaat = saat;
-    auftrag.laeufe = o.laeufe;
+    auftrag.laeufe = o.alleLaeufe();
+    auftrag.jePunkt = o.laeufe;
+    auftrag.punkte = punkte;
+    auftrag.spalten = o.versuch.an();
     auftrag.zeilen = statistik != nullptr;
     auftrag.bisKulturen = o.bisKulturen;
     auftrag.vorLauf = u.vorLauf;
@@ -241,7 +266,7 @@ std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint6
         if (!aus[BILANZ]->beiseite())
             return Fehler{FALSCH,
                           "option --resume completes a regular file, which " + datei + " is not"};
-        auto gelesen = bestandLesen(datei, saat, o.laeufe);
+        auto gelesen = bestandLesen(datei, auftrag);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
         const Bestand& bestand = std::get<Bestand>(gelesen);
         const Melder melde(u.fehler);
@@ -256,9 +281,11 @@ std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint6
         if (bestand.schnitt)
             melde(*bestand.schnitt + ": the last line is cut off; its run is made again");
         if (!bestand.zeilen.empty()) {
+            ScharAuftrag letzte = auftrag;
+            letzte.nummern = {bestand.zeilen.back().first};
             melde(datei + " holds " + tausender(bestand.zeilen.size()) + " of " +
-                  tausender(o.laeufe) + " runs; the row of seed " +
-                  std::to_string(bestand.zeilen.back().first) + " is made again to check them");
+                  tausender(o.alleLaeufe()) + " runs; the row of seed " +
+                  std::to_string(letzte.saat(0)) + " is made again to check them");
             if (auto fehler = nachrechnen(auftrag, bestand, datei)) return fehler;
         }
         frueher = aufteilen(bestand, auftrag);
@@ -268,8 +295,8 @@ std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint6
     if (aus[DIAGRAMM] != nullptr)
         auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
 
-    if (statistik != nullptr) statistik->schreibe(statistikKopf(true));
-    aus[BILANZ]->schreibe(Bilanz::csvKopf());
+    if (statistik != nullptr) statistik->schreibe(statistikKopf(o, true));
+    aus[BILANZ]->schreibe(bilanzKopf(o));
     Sammler sammler(statistik, *aus[BILANZ], auftrag.schar, std::move(frueher));
     std::optional<Fehler> fehler;
     {
@@ -327,7 +354,9 @@ std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
         h.ersteSaat = spanne.erste;
         h.laeufe = spanne.anzahl;
         h.erstellt = herkunft::zeitpunkt(std::time(nullptr));
-        beschreiben(aus, BILANZ, std::move(h), Bilanz::csvKopf());
+        const bool spaltig = !h.parameter.empty() || !h.sweep.empty();
+        beschreiben(aus, BILANZ, std::move(h),
+                    (spaltig ? spaltenKopf() : std::string()) + Bilanz::csvKopf());
     } else {
         aus.unbeschrieben(BILANZ);
     }
@@ -336,11 +365,11 @@ std::optional<Fehler> zusammenfuegen(const Optionen& o, const Umgebung& u) {
 
 // The outputs put in place after a run that went well; what a run that did
 // not leaves.
-std::optional<Fehler> abschluss(std::optional<Fehler> fehler, Ausgaben& aus,
+std::optional<Fehler> abschluss(const Optionen& o, std::optional<Fehler> fehler, Ausgaben& aus,
                                 const herkunft::Herkunft& befehl, bool ensemble) {
     if (!fehler) {
-        beschreiben(aus, STATISTIK, befehl, statistikKopf(ensemble));
-        beschreiben(aus, BILANZ, befehl, Bilanz::csvKopf());
+        beschreiben(aus, STATISTIK, befehl, statistikKopf(o, ensemble));
+        beschreiben(aus, BILANZ, befehl, bilanzKopf(o));
         return aus.abschliessen();
     }
     if (fehler->status == ABGEBROCHEN && fehler->text.empty())
@@ -353,16 +382,21 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
     if (!o.verbinden.empty()) return zusammenfuegen(o, u);
 
     Start start;
+    auftrag::Versuch versuch = o.versuch;
     if (!o.laden.empty()) {
         auto gelesen = weltdatei::laden(o.laden);
         if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-        auto gestartet = startVon(std::get<weltdatei::Inhalt>(gelesen), o.saat || o.laeufe > 1,
-                                  o.generationen, o.laden);
+        const auto& inhalt = std::get<weltdatei::Inhalt>(gelesen);
+        if (inhalt.kopf.parameter)
+            if (auto fehler = versuch.geladen(*inhalt.kopf.parameter, o.laden, "param"))
+                return fehler;
+        auto gestartet = startVon(inhalt, o.saat || o.alleLaeufe() > 1, o.generationen, o.laden);
         if (auto* fehler = std::get_if<Fehler>(&gestartet)) return std::move(*fehler);
         start = std::get<Start>(std::move(gestartet));
     }
+    const std::vector<Parameter> punkte = versuch.punkte();
     Ausgaben aus;
-    if (auto fehler = aus.oeffnen(o.ausgaben, o.laeufe > 1, u.aus)) return fehler;
+    if (auto fehler = aus.oeffnen(o.ausgaben, o.alleLaeufe() > 1, u.aus)) return fehler;
 
     const Melder melde(u.fehler);
     if (start.quelle) {
@@ -371,20 +405,24 @@ std::optional<Fehler> ausfuehren(const Optionen& o, const Umgebung& u) {
         const herkunft::Herkunft befehl =
             herkunft::fuer(o, std::nullopt, fingerabdruck(o.laden), PROGRAMM, DAZODIZI_VERSION,
                            std::time(nullptr));
-        return abschluss(einzeln(o, start, std::nullopt, aus, u), aus, befehl, false);
+        return abschluss(o, einzeln(o, start, std::nullopt, punkte.front(), aus, u), aus, befehl,
+                         false);
     }
     const std::uint64_t saat = o.ersteSaat();
+    const std::string jePunkt =
+        punkte.size() > 1 ? " at each of " + std::to_string(punkte.size()) + " points" : "";
     if (o.laeufe == 1) {
-        melde("seed " + std::to_string(saat));
+        melde("seed " + std::to_string(saat) + jePunkt);
     } else {
         const std::uint64_t letzte = saat + (o.laeufe - 1);
-        melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte));
+        melde("seeds " + std::to_string(saat) + " to " + std::to_string(letzte) + jePunkt);
     }
     const herkunft::Herkunft befehl = herkunft::fuer(o, saat, fingerabdruck(o.laden), PROGRAMM,
                                                      DAZODIZI_VERSION, std::time(nullptr));
-    return abschluss(o.laeufe == 1 ? einzeln(o, start, saat, aus, u)
-                                   : ensemble(o, start, saat, aus, u, befehl),
-                     aus, befehl, o.laeufe > 1);
+    return abschluss(o,
+                     o.alleLaeufe() == 1 ? einzeln(o, start, saat, punkte.front(), aus, u)
+                                         : ensemble(o, start, saat, punkte, aus, u, befehl),
+                     aus, befehl, o.alleLaeufe() > 1);
 }
 
 } // namespace

@@ -38,11 +38,11 @@ Zugang::Zugang(const std::function<bool()>& weiter) : sperre_(sperre(), std::def
     if (XA == nullptr) AUFBAU();
 }
 
-void generation(RAUM& VON, RAUM& NACH, Zufallsquelle& q, BESTAND* bestand) {
+void generation(RAUM& VON, RAUM& NACH, Zufallsquelle& q, BESTAND* bestand, const Parameter& p) {
     if (bestand != nullptr)
-        GENERATION_GEZAEHLT(VON, NACH, q, *bestand);
+        GENERATION_GEZAEHLT(VON, NACH, q, *bestand, p);
     else
-        GENERATION(VON, NACH, q);
+        GENERATION(VON, NACH, q, p);
 }
 
 bool Grenze::gestoppt(std::uint16_t kulturen) const {
@@ -56,7 +56,7 @@ bool laufen(const Lauf& lauf, Zufallsquelle& q, const JedeGeneration& jede) {
         A = *lauf.geladen;
     } else {
         A = {};
-        ZUFALL(A, q);
+        ZUFALL(A, q, lauf.parameter);
     }
     BESTAND bestand{};
     BESTAND* const gezaehlt = lauf.zaehlen ? &bestand : nullptr;
@@ -87,10 +87,10 @@ bool laufen(const Lauf& lauf, Zufallsquelle& q, const JedeGeneration& jede) {
     for (std::uint64_t g = 1; g <= lauf.grenze.generationen; ++g) {
         if (abgebrochen()) return false;
         if (inEbenen) {
-            EBENEN_GENERATION(q);
+            EBENEN_GENERATION(q, lauf.parameter);
             if (gezaehlt != nullptr) bestand = EBENEN_GEZAEHLT();
         } else {
-            generation(A, B, q, gezaehlt);
+            generation(A, B, q, gezaehlt, lauf.parameter);
             A = B;
         }
         if (weitergeben(g)) return true;
@@ -99,7 +99,7 @@ bool laufen(const Lauf& lauf, Zufallsquelle& q, const JedeGeneration& jede) {
 }
 
 std::uint64_t schritte(RAUM& welt, std::uint64_t n, Zufallsquelle& q,
-                       const std::function<bool()>& weiter) {
+                       const std::function<bool()>& weiter, const Parameter& p) {
     if (n == 0) return 0;
     A = welt;
     B = {};
@@ -107,7 +107,7 @@ std::uint64_t schritte(RAUM& welt, std::uint64_t n, Zufallsquelle& q,
     std::uint64_t fertig = 0;
     while (fertig < n) {
         const std::uint64_t bis = fertig + std::min(n - fertig, STUECK);
-        for (; fertig < bis; ++fertig) EBENEN_GENERATION(q);
+        for (; fertig < bis; ++fertig) EBENEN_GENERATION(q, p);
         if (fertig < n && !weiter()) break;
     }
     EBENEN_AUSLESEN(A);

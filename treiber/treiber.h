@@ -64,18 +64,20 @@ private:
 
 // One generation from VON into NACH through the common sweep, with the
 // census of NACH where `bestand` is given and `nachZelle(x, y, zelle)` right
-// after each cell is stored: the window's tick and a run that looks at every
-// world. The rings must be built.
-template <class Hook>
+// after each cell is stored, by the rules `p`: the window's tick and a run
+// that looks at every world. The rings must be built.
+template <dezezorizari::ZELLHAKEN Hook>
 void generation(dezezorizari::RAUM& VON, dezezorizari::RAUM& NACH, dezezorizari::Zufallsquelle& q,
-                dezezorizari::BESTAND* bestand, Hook&& nachZelle) {
+                dezezorizari::BESTAND* bestand, Hook&& nachZelle,
+                const dezezorizari::Parameter& p = dezezorizari::Parameter{}) {
     if (bestand != nullptr)
-        dezezorizari::GENERATION_GEZAEHLT(VON, NACH, q, *bestand, nachZelle);
+        dezezorizari::GENERATION_GEZAEHLT(VON, NACH, q, *bestand, nachZelle, p);
     else
-        dezezorizari::GENERATION(VON, NACH, q, nachZelle);
+        dezezorizari::GENERATION(VON, NACH, q, p, nachZelle);
 }
 void generation(dezezorizari::RAUM& VON, dezezorizari::RAUM& NACH, dezezorizari::Zufallsquelle& q,
-                dezezorizari::BESTAND* bestand);
+                dezezorizari::BESTAND* bestand,
+                const dezezorizari::Parameter& p = dezezorizari::Parameter{});
 
 // Where a run ends: at generation `generationen`, or before at the first
 // generation with no more cultures alive than `bisKulturen`.
@@ -94,6 +96,7 @@ struct Grenze {
 // draws are the same.
 struct Lauf {
     const dezezorizari::RAUM* geladen = nullptr;
+    dezezorizari::Parameter parameter; // the rules' values, for the population and every generation
     Grenze grenze;
     bool zaehlen = false;  // the census of every generation
     bool jedeWelt = false; // every generation's world is looked at
@@ -110,10 +113,11 @@ bool laufen(const Lauf& lauf, dezezorizari::Zufallsquelle& q, const JedeGenerati
 
 // A world stepped on its own, as Python's World steps: `welt` loaded into A
 // and B, up to n generations in the planes (nothing looks between them),
-// read out into `welt` again. Between pieces of many generations `weiter`
-// is asked whether to go on. The generations made; the caller holds a
-// Zugang.
+// read out into `welt` again, by the rules `p`. Between pieces of many
+// generations `weiter` is asked whether to go on. The generations made; the
+// caller holds a Zugang.
 std::uint64_t schritte(dezezorizari::RAUM& welt, std::uint64_t n, dezezorizari::Zufallsquelle& q,
-                       const std::function<bool()>& weiter);
+                       const std::function<bool()>& weiter,
+                       const dezezorizari::Parameter& p = dezezorizari::Parameter{});
 
 } // namespace treiber

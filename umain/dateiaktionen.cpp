@@ -83,7 +83,8 @@ std::optional<QString> Dateiaktionen::weltSpeichern(const QString& pfad) const {
 }
 
 // The world from a file, at the generation its first line names (0 where
-// it names none), going on from its random state where it keeps one.
+// it names none), going on from its random state where it keeps one, by the
+// rules' values it names.
 std::optional<QString> Dateiaktionen::weltOeffnen(const QString& pfad) {
     auto gelesen = weltdatei::laden(pfad.toStdString());
     if (const auto* fehler = std::get_if<aufruf::Fehler>(&gelesen)) return meldung(*fehler);

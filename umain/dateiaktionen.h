@@ -1,6 +1,7 @@
 // Ctrl+S, Ctrl+O and the picture, on the window's keys and in both grids'
 // menu: the world the grids show kept as a world file, a world file opened,
-// both grids kept as a PNG.
+// both grids kept as a PNG. A world kept names the rules' values where they
+// were named; a world opened that names them brings them.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +14,8 @@
 
 #include "dateien/weltdatei.h"
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/parameter.h"
+#include "umain/parameterwahl.h"
 
 class QAction;
 class QWidget;
@@ -25,10 +28,12 @@ public:
         QWidget& spielfeld;
         QWidget& kulturmonitor;
         // What a save's first line and state line say: the seed, or what the
-        // world is instead, the generation and the random source's state.
+        // world is instead, the generation, the rules' values where they are
+        // named and the random source's state.
         std::function<weltdatei::Kopf()> kopf;
         // Takes an opened world into A as the generation its file names,
-        // and the random state where the file keeps one.
+        // the random state where the file keeps one and the rules' values
+        // where it names them.
         std::function<void(const weltdatei::Inhalt& inhalt)> uebernehmen;
     };
     explicit Dateiaktionen(Fenster fenster);

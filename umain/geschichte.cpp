@@ -24,9 +24,10 @@ public:
     using Texte = std::array<std::int8_t, ZELLEN>;
     Schritt(Geschichte& geschichte, const RAUM& welt, const Mt19937Quelle& quelle,
             std::uint64_t generation, std::uint64_t saat,
-            std::optional<weltdatei::Herkunft> herkunft, std::unique_ptr<Texte> texte)
+            std::optional<weltdatei::Herkunft> herkunft, std::unique_ptr<Texte> texte,
+            const Regeln& regeln)
         : geschichte_(geschichte), welt(welt), quelle(quelle), generation(generation), saat(saat),
-          texte(std::move(texte)), herkunft(herkunft) {}
+          texte(std::move(texte)), regeln(regeln), herkunft(herkunft) {}
     ~Schritt() override { geschichte_.bilder_.erase(this); }
     Schritt(const Schritt&) = delete;
     Schritt& operator=(const Schritt&) = delete;
@@ -49,6 +50,7 @@ public:
     // culture; none where all agree, as after every sweep.
     std::unique_ptr<Texte> texte;
     std::unique_ptr<Mitschrift> mitschrift; // the other course, where a step began one
+    Regeln regeln;
     Geschichte::Art art = Geschichte::Art::Generation;
     std::optional<weltdatei::Herkunft> herkunft;
 
@@ -76,7 +78,7 @@ std::unique_ptr<Schritt::Texte> abweichendeTexte(const std::array<int, ZELLEN>& 
 // before its last, the last first, computed on copies through the window's
 // own sweep.
 std::vector<sim::Zaehlung> frameZaehlungen(const RAUM& welt, const Zufallsquelle& zufall,
-                                           std::uint64_t k) {
+                                           std::uint64_t k, const Parameter& p) {
     std::vector<sim::Zaehlung> zaehlungen;
     const auto* quelle = dynamic_cast<const Mt19937Quelle*>(&zufall);
     if (quelle == nullptr || k < 2) return zaehlungen;
@@ -86,7 +88,7 @@ std::vector<sim::Zaehlung> frameZaehlungen(const RAUM& welt, const Zufallsquelle
     BESTAND bestand{};
     zaehlungen.resize(static_cast<std::size_t>(k - 1));
     for (std::uint64_t i = 0; i + 1 < k; ++i) {
-        treiber::generation((*welten)[i % 2], (*welten)[(i + 1) % 2], q, &bestand);
+        treiber::generation((*welten)[i % 2], (*welten)[(i + 1) % 2], q, &bestand, p);
         zaehlungen[static_cast<std::size_t>(k - 2 - i)] = sim::Zaehlung::aus(bestand);
     }
     return zaehlungen;
@@ -136,7 +138,7 @@ void Geschichte::anlegen() {
         return;
     }
     offen_ = std::make_unique<Schritt>(*this, A, *quelle, f_.generation, f_.saat, f_.herkunft,
-                                       abweichendeTexte(f_.kulturText, A));
+                                       abweichendeTexte(f_.kulturText, A), f_.regeln);
 }
 
 void Geschichte::merken(Art art, std::unique_ptr<Mitschrift> vorher) {
@@ -173,6 +175,7 @@ void Geschichte::tauschen(Schritt& s) {
     std::swap(f_.generation, s.generation);
     std::swap(f_.saat, s.saat);
     std::swap(f_.herkunft, s.herkunft);
+    std::swap(f_.regeln, s.regeln);
     for (int y = 0; y < ZEILEN; ++y)
         for (int x = 0; x < SPALTEN; ++x) {
             const std::size_t i =
@@ -198,7 +201,7 @@ void Geschichte::tauschen(Schritt& s) {
             // beyond its last, so the frame's are made again from the state
             // before it, and kept for the way forward.
             std::vector<sim::Zaehlung>& zaehlungen = bilder_[&s];
-            zaehlungen = frameZaehlungen(A, *f_.zufall, k);
+            zaehlungen = frameZaehlungen(A, *f_.zufall, k, f_.regeln.parameter);
             zaehlungen.insert(zaehlungen.begin(), mitschrift.zaehlung());
             for (std::uint64_t i = 1; i < k; ++i) mitschrift.zurueck(zaehlungen[i]);
             mitschrift.zurueck(sim::Zaehlung::von(A));
@@ -217,6 +220,8 @@ void Geschichte::tauschen(Schritt& s) {
         std::swap(mitschrift, *s.mitschrift);
         begrenzen(s);
         break;
+    case Art::Regeln:
+        break; // the course goes on as it was
     }
     f_.neuZeichnen();
     f_.aufzeichnung.melden();

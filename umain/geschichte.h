@@ -1,9 +1,10 @@
 // The steps back and forward again on Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y, and
 // in both grids' menu: each generation, frame of generations, stroke,
-// "Zufall" and opened file is one, the last SCHRITTE of them kept. A step back
-// restores everything of then: the world, the random source's state, the
-// culture texts, the generation and the course (where it is an older course
-// than the one before the window's, its last counts and a coarser chart).
+// "Zufall" and opened file is one, and so is a change of the rules' values;
+// the last SCHRITTE of them kept. A step back restores everything of then:
+// the world, the random source's state, the culture texts, the generation,
+// the course (where it is an older course than the one before the
+// window's, its last counts and a coarser chart) and the rules' values.
 #pragma once
 
 #include <QUndoStack>
@@ -21,6 +22,7 @@
 #include "dateien/weltdatei.h"
 #include "dezezorizari/dezezorizari.h"
 #include "dezezorizari/zufallsquelle.h"
+#include "umain/parameterwahl.h"
 #include "zaehlen/zaehlung.h"
 
 class Aufzeichnung;
@@ -43,6 +45,7 @@ public:
         // The culture each monitor cell's text shows, -1 for none.
         std::array<int, dezezorizari::ZELLEN>& kulturText;
         Aufzeichnung& aufzeichnung;
+        Regeln& regeln;
         // Writes a monitor cell's text as kulturText says (-1: none).
         std::function<void(int spalte, int zeile, int kultur)> textZeigen;
         // Repaints both grids from A.
@@ -69,8 +72,9 @@ public:
     std::size_t bytes() const;
 
     // What a step changed, for what the course does on the way back.
-    // Generation: one or a frame of many; Neu: "Zufall" or an opened file.
-    enum class Art { Generation, Strich, Neu };
+    // Generation: one or a frame of many; Neu: "Zufall" or an opened file;
+    // Regeln: the rules' values changed.
+    enum class Art { Generation, Strich, Neu, Regeln };
     // The state before a step, taken where the history can keep it: with the
     // standard source, whose engine can be copied. A stroke under way ends first.
     void anlegen();

@@ -56,21 +56,23 @@ QString saatText(std::uint64_t saat, const std::optional<weltdatei::Herkunft>& h
 void SPIEL(RAUM& VON, RAUM& NACH) {
     StringGrid& monitor = *frmMain->Kulturmonitor;
     auto& gezeigt = frmMain->kulturText;
-    treiber::generation(VON, NACH, frmMain->zufallsquelle(), &frmMain->gezaehlt,
-                        [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
-                            int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
-                                                static_cast<std::size_t>(x - 1)];
-                            if (text == zelle.KULTUR) return;
-                            text = zelle.KULTUR;
-                            monitor.setCell(x - 1, y - 1, kulturText(zelle.KULTUR));
-                        });
+    treiber::generation(
+        VON, NACH, frmMain->zufallsquelle(), &frmMain->gezaehlt,
+        [&monitor, &gezeigt](std::int32_t x, std::int32_t y, const DAROZA& zelle) {
+            int& text = gezeigt[static_cast<std::size_t>(y - 1) * SPALTEN +
+                                static_cast<std::size_t>(x - 1)];
+            if (text == zelle.KULTUR) return;
+            text = zelle.KULTUR;
+            monitor.setCell(x - 1, y - 1, kulturText(zelle.KULTUR));
+        },
+        frmMain->regeln().parameter);
 }
 
 TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmMain>()), saat_(anfang.saat.value_or(saatAusDerUhr())),
-      anfang_(anfang), halt_(anfang.halt) {
+      anfang_(anfang), regeln_(anfang.regeln), halt_(anfang.halt) {
     frmMain = this;
     kulturText.fill(-1);
     zellHandlerAnbieten<TfrmMain, &TfrmMain::SpielfeldDrawCell>(this, "SpielfeldDrawCell");
@@ -119,7 +121,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
         if (verlauf_ != nullptr) verlauf_->tempoZeigen(stufe);
     };
     geschichte_ = std::make_unique<Geschichte>(Geschichte::Fenster{
-        generation_, zufall_, saat_, herkunft_, kulturText, aufzeichnung_,
+        generation_, zufall_, saat_, herkunft_, kulturText, aufzeichnung_, regeln_,
         [this](int spalte, int zeile, int kultur) {
             Kulturmonitor->setCell(spalte, zeile,
                                    kultur < 0 ? QString()
@@ -135,8 +137,10 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
     geschichte_->aktionenAnlegen(*this, {Spielfeld, Kulturmonitor});
     aufzeichnung_.geaendert = [this] {
         if (verlauf_ != nullptr) verlauf_->zeigen();
+        if (parameterwahl_ != nullptr) parameterwahl_->zeigen(regeln_.parameter);
     };
-    zeitraffer_ = std::make_unique<Zeitraffer>(Zeitraffer::Fenster{generation_, zufall_, halt_});
+    zeitraffer_ = std::make_unique<Zeitraffer>(
+        Zeitraffer::Fenster{generation_, zufall_, halt_, regeln_.parameter});
 
     FormCreate();
     // A condition that holds at generation 0 stops the run there, as in the runner.
@@ -171,7 +175,7 @@ void TfrmMain::FormCreate() {
     if (anfang_.welt)
         A = *anfang_.welt;
     else
-        ZUFALL(A, *zufall_);
+        ZUFALL(A, *zufall_, regeln_.parameter);
     // The seed's run from the loaded world, which only --load gives again.
     startDatei_ = anfang_.welt && !weiter;
     herkunft_ = std::nullopt;
@@ -266,7 +270,7 @@ void TfrmMain::btnStoppClick() {
 void TfrmMain::btnZufallClick() {
     geschichte_->anlegen();
     auto vorher = std::make_unique<Mitschrift>(std::move(aufzeichnung_.mitschrift));
-    ZUFALL(A, *zufall_);
+    ZUFALL(A, *zufall_, regeln_.parameter);
     generation_ = 0;
     herkunft_ = weltdatei::Herkunft::Zufall;
     Spielfeld->repaintCells();
@@ -293,6 +297,7 @@ weltdatei::Kopf TfrmMain::kopf() const {
     if (!herkunft_ && startDatei_) k.herkunft = weltdatei::Herkunft::Datei;
     if (!k.herkunft) k.saat = saat_;
     if (const auto* mt = dynamic_cast<const Mt19937Quelle*>(zufall_.get())) k.zufall = mt->stand();
+    if (regeln_.nennen()) k.parameter = regeln_.parameter;
     return k;
 }
 
@@ -304,6 +309,7 @@ void TfrmMain::weltUebernehmen(const weltdatei::Inhalt& inhalt) {
     A = inhalt.welt;
     generation_ = inhalt.kopf.generation.value_or(0);
     herkunft_ = weltdatei::Herkunft::Datei;
+    if (inhalt.kopf.parameter) regeln_ = {*inhalt.kopf.parameter, true};
     if (auto* mt = dynamic_cast<Mt19937Quelle*>(zufall_.get()); mt && inhalt.kopf.zufall) {
         *mt = *Mt19937Quelle::aus(*inhalt.kopf.zufall);
         const weltdatei::Ursprung u = weltdatei::weiterVon(inhalt.kopf);
@@ -313,6 +319,15 @@ void TfrmMain::weltUebernehmen(const weltdatei::Inhalt& inhalt) {
     neuZeichnen();
     aufzeichnung_.beginnen(generation_, A);
     geschichte_->merken(Geschichte::Art::Neu, std::move(vorher));
+}
+
+// The world and the generation stay; the next sweep takes the new values.
+void TfrmMain::regelnAendern(const Parameter& parameter) {
+    if (parameter == regeln_.parameter) return;
+    geschichte_->anlegen();
+    regeln_ = {parameter, true};
+    geschichte_->merken(Geschichte::Art::Regeln);
+    aufzeichnung_.melden();
 }
 
 void TfrmMain::neuZeichnen() {
@@ -360,6 +375,10 @@ Verlaufsfenster& TfrmMain::verlaufsfenster() {
         verlauf_->addActions({actVerlauf, tempo_->actSchneller, tempo_->actLangsamer,
                               tempo_->actTempoAnfang, stift_->actZeichnen,
                               geschichte_->actRueckgaengig, geschichte_->actWiederholen});
+        parameterwahl_ = new Parameterwahl;
+        parameterwahl_->zeigen(regeln_.parameter);
+        parameterwahl_->geaendert = [this](const Parameter& p) { regelnAendern(p); };
+        verlauf_->anfuegen(parameterwahl_);
     }
     return *verlauf_;
 }

@@ -22,6 +22,7 @@
 #include "umain/dateiaktionen.h"
 #include "umain/geschichte.h"
 #include "umain/halt.h"
+#include "umain/parameterwahl.h"
 #include "umain/stift.h"
 #include "umain/tempo.h"
 #include "umain/verlaufsfenster.h"
@@ -44,6 +45,7 @@ struct Anfang {
     std::optional<dezezorizari::RAUM> welt;
     Halt halt{};
     weltdatei::Kopf kopf = {}; // the loaded file's first line and random state
+    Regeln regeln{};
 };
 
 class TfrmMain : public QWidget {
@@ -100,6 +102,12 @@ public:
     Halt& halt() { return halt_; }
     // The frames of many generations at the paces past "so schnell wie möglich".
     Zeitraffer& zeitraffer() { return *zeitraffer_; }
+    // The rules' values every generation and "Zufall" take. A change is a
+    // step of its own and acts from the next generation on.
+    const Regeln& regeln() const { return regeln_; }
+    void regelnAendern(const dezezorizari::Parameter& parameter);
+    // Their part of the Verlauf window; null until that is made.
+    Parameterwahl* parameterwahl() const { return parameterwahl_; }
     // The Verlauf window on Ctrl+G and in both grids' menu; made when first shown.
     QAction* actVerlauf = nullptr;
     Verlaufsfenster& verlaufsfenster();
@@ -132,7 +140,8 @@ private:
     void haltPruefen(const dezezorizari::BESTAND& bestand);
     // Both grids repainted from A at once.
     void neuZeichnen();
-    // A world opened from a file becomes the generation shown.
+    // A world opened from a file becomes the generation shown, with the
+    // rules' values the file names, where it names them.
     void weltUebernehmen(const weltdatei::Inhalt& inhalt);
 
     std::unique_ptr<Ui::TfrmMain> ui_;
@@ -142,6 +151,7 @@ private:
     std::optional<weltdatei::Herkunft> herkunft_;
     bool startDatei_ = false; // the seed's run began with a world from --load
     Anfang anfang_;
+    Regeln regeln_;
     Aufzeichnung aufzeichnung_;
     std::unique_ptr<Dateiaktionen> dateien_;
     std::unique_ptr<Tempo> tempo_;
@@ -151,6 +161,7 @@ private:
     std::unique_ptr<Zeitraffer> zeitraffer_;
     QTimer* scheibe_ = nullptr;          // the next slice of a frame, once the events are handled
     Verlaufsfenster* verlauf_ = nullptr; // a child window of ours
+    Parameterwahl* parameterwahl_ = nullptr; // a part of verlauf_
 };
 
 extern TfrmMain* frmMain;

@@ -338,6 +338,10 @@ void Verlaufsfenster::tempoZeigen(std::size_t stufe) {
     tempoAnzeige->setText(Tempo::text(stufe));
 }
 
+void Verlaufsfenster::anfuegen(QWidget* teil) {
+    static_cast<QBoxLayout*>(layout())->addWidget(teil);
+}
+
 QImage Verlaufsfenster::bild() const {
     return Verlaufsdiagramm::malen(mitschrift_.verlauf(),
                                    QSize(verlaufsbild::BREITE, verlaufsbild::HOEHE));

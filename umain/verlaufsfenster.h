@@ -156,6 +156,9 @@ public:
     // few frames, so that a fast pace is not held up by its painting.
     void zeigen();
     void tempoZeigen(std::size_t stufe);
+    // A part of the main window's of its own, below the others; the window
+    // takes it as its child.
+    void anfuegen(QWidget* teil);
 
     // The steps behind the buttons; the error, as the message box shows it,
     // where one fails. Nothing is left behind then.

@@ -10,6 +10,7 @@ void Zeitraffer::beginnen(std::uint32_t jeBild) {
     jeBild_ = jeBild;
     generation_ = f_.generation;
     halt_ = f_.halt;
+    parameter_ = f_.parameter;
     anfang_ = A;
     welt_ = A;
     bestaende_.clear();
@@ -23,7 +24,8 @@ void Zeitraffer::beginnen(std::uint32_t jeBild) {
 }
 
 bool Zeitraffer::folgt(std::uint32_t jeBild) const {
-    if (jeBild != jeBild_ || f_.generation != generation_ || !(f_.halt == halt_) || !(A == anfang_))
+    if (jeBild != jeBild_ || f_.generation != generation_ || !(f_.halt == halt_) ||
+        f_.parameter != parameter_ || !(A == anfang_))
         return false;
     const auto* mt = dynamic_cast<const Mt19937Quelle*>(f_.zufall.get());
     return quelleAnfang_ && mt != nullptr && *mt == *quelleAnfang_;
@@ -41,7 +43,7 @@ bool Zeitraffer::rechnen(std::uint32_t jeBild) {
     EBENEN_BETRETEN(welt_);
     bool fertig = false;
     do {
-        EBENEN_GENERATION(*q);
+        EBENEN_GENERATION(*q, parameter_);
         bestaende_.push_back(EBENEN_GEZAEHLT());
         fertig = bestaende_.size() == jeBild ||
                  halt_.gilt(generation_ + bestaende_.size(), KULTUREN_IM(bestaende_.back()));

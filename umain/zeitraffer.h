@@ -15,6 +15,7 @@
 
 #include "dezezorizari/bestand.h"
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/parameter.h"
 #include "dezezorizari/zufallsquelle.h"
 #include "umain/halt.h"
 
@@ -25,6 +26,7 @@ public:
         const std::uint64_t& generation;
         std::unique_ptr<dezezorizari::Zufallsquelle>& zufall;
         const Halt& halt;
+        const dezezorizari::Parameter& parameter; // the rules' values the window runs by
     };
     explicit Zeitraffer(const Fenster& fenster) : f_(fenster) {}
 
@@ -61,6 +63,7 @@ private:
     std::uint32_t jeBild_ = 0;
     std::uint64_t generation_ = 0;
     Halt halt_;
+    dezezorizari::Parameter parameter_;
     dezezorizari::RAUM anfang_{};
     std::optional<dezezorizari::Mt19937Quelle> quelleAnfang_;
     // The frame so far: its world, its source where the window's can be

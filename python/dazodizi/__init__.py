@@ -25,25 +25,26 @@ def _wahr_oder_falsch(wert, name):
     return wert
 
 
-def run(seed=None, generations=100, until=None, load=None):
-    return _dazodizi.run(seed, generations, until, load)
+def run(seed=None, generations=100, until=None, load=None, params=None):
+    return _dazodizi.run(seed, generations, until, load, params)
 
 
-def _schar(funktion, seed, runs, generations, until, load, jobs, progress, client):
+def _schar(funktion, seed, runs, generations, until, load, jobs, progress, client, *teil):
     _wahr_oder_falsch(progress, "progress")
     if client is not None:
         from . import _dask
         return _dask.schar(funktion.__name__, client, seed, runs, generations, until, load, jobs,
-                           progress)
+                           progress, *teil)
     if not progress:
-        return funktion(seed, runs, generations, until, load, jobs, False, None)
+        return funktion(seed, runs, generations, until, load, jobs, False, None, *teil)
     with _fortschritt.Balken() as balken:
-        return funktion(seed, runs, generations, until, load, jobs, False, balken.melden)
+        return funktion(seed, runs, generations, until, load, jobs, False, balken.melden, *teil)
 
 
 def ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False,
-             client=None):
-    return _schar(_dazodizi.ensemble, seed, runs, generations, until, load, jobs, progress, client)
+             client=None, params=None, sweep=None):
+    return _schar(_dazodizi.ensemble, seed, runs, generations, until, load, jobs, progress, client,
+                  params, sweep)
 
 
 def courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False,

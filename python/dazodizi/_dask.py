@@ -1,6 +1,7 @@
 """Ensembles on a Dask cluster: the seeds in batches, each batch the
 runner's own ensemble in a worker, the batches' rows joined in seed order
 and checked as the runner's join checks summaries."""
+import itertools
 import uuid
 
 import numpy as np
@@ -13,14 +14,14 @@ from . import _dazodizi
 GENERATIONEN_JE_AUFGABE = 200_000
 
 
-def stapel(funktion, seed, runs, generations, until, load, jobs):
+def stapel(funktion, seed, runs, generations, until, load, jobs, params=None):
     """One batch on a worker: the runner's ensemble of `runs` runs from
     `seed`, on `jobs` of the runner's worker processes (one run at a time
     when None, as Dask gives each task a thread of its own). A failure
     names the batch's seeds."""
     try:
         return getattr(_dazodizi, funktion)(seed, runs, generations, until, load, jobs or 1, False,
-                                            None)
+                                            None, *(() if params is None else (params,)))
     except Exception as fehler:
         raise RuntimeError(f"the batch of seeds {seed} to {seed + runs - 1} failed on its "
                            f"worker: {type(fehler).__name__}: {fehler}") from fehler
@@ -35,11 +36,26 @@ def client_pruefen(client):
         raise TypeError(f"client: takes a distributed.Client, not {type(client).__name__}")
 
 
-def schar(funktion, client, seed, runs, generations, until, load, jobs, progress):
+def schar(funktion, client, seed, runs, generations, until, load, jobs, progress, params=None,
+          sweep=None):
     """The ensemble or the courses of `funktion` ("ensemble", "courses") on
-    the cluster of `client`, equal to the same call here."""
+    the cluster of `client`, equal to the same call here. A sweep goes out
+    point by point, each point with the same seeds, in the order of the
+    grid (the last parameter varying fastest)."""
     client_pruefen(client)
-    erste, laeufe, generationen = _dazodizi._pruefen(seed, runs, generations, until, load, jobs)
+    if sweep is not None:
+        _dazodizi._pruefen(seed, runs, generations, until, load, jobs, params, sweep)
+        if not isinstance(sweep, dict):
+            raise TypeError(f"sweep: takes a dict, not {type(sweep).__name__}")
+        namen = list(sweep)
+        teile = [schar(funktion, client, seed, runs, generations, until, load, jobs, progress,
+                       {**(params or {}), **dict(zip(namen, punkt))})
+                 for punkt in itertools.product(*(sweep[n] for n in namen))]
+        df = pd.concat(teile, ignore_index=True)
+        df.attrs = dict(teile[0].attrs)
+        return df
+    erste, laeufe, generationen = _dazodizi._pruefen(seed, runs, generations, until, load, jobs,
+                                                     params)
     je = max(1, GENERATIONEN_JE_AUFGABE // (generationen + 1))
     anfaenge = list(range(erste, erste + laeufe, je))
     zahlen = [min(je, erste + laeufe - a) for a in anfaenge]
@@ -47,7 +63,7 @@ def schar(funktion, client, seed, runs, generations, until, load, jobs, progress
     aufruf = uuid.uuid4().hex
     n = len(anfaenge)
     futures = client.map(stapel, [funktion] * n, anfaenge, zahlen, [generationen] * n, [until] * n,
-                         [load] * n, [jobs] * n,
+                         [load] * n, [jobs] * n, [params] * n,
                          key=[f"dazodizi-{funktion}-{aufruf}-{a}" for a in anfaenge])
     try:
         if progress:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's answers to its command line: help and version without a
-# display, no display, a bad seed, world file or stop condition refused
-# before any window, and an argument it passes over.
+# display, no display, a bad seed, world file, stop condition or --param
+# refused before any window, and an argument it passes over.
 set -uo pipefail
 programm=$1
 fehler=0
@@ -21,6 +21,7 @@ pruefe() { # expected status, expected text, command...
 pruefe 1 "keine grafische Anzeige" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programm"
 ohne_anzeige=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 pruefe 0 "Usage: .*dazodizi \[options\]" "${ohne_anzeige[@]}" "$programm" --help
+pruefe 0 "--param <NAME=WERT>  Setzt einen Parameter" "${ohne_anzeige[@]}" "$programm" --help
 pruefe 0 "Welt von 80 mal 24 Feldern" "${ohne_anzeige[@]}" "$programm" -h
 pruefe 0 "^dazodizi [0-9]" "${ohne_anzeige[@]}" "$programm" --version
 pruefe 0 "^dazodizi [0-9]" "${ohne_anzeige[@]}" "$programm" -v
@@ -56,6 +57,12 @@ fall "dazodizi: --seed needs a value" --seed
 fall "dazodizi: --load needs a value" --load=
 fall "dazodizi: --until: takes cultures<=K with K from 0 to 8, single-culture or empty, not 'cultures<=9'" --until 'cultures<=9'
 fall "dazodizi: --until is given more than once" --until empty --until empty
+fall "dazodizi: --param: no parameter is called 'age'; the parameters are max-age, male-draw, start, cultures, foreign-males" --param age=3
+fall "dazodizi: --param: max-age takes 1 to 255, not '0'" --param max-age=0
+fall "dazodizi: --param: max-age is given twice" --param max-age=3 --param max-age=4
+printf '# generation 0\n# parameters: max-age=5 male-draw=15 start=1:1:1 cultures=9 foreign-males=on\n' >"$ordner/benannt.txt"
+cat "$ordner/gut.txt" >>"$ordner/benannt.txt"
+fall "dazodizi: --param: max-age=6 contradicts $ordner/benannt.txt, whose world was made with max-age=5" --load "$ordner/benannt.txt" --param max-age=6
 
 # The seed used is named; any other argument is named on one line and the
 # window starts all the same: it is closed from outside once its messages are

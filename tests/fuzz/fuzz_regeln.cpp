@@ -8,7 +8,10 @@
 // to the next agree with the count cell by cell. A run kept in the planes
 // gives the same two generations, draws, census and cultures, the second
 // from the planes it made itself. The bytes after the records script the
-// draws.
+// draws; their first six choose the rules' parameters too, the defaults
+// where the sixth is even, so that the order of the draws and every path of
+// the plan is fuzzed by other values as well, and a random population is
+// thrown by them from the same draws.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +80,7 @@ bool gleicheWuerfe(const BytesQuelle& a, const BytesQuelle& b) {
 // A world the plan refuses goes by the reference in the planes' place, which
 // is the fuzzer's most expensive sweep, once.
 void inDenEbenen(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl,
-                 const BytesQuelle& referenz) {
+                 const BytesQuelle& referenz, const Parameter& p) {
     BytesQuelle ebenen(wuerfe, anzahl);
     BytesQuelle weiter = referenz;
     EBENEN_BETRETEN(w.vorher);
@@ -87,10 +90,10 @@ void inDenEbenen(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl,
         const RAUM& erwartet = g == 0 ? w.referenzNach : w.zweiteNach;
         if (g == 1) {
             w.zweiteVon = w.referenzNach;
-            GENERATION(w.zweiteVon, w.zweiteNach, weiter);
+            GENERATION(w.zweiteVon, w.zweiteNach, weiter, p);
         }
         X = XA->N; // the planes put the cursors back
-        EBENEN_GENERATION(ebenen);
+        EBENEN_GENERATION(ebenen, p);
         if (X != XA || Y != YA || !gleicheWuerfe(ebenen, g == 0 ? referenz : weiter)) std::abort();
         EBENEN_AUSLESEN(w.ausDenEbenen);
         if (!gleicheBytes(w.ausDenEbenen, erwartet) ||
@@ -100,14 +103,14 @@ void inDenEbenen(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl,
     }
 }
 
-void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl) {
+void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl, const Parameter& p) {
     w.schnellVon = w.referenzVon = w.vorher;
     w.schnellNach = w.referenzNach = RAUM{};
     BytesQuelle schnell(wuerfe, anzahl);
     BytesQuelle referenz(wuerfe, anzahl);
-    GENERATION(w.schnellVon, w.schnellNach, schnell);
+    GENERATION(w.schnellVon, w.schnellNach, schnell, p);
     if (X != XA || Y != YA) std::abort();
-    GENERATION_REFERENZ(w.referenzVon, w.referenzNach, referenz);
+    GENERATION_REFERENZ(w.referenzVon, w.referenzNach, referenz, p);
     if (!(w.schnellVon == w.referenzVon) || !(w.schnellNach == w.referenzNach) ||
         schnell.mitschrift != referenz.mitschrift)
         std::abort();
@@ -116,13 +119,13 @@ void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl) {
     BESTAND bestand{};
     w.schnellVon = w.vorher;
     BytesQuelle gezaehlt(wuerfe, anzahl);
-    GENERATION_GEZAEHLT(w.schnellVon, w.schnellNach, gezaehlt, bestand);
+    GENERATION_GEZAEHLT(w.schnellVon, w.schnellNach, gezaehlt, bestand, p);
     if (!(bestand == ZAEHLEN(w.referenzNach))) std::abort();
     Kulturfolge folge;
     if (folge.naechste(w.vorher) != Zaehlung::von(w.vorher).lage().kulturen ||
         folge.naechste(w.referenzNach) != Zaehlung::von(w.referenzNach).lage().kulturen)
         std::abort();
-    inDenEbenen(w, wuerfe, anzahl, referenz);
+    inDenEbenen(w, wuerfe, anzahl, referenz, p);
 
     bool imBereich = true;
     for (int x = 1; x <= SPALTEN; ++x) {
@@ -136,8 +139,8 @@ void pruefe(Welten& w, const std::uint8_t* wuerfe, std::size_t anzahl) {
     if (!imBereich) return;
     for (int x = 1; x <= SPALTEN; ++x)
         for (int y = 1; y <= ZEILEN; ++y)
-            if (!zustaende::nachEinerGeneration(w.schnellNach(x, y)) ||
-                !zustaende::erlaubterNachfolger(w.vorher(x, y), w.schnellNach(x, y)))
+            if (!zustaende::nachEinerGeneration(w.schnellNach(x, y), p) ||
+                !zustaende::erlaubterNachfolger(w.vorher(x, y), w.schnellNach(x, y), p))
                 std::abort();
 }
 
@@ -150,6 +153,40 @@ DAROZA gefaltet(const DAROZA& d) {
             static_cast<std::uint8_t>(1 + d.MACHT % 9)};
 }
 
+// A random population thrown by p from the draws: every cell in range, no
+// culture above p.kulturen, and every cell's four or one draws asked for
+// with the ranges p gives, a range of one value included.
+void wurfPruefen(RAUM& welt, const std::uint8_t* wuerfe, std::size_t anzahl, const Parameter& p) {
+    BytesQuelle q(wuerfe, anzahl);
+    ZUFALL(welt, q, p);
+    std::size_t k = 0;
+    for (int y = 1; y <= ZEILEN; ++y)
+        for (int x = 1; x <= SPALTEN; ++x) {
+            const DAROZA& d = welt(x, y);
+            if (!zustaende::imBereich(d) || d.KULTUR > p.kulturen || d.ALTER != 0 ||
+                k >= q.mitschrift.size() || q.mitschrift[k].first != p.start.summe())
+                std::abort();
+            k += d.STATUS == LEER ? 1 : 4;
+            if (d.STATUS != LEER && q.mitschrift[k - 1].first != p.kulturen) std::abort();
+        }
+    if (k != q.mitschrift.size()) std::abort();
+}
+
+// The parameters the first six bytes of the draws choose, each over its
+// whole range.
+Parameter parameterAus(const std::uint8_t* wuerfe, std::size_t anzahl) {
+    Parameter p;
+    if (anzahl < 6 || wuerfe[5] % 2 == 0) return p;
+    p.maxAlter = static_cast<std::uint8_t>(1 + wuerfe[0] % 255);
+    p.maennchenZug = static_cast<std::uint8_t>(10 + wuerfe[1] % 246);
+    p.start = {static_cast<std::uint8_t>(wuerfe[2] % 86),
+               static_cast<std::uint8_t>(1 + wuerfe[3] % 85),
+               static_cast<std::uint8_t>(wuerfe[4] % 85)};
+    p.kulturen = static_cast<std::uint8_t>(1 + wuerfe[4] % 9);
+    p.fremdeMaennchen = (wuerfe[5] & 2) != 0;
+    return p;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
@@ -160,9 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     std::memcpy(&w->vorher, daten, groesse < WELT ? groesse : WELT);
     const std::uint8_t* wuerfe = groesse > WELT ? daten + WELT : nullptr;
     const std::size_t anzahl = groesse > WELT ? groesse - WELT : 0;
-    pruefe(*w, wuerfe, anzahl);
+    const Parameter p = parameterAus(wuerfe, anzahl);
+    wurfPruefen(w->ausDenEbenen, wuerfe, anzahl, p);
+    pruefe(*w, wuerfe, anzahl, p);
     for (auto& spalte : w->vorher.Z)
         for (DAROZA& zelle : spalte) zelle = gefaltet(zelle);
-    pruefe(*w, wuerfe, anzahl);
+    pruefe(*w, wuerfe, anzahl, p);
     return 0;
 }

@@ -22,9 +22,10 @@ inline bool imBereich(const DAROZA& d) {
     return d.STATUS <= dezezorizari::ERWACHSEN && lebendigImBereich(d);
 }
 
-// The states a cell may hold after one generation, given what it held before
-// (a cell in range).
-inline bool erlaubterNachfolger(const DAROZA& vorher, const DAROZA& d) {
+// The states a cell may hold after one generation by the rules p, given what
+// it held before (a cell in range).
+inline bool erlaubterNachfolger(const DAROZA& vorher, const DAROZA& d,
+                                const dezezorizari::Parameter& p = dezezorizari::Parameter{}) {
     using namespace dezezorizari;
     const auto gealtert = static_cast<std::uint8_t>(vorher.ALTER + 1);
     switch (d.STATUS) {
@@ -34,10 +35,13 @@ inline bool erlaubterNachfolger(const DAROZA& vorher, const DAROZA& d) {
     case JUNGTIER:
         return vorher.STATUS == LEER && d.ALTER == 0 && lebendigImBereich(d);
     case ERWACHSEN:
-        // Adults keep everything; a young female keeps her culture (every adult
-        // male beside a surviving young one shares it), a young male draws power.
+        // Adults keep everything; a young female keeps her culture where
+        // foreign males kill (every adult male beside a surviving young one
+        // shares it), a young male draws power.
         return lebendigImBereich(d) && vorher.STATUS != LEER && d.ALTER == gealtert &&
-               d.ALTER <= 8 && d.GESCHLECHT == vorher.GESCHLECHT && d.KULTUR == vorher.KULTUR &&
+               d.ALTER < p.maxAlter && d.GESCHLECHT == vorher.GESCHLECHT &&
+               (d.KULTUR == vorher.KULTUR || (!p.fremdeMaennchen && vorher.STATUS == JUNGTIER &&
+                                              vorher.GESCHLECHT == WEIBLICH)) &&
                (d.MACHT == vorher.MACHT ||
                 (vorher.STATUS == JUNGTIER && vorher.GESCHLECHT == MAENNLICH));
     default:
@@ -45,11 +49,13 @@ inline bool erlaubterNachfolger(const DAROZA& vorher, const DAROZA& d) {
     }
 }
 
-// What holds for every cell right after a generation, whatever came before.
-inline bool nachEinerGeneration(const DAROZA& d) {
+// What holds for every cell right after a generation by the rules p,
+// whatever came before.
+inline bool nachEinerGeneration(const DAROZA& d,
+                                const dezezorizari::Parameter& p = dezezorizari::Parameter{}) {
     if (!imBereich(d)) return false;
     if (d.STATUS == dezezorizari::JUNGTIER) return d.ALTER == 0; // newborn; no one stays young
-    if (d.STATUS == dezezorizari::ERWACHSEN) return d.ALTER <= 8;
+    if (d.STATUS == dezezorizari::ERWACHSEN) return d.ALTER < p.maxAlter;
     return true;
 }
 

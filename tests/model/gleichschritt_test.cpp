@@ -47,14 +47,14 @@ void generation(Seite& seite, Zufallsquelle& q, Generation&& generation) {
     });
 }
 
-void schnell(Seite& seite, Zufallsquelle& q) {
-    generation(seite, q, [](RAUM& von, RAUM& nach, Zufallsquelle& quelle, auto&& hook) {
-        GENERATION(von, nach, quelle, hook);
+void schnell(Seite& seite, Zufallsquelle& q, const Parameter& p = Parameter{}) {
+    generation(seite, q, [&p](RAUM& von, RAUM& nach, Zufallsquelle& quelle, auto&& hook) {
+        GENERATION(von, nach, quelle, p, hook);
     });
 }
-void referenz(Seite& seite, Zufallsquelle& q) {
-    generation(seite, q, [](RAUM& von, RAUM& nach, Zufallsquelle& quelle, auto&& hook) {
-        GENERATION_REFERENZ(von, nach, quelle, hook);
+void referenz(Seite& seite, Zufallsquelle& q, const Parameter& p = Parameter{}) {
+    generation(seite, q, [&p](RAUM& von, RAUM& nach, Zufallsquelle& quelle, auto&& hook) {
+        GENERATION_REFERENZ(von, nach, quelle, p, hook);
     });
 }
 
@@ -312,7 +312,7 @@ struct Ebenenlauf {
 
 template <class Quelle, class Pruefung>
 void inEbenenImGleichschritt(const RAUM& anfang, std::uint64_t saat, Ebenenlauf lauf,
-                             Pruefung&& pruefe) {
+                             Pruefung&& pruefe, const Parameter& p = Parameter{}) {
     auto r = std::make_unique<Seite>();
     r->von = anfang;
     Quelle qs(saat);
@@ -320,11 +320,11 @@ void inEbenenImGleichschritt(const RAUM& anfang, std::uint64_t saat, Ebenenlauf 
     EBENEN_BETRETEN(anfang);
     ASSERT_TRUE(wieDieReferenz(r->von)) << "entered";
     for (int g = 1; g <= lauf.generationen; ++g) {
-        GENERATION_REFERENZ(r->von, r->nach, qr);
+        GENERATION_REFERENZ(r->von, r->nach, qr, p);
         r->von = r->nach;
         X = XA->N->N; // the planes must put the cursors back
         Y = YA->V;
-        EBENEN_GENERATION(qs);
+        EBENEN_GENERATION(qs, p);
         ASSERT_EQ(X, XA) << "generation " << g;
         ASSERT_EQ(Y, YA) << "generation " << g;
         ASSERT_NO_FATAL_FAILURE(pruefe(qs, qr)) << "generation " << g;
@@ -481,6 +481,112 @@ INSTANTIATE_TEST_SUITE_P(Laeufe, ZwischenEbenenUndWelt,
                                            Wechsel{"DieLetzteMitHaken", 1000, 300, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Parameters drawn from a seed, each over its whole range; the age and the
+// start are drawn again until the population lives long enough to tell
+// something.
+Parameter zufaelligeParameter(std::uint64_t saat) {
+    Mt19937Quelle q(saat * 0x9E3779B97F4A7C15ULL + 1);
+    Parameter p;
+    p.maxAlter = static_cast<std::uint8_t>(3 + q.ziehe(253));
+    p.maennchenZug = static_cast<std::uint8_t>(10 + q.ziehe(246));
+    do {
+        p.start = {static_cast<std::uint8_t>(q.ziehe(86)), static_cast<std::uint8_t>(q.ziehe(86)),
+                   static_cast<std::uint8_t>(q.ziehe(86))};
+    } while (p.start.erwachsen == 0 || p.start.summe() == 0);
+    p.kulturen = static_cast<std::uint8_t>(1 + q.ziehe(9));
+    p.fremdeMaennchen = q.ziehe(2) == 1;
+    return p;
+}
+
+// The sweep, the reference and the planes by random parameters: the worlds,
+// the hooks and the draws after every generation, through the final source
+// and any other, with a fresh population along the way.
+class MitParametern : public Welt, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(MitParametern, TheSweepGoesAsTheReference) {
+    const Parameter p = zufaelligeParameter(GetParam());
+    SCOPED_TRACE(zeile(p));
+    auto s = std::make_unique<Seite>();
+    auto r = std::make_unique<Seite>();
+    MitschriftQuelle qs(GetParam());
+    MitschriftQuelle qr(GetParam());
+    Mt19937Quelle ms(GetParam());
+    Mt19937Quelle mr(GetParam());
+    for (int g = 0; g < 600; ++g) {
+        if (g % 150 == 0) {
+            ZUFALL(s->von, qs, p);
+            ZUFALL(r->von, qr, p);
+        }
+        // Every other generation through the final source, which reduces the
+        // draws itself.
+        Zufallsquelle& zs = g % 2 == 0 ? static_cast<Zufallsquelle&>(qs) : ms;
+        Zufallsquelle& zr = g % 2 == 0 ? static_cast<Zufallsquelle&>(qr) : mr;
+        schnell(*s, zs, p);
+        referenz(*r, zr, p);
+        ASSERT_NO_FATAL_FAILURE(vergleiche(*s, *r)) << "generation " << g;
+        ASSERT_EQ(qs.mitschrift, qr.mitschrift) << "generation " << g;
+        ASSERT_TRUE(ms == mr) << "generation " << g;
+        s->von = s->nach;
+        r->von = r->nach;
+    }
+}
+
+TEST_P(MitParametern, TheCensusAndThePlanesGoAsTheReference) {
+    const Parameter p = zufaelligeParameter(GetParam());
+    SCOPED_TRACE(zeile(p));
+    Mt19937Quelle wurf(GetParam());
+    RAUM anfang{};
+    ZUFALL(anfang, wurf, p);
+    inEbenenImGleichschritt<Mt19937Quelle>(anfang, GetParam(), {300, 7}, mersenneGleich, p);
+    inEbenenImGleichschritt<MitschriftQuelle>(anfang, GetParam(), {100, 1}, mitschriftGleich, p);
+    auto s = std::make_unique<Seite>();
+    auto r = std::make_unique<Seite>();
+    s->von = r->von = anfang;
+    MitschriftQuelle qs(GetParam());
+    MitschriftQuelle qr(GetParam());
+    for (int g = 0; g < 100; ++g) {
+        BESTAND bestand{};
+        GENERATION_GEZAEHLT(s->von, s->nach, qs, bestand, p);
+        referenz(*r, qr, p);
+        ASSERT_TRUE(gleicheWelten(s->nach, r->nach)) << "generation " << g;
+        ASSERT_TRUE(bestand == ZAEHLEN(r->nach)) << "generation " << g;
+        ASSERT_EQ(qs.mitschrift, qr.mitschrift) << "generation " << g;
+        s->von = s->nach;
+        r->von = r->nach;
+    }
+}
+
+// Each parameter alone at an edge of its range.
+TEST_F(Welt, EachParameterAtAnEdgeGoesAsTheReference) {
+    const Parameter faelle[] = {
+        {.maxAlter = 1},       {.maxAlter = 255},          {.maennchenZug = 10},
+        {.maennchenZug = 255}, {.start = {0, 0, 1}},       {.start = {0, 1, 0}},
+        {.kulturen = 1},       {.fremdeMaennchen = false},
+    };
+    for (const Parameter& p : faelle) {
+        SCOPED_TRACE(zeile(p));
+        Mt19937Quelle wurf(17);
+        RAUM anfang{};
+        ZUFALL(anfang, wurf, p);
+        inEbenenImGleichschritt<MitschriftQuelle>(anfang, 17, {60, 1}, mitschriftGleich, p);
+        auto s = std::make_unique<Seite>();
+        auto r = std::make_unique<Seite>();
+        s->von = r->von = anfang;
+        MitschriftQuelle qs(17);
+        MitschriftQuelle qr(17);
+        for (int g = 0; g < 60; ++g) {
+            schnell(*s, qs, p);
+            referenz(*r, qr, p);
+            ASSERT_NO_FATAL_FAILURE(vergleiche(*s, *r)) << "generation " << g;
+            ASSERT_EQ(qs.mitschrift, qr.mitschrift) << "generation " << g;
+            s->von = s->nach;
+            r->von = r->nach;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saaten, MitParametern, ::testing::Range<std::uint64_t>(1, 13));
+
 // Raw numbers from a Mersenne source with many set to zero, which a draw of
 // power (n = 15) must pass over, one after another at times; its draws are
 // reduced as Mt19937Quelle reduces them. The final source gives a zero once
@@ -516,46 +622,53 @@ static_assert(schnell::ROHE_QUELLE<NullenQuelle>);
 
 struct Weg {
     const char* name;
-    void (*generation)(RAUM& von, RAUM& nach, NullenQuelle& q);
+    void (*generation)(RAUM& von, RAUM& nach, NullenQuelle& q, const Parameter& p);
 };
 
 class Abgelehnt : public Welt, public ::testing::WithParamInterface<Weg> {};
 
+// By the default draw of power and by one whose range is no constant, with
+// a threshold of its own (2^64 mod 20 = 16).
 TEST_P(Abgelehnt, ARawNumberRejectedIsPassedOverAsTheReferencePassesOverIt) {
-    auto s = std::make_unique<Seite>();
-    auto r = std::make_unique<Seite>();
-    Mt19937Quelle wurf(8);
-    ZUFALL(s->von, wurf);
-    r->von = s->von;
-    EBENEN_BETRETEN(s->von);
-    NullenQuelle qs(4);
-    NullenQuelle qr(4);
-    for (int g = 0; g < 60; ++g) {
-        GetParam().generation(s->von, s->nach, qs);
-        GENERATION_REFERENZ(r->von, r->nach, qr);
-        ASSERT_TRUE(gleicheWelten(s->nach, r->nach)) << "generation " << g;
-        ASSERT_EQ(qs.gelesen, qr.gelesen) << "generation " << g;
-        s->von = s->nach;
-        r->von = r->nach;
+    Parameter zwanzig;
+    zwanzig.maennchenZug = 20;
+    for (const Parameter& p : {Parameter{}, zwanzig}) {
+        SCOPED_TRACE(zeile(p));
+        auto s = std::make_unique<Seite>();
+        auto r = std::make_unique<Seite>();
+        Mt19937Quelle wurf(8);
+        ZUFALL(s->von, wurf);
+        r->von = s->von;
+        EBENEN_BETRETEN(s->von);
+        NullenQuelle qs(4);
+        NullenQuelle qr(4);
+        for (int g = 0; g < 60; ++g) {
+            GetParam().generation(s->von, s->nach, qs, p);
+            GENERATION_REFERENZ(r->von, r->nach, qr, p);
+            ASSERT_TRUE(gleicheWelten(s->nach, r->nach)) << "generation " << g;
+            ASSERT_EQ(qs.gelesen, qr.gelesen) << "generation " << g;
+            s->von = s->nach;
+            r->von = r->nach;
+        }
+        EXPECT_GT(qr.abgelehnt, 100);
     }
-    EXPECT_GT(qr.abgelehnt, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wege, Abgelehnt,
-                         ::testing::Values(Weg{"InDenEbenen",
-                                               [](RAUM&, RAUM& nach, NullenQuelle& q) {
-                                                   const schnell::ZUEGE z =
-                                                       schnell::VERBLEIB_PLANEN();
-                                                   schnell::VERBLEIB_ZIEHEN(z, q);
-                                                   schnell::VERBLEIB_ABSCHLIESSEN();
-                                                   schnell::VERBLEIB_AUSLESEN(nach);
-                                               }},
-                                           Weg{"UeberDieWelt",
-                                               [](RAUM& von, RAUM& nach, NullenQuelle& q) {
-                                                   ASSERT_TRUE(schnell::PLANEN(von));
-                                                   schnell::KEIN_HAKEN kein;
-                                                   schnell::AUSFUEHREN(von, nach, q, kein);
-                                               }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Wege, Abgelehnt,
+    ::testing::Values(Weg{"InDenEbenen",
+                          [](RAUM&, RAUM& nach, NullenQuelle& q, const Parameter& p) {
+                              const schnell::ZUEGE z = schnell::VERBLEIB_PLANEN(p);
+                              schnell::VERBLEIB_ZIEHEN(z, q);
+                              schnell::VERBLEIB_ABSCHLIESSEN();
+                              schnell::VERBLEIB_AUSLESEN(nach);
+                          }},
+                      Weg{"UeberDieWelt",
+                          [](RAUM& von, RAUM& nach, NullenQuelle& q, const Parameter& p) {
+                              ASSERT_TRUE(schnell::PLANEN(von, p));
+                              schnell::KEIN_HAKEN kein;
+                              schnell::AUSFUEHREN(von, nach, q, kein, p);
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

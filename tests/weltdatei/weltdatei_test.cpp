@@ -413,6 +413,40 @@ TEST(Zustandszeile, AnotherFormIsNamedInTheErrorsParts) {
     EXPECT_EQ(f->zeile, 1u);
 }
 
+// The parameters' line after the first: read back as written, and refused
+// where it is not all five with values of their ranges; the same words
+// further down are a comment.
+TEST(Parameterzeile, IsReadAsWrittenAndRefusedWhereItIsNoParameters) {
+    dezezorizari::Parameter p;
+    p.maxAlter = 12;
+    p.fremdeMaennchen = false;
+    std::string text;
+    weltdatei::kopfSchreiben({.saat = std::nullopt, .generation = 3, .parameter = p}, text);
+    EXPECT_EQ(text, "# generation 3\n# parameters: max-age=12 male-draw=15 start=1:1:1 cultures=9 "
+                    "foreign-males=off\n");
+    weltdatei::schreiben(RAUM{}, text);
+    const auto gelesen = weltdatei::lesen(text, "w.txt");
+    ASSERT_TRUE(std::holds_alternative<weltdatei::Inhalt>(gelesen));
+    EXPECT_EQ(std::get<weltdatei::Inhalt>(gelesen).kopf,
+              (weltdatei::Kopf{.saat = std::nullopt, .generation = 3, .parameter = p}));
+    for (const char* schlecht : {"max-age=12", "max-age=0 male-draw=15 start=1:1:1 cultures=9 "
+                                               "foreign-males=on"}) {
+        const auto falsch = weltdatei::lesen(
+            "# generation 3\n# parameters: " + std::string(schlecht) + "\n" + welt(), "w.txt");
+        ASSERT_TRUE(std::holds_alternative<aufruf::Fehler>(falsch)) << schlecht;
+        const auto& f = std::get<aufruf::Fehler>(falsch);
+        EXPECT_EQ(f.zeile, 2u);
+        EXPECT_NE(f.text.find("a parameters line names each of max-age, male-draw, start, "
+                              "cultures, foreign-males once"),
+                  std::string::npos)
+            << f.text;
+    }
+    const auto spaeter =
+        weltdatei::lesen("# generation 3\n#\n# parameters: max-age=0\n" + welt(), "w.txt");
+    ASSERT_TRUE(std::holds_alternative<weltdatei::Inhalt>(spaeter));
+    EXPECT_FALSE(std::get<weltdatei::Inhalt>(spaeter).kopf.parameter.has_value());
+}
+
 } // namespace
 
 // A world made elsewhere is held to the loader's rule for a cell, named by

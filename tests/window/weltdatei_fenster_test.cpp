@@ -25,6 +25,7 @@
 #include "sim/simulation.h"
 #include "tests/gemeinsam/weltdateien.h"
 #include "tests/window/bildschirm.h"
+#include "tests/window/runnerlauf.h"
 #include "umain/ablage.h"
 #include "umain/meldungen.h"
 #include "umain/umain.h"
@@ -102,31 +103,6 @@ void schreibe(const QString& pfad, const QByteArray& inhalt) {
     QFile f(pfad);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(inhalt);
-}
-
-// The worlds of the runner's dump, generation by generation.
-std::vector<RAUM> laufDesRunners(const std::vector<std::string>& args, const QString& dump) {
-    std::FILE* leer = std::fopen("/dev/null", "w");
-    sim::Umgebung u;
-    u.aus = leer;
-    u.fehler = leer;
-    std::vector<std::string> alle = args;
-    alle.insert(alle.end(), {"--dump", dump.toStdString(), "--quiet"});
-    const int status = sim::laufen(alle, u);
-    std::fclose(leer);
-    std::vector<RAUM> welten;
-    if (status != 0) return welten;
-    const std::string text = lies(dump).toStdString();
-    for (std::size_t anfang = 0; anfang < text.size();) {
-        const std::size_t ende = text.find("\n# generation ", anfang + 1);
-        const auto w = weltdateien::gelesen(
-            text.substr(anfang, ende == std::string::npos ? std::string::npos : ende - anfang + 1),
-            "dump");
-        if (!w) return {};
-        welten.push_back(*w);
-        anfang = ende == std::string::npos ? text.size() : ende + 1;
-    }
-    return welten;
 }
 
 // What a save is given to write: a link, a chain of links or a dangling link

@@ -17,6 +17,7 @@
 #include "sim/simulation.h"
 #include "tests/gemeinsam/weltdateien.h"
 #include "tests/window/bildschirm.h"
+#include "tests/window/runnerlauf.h"
 #include "tests/window/takte.h"
 #include "umain/umain.h"
 
@@ -59,32 +60,6 @@ void strich(DrawGrid* gitter, const std::vector<QPoint>& punkte) {
 
 QPoint mitte(DrawGrid* gitter, int spalte, int zeile) {
     return gitter->cellRect(spalte, zeile).center();
-}
-
-std::vector<RAUM> laufDesRunners(const std::vector<std::string>& args, const QString& dump) {
-    std::FILE* leer = std::fopen("/dev/null", "w");
-    sim::Umgebung u;
-    u.aus = leer;
-    u.fehler = leer;
-    std::vector<std::string> alle = args;
-    alle.insert(alle.end(), {"--dump", dump.toStdString(), "--quiet"});
-    const int status = sim::laufen(alle, u);
-    std::fclose(leer);
-    std::vector<RAUM> welten;
-    if (status != 0) return welten;
-    QFile f(dump);
-    if (!f.open(QIODevice::ReadOnly)) return welten;
-    const std::string text = f.readAll().toStdString();
-    for (std::size_t anfang = 0; anfang < text.size();) {
-        const std::size_t ende = text.find("\n# generation ", anfang + 1);
-        const auto w = weltdateien::gelesen(
-            text.substr(anfang, ende == std::string::npos ? std::string::npos : ende - anfang + 1),
-            "dump");
-        if (!w) return {};
-        welten.push_back(*w);
-        anfang = ende == std::string::npos ? text.size() : ende + 1;
-    }
-    return welten;
 }
 
 // Everything a step back must give again.
