@@ -23,7 +23,13 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "aufruf/zahl.h"
 #include "auftrag/auftrag.h"
@@ -231,19 +237,20 @@ void versuchVon(py::handle params, py::handle sweep, auftrag::VersuchsEingabe& e
         }
 }
 
+// A parameter's value as Python sees it: an int, start as "1:1:1",
+// foreign_males as a bool.
+py::object pythonWert(const Parameter& p, ParameterName wer) {
+    if (wer == ParameterName::Start) return py::str(wertText(p, wer));
+    if (wer == ParameterName::FremdeMaennchen) return py::bool_(p.fremdeMaennchen);
+    return py::int_(std::stoi(wertText(p, wer)));
+}
+
 // The parameters as Python sees them: {"max_age": 9, ..., "start": "1:1:1",
 // "foreign_males": True}.
 py::dict parameterDict(const Parameter& p) {
     py::dict d;
-    for (const ParameterArt& a : PARAMETER) {
-        const auto name = py::str(std::string(a.pythonName));
-        if (a.wer == ParameterName::Start)
-            d[name] = wertText(p, a.wer);
-        else if (a.wer == ParameterName::FremdeMaennchen)
-            d[name] = py::bool_(p.fremdeMaennchen);
-        else
-            d[name] = py::int_(std::stoi(wertText(p, a.wer)));
-    }
+    for (const ParameterArt& a : PARAMETER)
+        d[py::str(std::string(a.pythonName))] = pythonWert(p, a.wer);
     return d;
 }
 
@@ -306,35 +313,61 @@ sim::Start startVon(auftrag::Auftrag& o, const modul::Welt* welt, bool eigeneSaa
 }
 
 // The five parameter columns a table begins with where params or sweep are
-// given, one value a row.
-struct Parameterspalten {
-    std::vector<std::string> texte[PARAMETER_ANZAHL];
+// given: the point of the sweep each row belongs to, the values by point.
+class Parameterspalten {
+public:
+    explicit Parameterspalten(std::vector<Parameter> punkte) : punkte_(std::move(punkte)) {}
 
-    void zeile(const Parameter& p) {
-        for (const ParameterArt& a : PARAMETER)
-            texte[static_cast<std::size_t>(a.wer)].push_back(wertText(p, a.wer));
+    // `anzahl` rows of the point `punkt`.
+    void zeilen(std::size_t anzahl, std::uint32_t punkt) {
+        welche_.resize(welche_.size() + anzahl, punkt);
+    }
+    // A row by the five values its line begins with, "9,15,1:1:1,9,on,...";
+    // what follows them. The rows of a run come together, so the point of
+    // the row before is looked at first.
+    std::string_view zeile(std::string_view text) {
+        std::size_t anfang = 0;
+        for (std::size_t i = 0; i < PARAMETER_ANZAHL; ++i) anfang = text.find(',', anfang) + 1;
+        const std::string_view vorn = text.substr(0, anfang);
+        if (vorn != letzte_) {
+            const auto p = std::find_if(punkte_.begin(), punkte_.end(),
+                                        [&](const Parameter& q) { return spalten(q) == vorn; });
+            if (p == punkte_.end())
+                throw std::runtime_error("a row of parameters that are no point of the sweep: " +
+                                         std::string(vorn));
+            letzter_ = static_cast<std::uint32_t>(p - punkte_.begin());
+            letzte_ = vorn;
+        }
+        welche_.push_back(letzter_);
+        return text.substr(anfang);
     }
     // Numbers as int64, start as str, foreign_males as bool.
     void eintragen(py::dict& daten) const {
+        const auto np = py::module_::import("numpy");
+        py::array_t<std::uint32_t> welche(static_cast<py::ssize_t>(welche_.size()));
+        std::copy(welche_.begin(), welche_.end(), welche.mutable_data());
         for (const ParameterArt& a : PARAMETER) {
-            const auto& t = texte[static_cast<std::size_t>(a.wer)];
             py::list werte;
-            for (const std::string& w : t) {
-                if (a.wer == ParameterName::Start)
-                    werte.append(py::str(w));
-                else if (a.wer == ParameterName::FremdeMaennchen)
-                    werte.append(py::bool_(w == "on"));
-                else
-                    werte.append(py::int_(std::stoi(w)));
-            }
+            for (const Parameter& p : punkte_) werte.append(pythonWert(p, a.wer));
             const char* typ = a.wer == ParameterName::Start             ? "object"
                               : a.wer == ParameterName::FremdeMaennchen ? "bool"
                                                                         : "int64";
             daten[py::str(std::string(a.pythonName))] =
-                py::module_::import("numpy").attr("array")(werte, py::arg("dtype") = typ);
+                np.attr("array")(werte, py::arg("dtype") = typ).attr("take")(welche);
         }
     }
+
+private:
+    std::vector<Parameter> punkte_;
+    std::vector<std::uint32_t> welche_;
+    std::string letzte_;
+    std::uint32_t letzter_ = 0;
 };
+
+std::optional<Parameterspalten> parameterspalten(const auftrag::Auftrag& o) {
+    if (!o.versuch.an()) return std::nullopt;
+    return Parameterspalten(o.versuch.punkte());
+}
 
 // Runs `arbeit(halt)` on a thread of its own under the model's lock,
 // without the GIL, while this thread looks for signals: Ctrl+C sets this
@@ -417,6 +450,14 @@ py::object herkunftVon(const auftrag::Auftrag& o, std::optional<std::uint64_t> s
     return py::module_::import("json").attr("loads")(herkunft::schreiben(h));
 }
 
+// The header of the table of "ensemble" (the runner's --summary) or
+// "courses" (--runs N --stats), after the parameter columns.
+std::string kopfVon(const std::string& funktion) {
+    if (funktion == "ensemble") return sim::Bilanz::csvKopf();
+    if (funktion == "courses") return "seed," + std::string(sim::Zaehlung::csvKopf());
+    throw std::invalid_argument("no table of " + funktion);
+}
+
 py::object run(const py::object& seed, const py::object& generations, const py::object& until,
                const py::object& load, const py::object& params) {
     const modul::Welt* gegeben = alsWelt(load);
@@ -447,8 +488,8 @@ py::object run(const py::object& seed, const py::object& generations, const py::
     const auto namen = spalten(sim::Zaehlung::csvKopf());
     py::dict daten;
     if (o.versuch.an()) {
-        Parameterspalten ps;
-        for (std::size_t i = 0; i < werte[0].size(); ++i) ps.zeile(p);
+        Parameterspalten ps({p});
+        ps.zeilen(werte[0].size(), 0);
         ps.eintragen(daten);
     }
     for (std::size_t i = 0; i < SPALTEN_ZAHL; ++i) {
@@ -468,8 +509,8 @@ py::object run(const py::object& seed, const py::object& generations, const py::
 // generation never came.
 class Bilanzspalten {
 public:
-    Bilanzspalten(std::uint64_t laeufe, const std::vector<Parameter>* punkte)
-        : namen_(spalten(sim::Bilanz::csvKopf())), punkte_(punkte) {
+    Bilanzspalten(std::uint64_t laeufe, std::optional<Parameterspalten> parameter)
+        : namen_(spalten(sim::Bilanz::csvKopf())), parameter_(std::move(parameter)) {
         saaten_.reserve(laeufe);
         werte_.resize(namen_.size() - 1);
         for (auto& w : werte_) w.reserve(laeufe);
@@ -477,17 +518,7 @@ public:
     // A row as Bilanz::csvZeile writes it, after the parameter columns
     // where there are.
     void zeile(std::string_view text) {
-        if (punkte_ != nullptr) {
-            std::size_t anfang = 0;
-            for (std::size_t i = 0; i < PARAMETER_ANZAHL; ++i) anfang = text.find(',', anfang) + 1;
-            const std::string_view vorn = text.substr(0, anfang);
-            for (const Parameter& p : *punkte_)
-                if (spalten(p) == vorn) {
-                    parameter_.zeile(p);
-                    break;
-                }
-            text.remove_prefix(anfang);
-        }
+        if (parameter_) text = parameter_->zeile(text);
         const char* c = text.data();
         const char* ende = c + text.size();
         c = std::from_chars(c, ende, saaten_.emplace_back()).ptr;
@@ -503,7 +534,7 @@ public:
         const auto keine = py::module_::import("numpy").attr("zeros");
         const auto n = static_cast<py::ssize_t>(saaten_.size());
         py::dict daten;
-        if (punkte_ != nullptr) parameter_.eintragen(daten);
+        if (parameter_) parameter_->eintragen(daten);
         py::array_t<std::uint64_t> saaten(n);
         std::copy(saaten_.begin(), saaten_.end(), saaten.mutable_data());
         daten[py::str(namen_[0])] =
@@ -523,19 +554,19 @@ public:
 
 private:
     std::vector<std::string> namen_;
-    const std::vector<Parameter>* punkte_; // the sweep's points where there are columns
-    Parameterspalten parameter_;
+    std::optional<Parameterspalten> parameter_; // where the table has them
     std::vector<std::uint64_t> saaten_;
     std::vector<std::vector<std::int64_t>> werte_;
 };
 
 // The counts of every generation of every run as columns, from the lines
-// "seed,generation,..." of --runs N --stats: the seed as uint64, the
-// generation as uint32 (uint64 past it), the counts of at most 1920 cells
-// as uint16.
+// "seed,generation,..." of --runs N --stats, after the parameter columns
+// where there are: the seed as uint64, the generation as uint32 (uint64
+// past it), the counts of at most 1920 cells as uint16.
 class Verlaufspalten {
 public:
-    explicit Verlaufspalten(std::uint64_t zeilen) : namen_(spalten(sim::Zaehlung::csvKopf())) {
+    Verlaufspalten(std::uint64_t zeilen, std::optional<Parameterspalten> parameter)
+        : namen_(spalten(sim::Zaehlung::csvKopf())), parameter_(std::move(parameter)) {
         const auto vorab = static_cast<std::size_t>(std::min<std::uint64_t>(zeilen, 1 << 22));
         saaten_.reserve(vorab);
         generationen_.reserve(vorab);
@@ -546,6 +577,11 @@ public:
         const char* c = stueck.data();
         const char* ende = c + stueck.size();
         while (c != ende) {
+            if (parameter_) {
+                const std::string_view rest =
+                    parameter_->zeile({c, static_cast<std::size_t>(ende - c)});
+                c = rest.data();
+            }
             c = std::from_chars(c, ende, saaten_.emplace_back()).ptr + 1;
             c = std::from_chars(c, ende, generationen_.emplace_back()).ptr;
             for (auto& z : zahlen_) c = std::from_chars(c + 1, ende, z.emplace_back()).ptr;
@@ -555,6 +591,7 @@ public:
     }
     py::object tabelle() const {
         py::dict daten;
+        if (parameter_) parameter_->eintragen(daten);
         daten["seed"] = spalte(saaten_);
         const bool weit = !generationen_.empty() &&
                           *std::max_element(generationen_.begin(), generationen_.end()) >
@@ -579,6 +616,7 @@ private:
     }
 
     std::vector<std::string> namen_;
+    std::optional<Parameterspalten> parameter_; // where the table has them
     std::vector<std::uint64_t> saaten_, generationen_;
     std::array<std::vector<std::uint16_t>, sim::STUFENFELDER.size() + KULTUREN> zahlen_;
 };
@@ -647,42 +685,39 @@ py::object ensemble(const py::object& seed, const py::object& runs, const py::ob
                     const py::object& sweep) {
     std::optional<Bilanzspalten> spalten;
     std::optional<auftrag::Auftrag> auftrag;
-    std::vector<Parameter> punkte;
     std::uint64_t saat = 0;
     scharLaufen(
         seed, runs, generations, until, load, jobs, progress, melden, params, sweep, {},
         [&](const auftrag::Auftrag& o) {
-            punkte = o.versuch.punkte();
-            spalten.emplace(o.alleLaeufe(), o.versuch.an() ? &punkte : nullptr);
+            spalten.emplace(o.alleLaeufe(), parameterspalten(o));
             auftrag = o;
         },
         [&](std::string_view zeile) { spalten->zeile(zeile); }, saat);
     py::object df = spalten->tabelle();
     df.attr("attrs")["seed"] = py::int_(saat);
-    df.attr("attrs")["metadata"] = herkunftVon(*auftrag, saat, sim::Bilanz::csvKopf());
+    df.attr("attrs")["metadata"] = herkunftVon(*auftrag, saat, kopfVon("ensemble").c_str());
     return df;
 }
 
 py::object courses(const py::object& seed, const py::object& runs, const py::object& generations,
                    const py::object& until, const py::object& load, const py::object& jobs,
-                   bool progress, const py::object& melden) {
+                   bool progress, const py::object& melden, const py::object& params,
+                   const py::object& sweep) {
     std::optional<Verlaufspalten> spalten;
     std::optional<auftrag::Auftrag> auftrag;
     std::uint64_t saat = 0;
-    // The courses of one point of the defaults: the parameter columns of a
-    // sweep are not among their columns.
     scharLaufen(
-        seed, runs, generations, until, load, jobs, progress, melden, py::none(), py::none(),
+        seed, runs, generations, until, load, jobs, progress, melden, params, sweep,
         [&](std::string_view text) { spalten->text(text); },
         [&](const auftrag::Auftrag& o) {
-            spalten.emplace(o.laeufe * std::min<std::uint64_t>(o.generationen + 1, 1 << 22));
+            spalten.emplace(o.alleLaeufe() * std::min<std::uint64_t>(o.generationen + 1, 1 << 22),
+                            parameterspalten(o));
             auftrag = o;
         },
         [](std::string_view) {}, saat);
     py::object df = spalten->tabelle();
     df.attr("attrs")["seed"] = py::int_(saat);
-    df.attr("attrs")["metadata"] =
-        herkunftVon(*auftrag, saat, ("seed," + std::string(sim::Zaehlung::csvKopf())).c_str());
+    df.attr("attrs")["metadata"] = herkunftVon(*auftrag, saat, kopfVon("courses").c_str());
     return df;
 }
 
@@ -871,14 +906,18 @@ Ctrl+C stops every worker and raises KeyboardInterrupt.)");
     m.def(
         "courses", &courses, py::arg("seed"), py::arg("runs"), py::arg("generations") = 100,
         py::arg("until") = py::none(), py::arg("load") = py::none(), py::arg("jobs") = py::none(),
-        py::arg("progress") = false, py::arg("report") = py::none(),
-        R"(courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False) -> pandas.DataFrame
+        py::arg("progress") = false, py::arg("report") = py::none(), py::arg("params") = py::none(),
+        py::arg("sweep") = py::none(),
+        R"(courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False, params=None, sweep=None) -> pandas.DataFrame
 
 The counts of every generation of every run of the ensemble, one long table
-in seed order: the columns and values of dazodizi-sim --runs N --stats, the
-seed, generation, empty, young_female, young_male, adult_female, adult_male,
-culture_1 ... culture_9. The seed is uint64, the generation uint32 (uint64
-past 4294967295), the counts uint16. The arguments as in ensemble().)");
+in seed order (a sweep's points one after another, each in seed order): the
+columns and values of dazodizi-sim --runs N --stats, the seed, generation,
+empty, young_female, young_male, adult_female, adult_male, culture_1 ...
+culture_9. The seed is uint64, the generation uint32 (uint64 past
+4294967295), the counts uint16. With params or sweep the table begins with
+the five parameter columns, typed as in ensemble(). The arguments as in
+ensemble().)");
     nurText.enable_function_signatures();
 
     py::class_<modul::Welt> welt(m, "World",
@@ -1023,22 +1062,26 @@ world is the caller's race.)");
         "The world's seed and generation.");
     // For an ensemble on a cluster: the arguments checked here as for a run
     // here, giving the first seed, the runs and the generations the batches
-    // share out; and the batches' seeds joined, checked as the runner's join
-    // checks summaries: in order, none twice, none missing.
+    // share out, and the record of the whole call, which a sweep's points,
+    // each sent out with its own params, do not give; and the batches' seeds
+    // joined, checked as the runner's join checks summaries: in order, none
+    // twice, none missing.
     m.def(
         "_pruefen",
-        [](const py::object& seed, const py::object& runs, const py::object& generations,
-           const py::object& until, const py::object& load, const py::object& jobs,
-           const py::object& params, const py::object& sweep) {
+        [](const std::string& funktion, const py::object& seed, const py::object& runs,
+           const py::object& generations, const py::object& until, const py::object& load,
+           const py::object& jobs, const py::object& params, const py::object& sweep) {
             const modul::Welt* gegeben = alsWelt(load);
             auftrag::Auftrag o =
                 auftragVon(seed, generations, runs, jobs, until,
                            gegeben != nullptr ? py::none() : load, false, params, sweep);
             startVon(o, gegeben, true);
-            return py::make_tuple(o.ersteSaat(), o.laeufe, o.generationen);
+            return py::make_tuple(o.ersteSaat(), o.laeufe, o.generationen,
+                                  herkunftVon(o, o.ersteSaat(), kopfVon(funktion).c_str()));
         },
-        py::arg("seed"), py::arg("runs"), py::arg("generations"), py::arg("until"), py::arg("load"),
-        py::arg("jobs"), py::arg("params") = py::none(), py::arg("sweep") = py::none());
+        py::arg("funktion"), py::arg("seed"), py::arg("runs"), py::arg("generations"),
+        py::arg("until"), py::arg("load"), py::arg("jobs"), py::arg("params") = py::none(),
+        py::arg("sweep") = py::none());
     m.def("_saaten_pruefen", [](const py::array_t<std::uint64_t, py::array::c_style>& saaten,
                                 std::uint64_t erste, std::uint64_t laeufe) {
         sim::Fehlende fehlende;

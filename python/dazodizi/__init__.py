@@ -48,8 +48,9 @@ def ensemble(seed, runs, generations=100, until=None, load=None, jobs=None, prog
 
 
 def courses(seed, runs, generations=100, until=None, load=None, jobs=None, progress=False,
-            client=None):
-    return _schar(_dazodizi.courses, seed, runs, generations, until, load, jobs, progress, client)
+            client=None, params=None, sweep=None):
+    return _schar(_dazodizi.courses, seed, runs, generations, until, load, jobs, progress, client,
+                  params, sweep)
 
 
 _AUF_DEM_CLUSTER = """

@@ -44,18 +44,19 @@ def schar(funktion, client, seed, runs, generations, until, load, jobs, progress
     grid (the last parameter varying fastest)."""
     client_pruefen(client)
     if sweep is not None:
-        _dazodizi._pruefen(seed, runs, generations, until, load, jobs, params, sweep)
-        if not isinstance(sweep, dict):
-            raise TypeError(f"sweep: takes a dict, not {type(sweep).__name__}")
+        *_, herkunft = _dazodizi._pruefen(funktion, seed, runs, generations, until, load, jobs,
+                                          params, sweep)
         namen = list(sweep)
         teile = [schar(funktion, client, seed, runs, generations, until, load, jobs, progress,
                        {**(params or {}), **dict(zip(namen, punkt))})
                  for punkt in itertools.product(*(sweep[n] for n in namen))]
         df = pd.concat(teile, ignore_index=True)
         df.attrs = dict(teile[0].attrs)
+        if "metadata" in df.attrs:
+            df.attrs["metadata"] = punkte_verbinden(teile, herkunft)
         return df
-    erste, laeufe, generationen = _dazodizi._pruefen(seed, runs, generations, until, load, jobs,
-                                                     params)
+    erste, laeufe, generationen, _ = _dazodizi._pruefen(funktion, seed, runs, generations, until,
+                                                        load, jobs, params)
     je = max(1, GENERATIONEN_JE_AUFGABE // (generationen + 1))
     anfaenge = list(range(erste, erste + laeufe, je))
     zahlen = [min(je, erste + laeufe - a) for a in anfaenge]
@@ -96,6 +97,22 @@ def verbinden(funktion, teile, erste, laeufe):
     if all("metadata" in teil.attrs for teil in teile):
         df.attrs["metadata"] = herkunft_verbinden(teile, erste, laeufe)
     return df
+
+
+def punkte_verbinden(teile, herkunft):
+    """The record of a sweep from its points', each of which names its own
+    point as parameters: the whole call's, `herkunft`, once the points agree
+    in everything else."""
+    def vergleichbar(record):
+        lauf = {k: v for k, v in record["dazodizi:run"].items() if k not in ("parameters", "sweep")}
+        return lauf, record["tableSchema"]
+    for teil in teile:
+        if vergleichbar(teil.attrs["metadata"]) != vergleichbar(herkunft):
+            raise RuntimeError("a point's record differs from the sweep's in the options that "
+                               f"change results: {vergleichbar(teil.attrs['metadata'])} and "
+                               f"{vergleichbar(herkunft)}")
+    return dict(herkunft,
+                **{"dc:created": max(t.attrs["metadata"].get("dc:created", "") for t in teile)})
 
 
 def herkunft_verbinden(teile, erste, laeufe):

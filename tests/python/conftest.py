@@ -1,5 +1,6 @@
 """What the tests of the Python module share: the runner, a run of it, and
 its dumps cut into generations."""
+import json
 import os
 import subprocess
 
@@ -45,3 +46,18 @@ def ohne_zeit(attrs):
     if "metadata" in attrs:
         attrs["metadata"] = {k: v for k, v in attrs["metadata"].items() if k != "dc:created"}
     return attrs
+
+
+def vergleichbar(datensatz):
+    """A provenance record without what differs between the runner's and
+    Python's for the same call: the program's name, the file's, the time."""
+    datensatz = json.loads(json.dumps(datensatz))
+    datensatz["dazodizi:run"].pop("program")
+    for name in ("url", "dc:created"):
+        datensatz.pop(name)
+    return datensatz
+
+
+def datensatz_neben(datei):
+    """The record the runner wrote beside its table `datei`."""
+    return json.loads(datei.with_name(datei.name + "-metadata.json").read_text())

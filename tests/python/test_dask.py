@@ -13,7 +13,7 @@ from distributed import Client, LocalCluster
 
 import dazodizi
 from dazodizi import _dask
-from conftest import ohne_zeit
+from conftest import datensatz_neben, ohne_zeit, sim, vergleichbar
 
 
 @pytest.fixture(scope="module", params=[1, 3], ids=["1 worker", "3 workers"])
@@ -31,6 +31,13 @@ FAELLE = [
     (dazodizi.ensemble, dict(seed=9, runs=12, generations=100, jobs=3), 505),  # the runner's workers in each
     (dazodizi.courses, dict(seed=3, runs=9, generations=100, until="cultures<=5"), 250),
     (dazodizi.courses, dict(seed=2, runs=5, generations=30, until="empty", load="KLEINE_WELT"), 80),
+    (dazodizi.ensemble, dict(seed=3, runs=5, generations=60,
+                             params={"max_age": 12, "foreign_males": False}), 130),
+    # a sweep point by point, each point in batches
+    (dazodizi.ensemble, dict(seed=3, runs=4, generations=60, params={"male_draw": 20},
+                             sweep={"max_age": [7, 11], "cultures": [2, 9]}), 130),
+    (dazodizi.courses, dict(seed=2, runs=3, generations=40, until="single-culture",
+                            sweep={"cultures": [1, 3]}), 90),
 ]
 
 
@@ -42,6 +49,19 @@ def test_wie_hier(funktion, kwargs, je_aufgabe, client, kleine_welt, monkeypatch
     hier = funktion(**{**kwargs, "jobs": 2})
     pd.testing.assert_frame_equal(auf_dem_cluster, hier)
     assert ohne_zeit(auf_dem_cluster.attrs) == ohne_zeit(hier.attrs)
+
+
+@pytest.mark.parametrize("funktion, option", [(dazodizi.ensemble, "--summary"),
+                                              (dazodizi.courses, "--stats")])
+def test_der_datensatz_nennt_params_und_sweep_wie_der_laeufer(funktion, option, client, tmp_path):
+    datei = tmp_path / "tabelle.csv"
+    summary = [] if option == "--summary" else ["--summary", tmp_path / "summary.csv"]
+    sim("--seed", 4, "--runs", 3, "--generations", 30, "--param", "male-draw=20",
+        "--sweep", "max-age=7,11", *summary, option, datei)
+    df = funktion(4, 3, 30, params={"male_draw": 20}, sweep={"max_age": [7, 11]}, client=client)
+    lauf = df.attrs["metadata"]["dazodizi:run"]
+    assert (lauf["parameters"], lauf["sweep"]) == ({"male-draw": "20"}, {"max-age": "7,11"})
+    assert vergleichbar(df.attrs["metadata"]) == vergleichbar(datensatz_neben(datei))
 
 
 def test_mit_fortschritt(client, capfd):
@@ -117,8 +137,21 @@ def test_ein_stapel_der_scheitert_nennt_seine_saaten(client, kleine_welt, tmp_pa
         dazodizi.ensemble(10, 5, generations=10, load=welt, client=client)
 
 
-def teil(saaten):
-    return pd.DataFrame({"seed": np.array(saaten, np.uint64)})
+def teil(saaten, **lauf):
+    df = pd.DataFrame({"seed": np.array(saaten, np.uint64)})
+    if lauf:
+        df.attrs["metadata"] = {"dazodizi:run": lauf, "tableSchema": {}, "dc:created": str(saaten)}
+    return df
+
+
+def test_die_punkte_eines_sweeps_gleichen_sich_bis_auf_ihre_parameter():
+    sweep = {"dazodizi:run": {"generations": 30, "parameters": {}, "sweep": {"max-age": "7,11"}},
+             "tableSchema": {}}
+    sieben = teil([1], generations=30, parameters={"max-age": "7"}, sweep={})
+    elf = teil([2], generations=30, parameters={"max-age": "11"}, sweep={})
+    assert _dask.punkte_verbinden([sieben, elf], sweep) == dict(sweep, **{"dc:created": "[2]"})
+    with pytest.raises(RuntimeError, match="a point's record differs from the sweep's"):
+        _dask.punkte_verbinden([sieben, teil([2], generations=31, parameters={}, sweep={})], sweep)
 
 
 @pytest.mark.parametrize("teile, worte", [

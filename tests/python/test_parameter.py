@@ -4,7 +4,7 @@ import pandas as pd
 import pytest
 
 import dazodizi
-from conftest import sim
+from conftest import datensatz_neben, sim, vergleichbar
 
 SPALTEN = ["max_age", "male_draw", "start", "cultures", "foreign_males"]
 
@@ -36,6 +36,32 @@ def test_ensemble_mit_sweep_gleicht_dem_laeufer(jobs, tmp_path):
     assert wie_der_laeufer(df) == datei.read_text()
     assert df["max_age"].tolist() == [7] * 6 + [9] * 6 + [11] * 6
     assert df["seed"].tolist() == [2, 3, 4] * 6
+
+
+VERLAEUFE = [
+    # the runner's options, the same for courses()
+    (["--param", "max-age=12", "--param", "foreign-males=off"],
+     dict(params={"max_age": 12, "foreign_males": False})),
+    # cultures=1 has a single culture at once: runs of one row beside long
+    # ones, and the points change in the middle of a piece of lines.
+    (["--sweep", "cultures=1,3", "--sweep", "start=0:1:2,1:1:1", "--param", "male-draw=20",
+      "--until", "single-culture", "--jobs", "2"],
+     dict(params={"male_draw": 20}, sweep={"cultures": [1, 3], "start": [(0, 1, 2), "1:1:1"]},
+          until="single-culture", jobs=2)),
+]
+
+
+@pytest.mark.parametrize("optionen, kwargs", VERLAEUFE)
+def test_courses_mit_parametern_gleichen_dem_laeufer(optionen, kwargs, tmp_path):
+    datei = tmp_path / "verlaeufe.csv"
+    sim("--seed", 6, "--runs", 3, "--generations", 150, *optionen, "--stats", datei,
+        "--summary", tmp_path / "summary.csv")
+    df = dazodizi.courses(6, 3, generations=150, **kwargs)
+    assert wie_der_laeufer(df) == datei.read_text()
+    assert vergleichbar(df.attrs["metadata"]) == vergleichbar(datensatz_neben(datei))
+    # The parameter columns typed as ensemble() types them.
+    zusammen = dazodizi.ensemble(6, 3, generations=150, **kwargs)
+    pd.testing.assert_series_equal(df.dtypes[SPALTEN], zusammen.dtypes[SPALTEN])
 
 
 def test_die_vorgaben_gegeben_aendern_keinen_wert():

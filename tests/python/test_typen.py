@@ -29,6 +29,14 @@ version: str = dazodizi.__version__
 f = functools.partial(dazodizi.run, generations=5)
 def auf_dem_cluster(client: distributed.Client) -> None:
     dazodizi.courses(1, 200, 2000, client=client, progress=True)
+p = dazodizi.run(2, 10, params={"max_age": 12, "start": (0, 1, 2), "foreign_males": False})
+s = dazodizi.ensemble(1, 3, params={"male_draw": 20, "start": "0:1:1"},
+                      sweep={"max_age": [7, 9, 11], "start": ["1:1:1", (0, 0, 1)]})
+v = dazodizi.courses(1, 3, 50, sweep={"cultures": (1, 3), "foreign_males": [True, False]})
+z = dazodizi.World.random(3, params={"cultures": 2, "foreign_males": "off"})
+alter: int = z.params["max_age"] + z.params["cultures"]
+fremde: bool = z.params["foreign_males"]
+anfang: str = z.params["start"]
 """
 
 SCHLECHT = [
@@ -42,6 +50,11 @@ SCHLECHT = [
     ("n: str = dazodizi.World().generation", 'Incompatible types in assignment (expression has type "int"'),
     ('dazodizi.ensemble(1, 2, client="tcp://127.0.0.1:8786")', 'Argument "client" to "ensemble" has incompatible type "str"'),
     ("dazodizi.World().picture(scale=2.0)", 'Argument "scale" to "picture" of "World" has incompatible type "float"'),
+    ('dazodizi.run(params={"max-age": 12})', 'Argument "params" to "run" has incompatible type "Dict[str, int]"; expected "Optional[Vorgaben]"'),
+    ('dazodizi.World.random(params={"cultures": "2"})', 'Incompatible types (expression has type "str", TypedDict item "cultures" has type "int")'),
+    ('dazodizi.ensemble(1, 2, sweep={"max_age": 7})', 'Incompatible types (expression has type "int", TypedDict item "max_age" has type'),
+    ('dazodizi.courses(1, 2, sweep={"start": "1:1:1"})', 'Incompatible types (expression has type "str", TypedDict item "start" has type'),
+    ('a: str = dazodizi.World().params["max_age"]', 'Incompatible types in assignment (expression has type "int"'),
 ]
 
 
