@@ -125,6 +125,47 @@ def test_strg_c_beendet_nur_den_aufruf_des_hauptfadens(name):
     assert ANDERE[name]() == soll
 
 
+class StrgCBeimSchreiben:
+    """Standard error for the bar that sends Ctrl+C as the bar's first
+    text is written: the signal comes while tqdm's code runs."""
+
+    def __init__(self):
+        self.gesendet = False
+
+    def write(self, text):
+        if not self.gesendet:
+            self.gesendet = True
+            os.kill(os.getpid(), signal.SIGINT)
+        return len(text)
+
+    def flush(self):
+        pass
+
+
+def test_strg_c_im_balken_laesst_dessen_sperre_frei(monkeypatch):
+    from tqdm import tqdm
+    schreiber = StrgCBeimSchreiben()
+    monkeypatch.setattr(sys, "stderr", schreiber)
+    with pytest.raises(KeyboardInterrupt):
+        dazodizi.ensemble(1, 1, generations=10**9, progress=True)
+    assert schreiber.gesendet
+    # Held by the main thread, tqdm's lock would stop every bar of another
+    # thread for good.
+    sperren = tqdm.get_lock().locks
+    frei = []
+
+    def nehmen():
+        for sperre in sperren:
+            frei.append(sperre.acquire(False))
+            if frei[-1]:
+                sperre.release()
+
+    faden = threading.Thread(target=nehmen)
+    faden.start()
+    faden.join()
+    assert frei and all(frei), frei
+
+
 def kinder():
     """The processes this one has started and that are still there."""
     ids = set()
