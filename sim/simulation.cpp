@@ -281,15 +281,17 @@ std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint6
         if (!aus[BILANZ]->beiseite())
             return Fehler{FALSCH,
                           "option --resume completes a regular file, which " + datei + " is not"};
-        auto gelesen = bestandLesen(datei, auftrag);
-        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-        const Bestand& bestand = std::get<Bestand>(gelesen);
         const Melder melde(u.fehler);
         // The options that change results, as the table's record has them,
         // before any run: its last row alone cannot tell a run cut short by
-        // --until from one that would have gone on.
+        // --until from one that would have gone on. And before its rows,
+        // which name the parameters of another command only as a point
+        // this one does not have.
         auto beschrieben = herkunftPruefen(datei, befehl, melde, "this command");
         if (auto* fehler = std::get_if<Fehler>(&beschrieben)) return std::move(*fehler);
+        auto gelesen = bestandLesen(datei, auftrag);
+        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
+        const Bestand& bestand = std::get<Bestand>(gelesen);
         if (!std::get<std::optional<herkunft::Herkunft>>(beschrieben) &&
             (!bestand.zeilen.empty() || bestand.schnitt))
             melde(ohneBeschreibung(datei) + " but by its last row");

@@ -158,8 +158,10 @@ TEST_F(Lauf, ASweepsSummaryIsResumedAndJoinedPointByPoint) {
     ASSERT_EQ(starte(mit(sweep, {"--seed", "1", "--runs", "2", "--summary", pfad("a.csv")})), 0);
     ASSERT_EQ(starte({"--join", pfad("b.csv"), pfad("a.csv")}), 0) << meldung;
     EXPECT_EQ(ausgabe, ganz);
-    // A summary of another sweep is refused.
+    // A summary of another sweep is refused: by its rows where it has no
+    // record (with one, the record names both sweeps first).
     schreibe(ordner / "teil.csv", teil);
+    fs::remove(ordner / "teil.csv-metadata.json");
     EXPECT_EQ(starte({"--generations", "25", "--quiet", "--sweep", "cultures=3,5", "--sweep",
                       "max-age=6,9,30", "--seed", "1", "--runs", "4", "--summary", pfad("teil.csv"),
                       "--resume"}),
