@@ -1,13 +1,16 @@
 #include "bilder/diagramm.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "aufruf/melder.h"
@@ -98,33 +101,50 @@ Reichweite reichweite(const Schar& schar) {
     return r;
 }
 
-// One panel of the ensemble chart: the band from the 10th to the 90th
-// percentile, and the median on it.
-void bandZeichnen(QPainter& p, const Achsen& a, const Einteilung& e,
-                  const std::vector<Schar::Band>& baender, Reichweite r, QColor linie,
-                  QColor band) {
+// The band from the 10th to the 90th percentile of a panel.
+void flaecheZeichnen(QPainter& p, const Achsen& a, const Einteilung& e,
+                     const std::vector<Schar::Band>& baender, Reichweite r, QColor band) {
     QPolygonF flaeche;
-    QPainterPath mitte;
-    for (std::size_t i = 0; i < r.linie; ++i) {
-        const auto x = a.x(e.mitte(i));
-        if (i < r.band) flaeche << QPointF(x, a.y(baender[i].oben));
-        if (i == 0)
-            mitte.moveTo(x, a.y(baender[i].mitte));
-        else
-            mitte.lineTo(x, a.y(baender[i].mitte));
-    }
+    for (std::size_t i = 0; i < r.band; ++i)
+        flaeche << QPointF(a.x(e.mitte(i)), a.y(baender[i].oben));
     for (std::size_t i = r.band; i-- > 0;)
         flaeche << QPointF(a.x(e.mitte(i)), a.y(baender[i].unten));
     p.setPen(Qt::NoPen);
     p.setBrush(band);
     p.drawPolygon(flaeche);
+}
+
+// The median of a panel, over its band.
+void medianZeichnen(QPainter& p, const Achsen& a, const Einteilung& e,
+                    const std::vector<Schar::Band>& baender, Reichweite r, const QPen& linie) {
+    QPainterPath mitte;
+    for (std::size_t i = 0; i < r.linie; ++i) {
+        const QPointF punkt(a.x(e.mitte(i)), a.y(baender[i].mitte));
+        if (i == 0)
+            mitte.moveTo(punkt);
+        else
+            mitte.lineTo(punkt);
+    }
     p.setBrush(Qt::NoBrush);
-    p.strokePath(mitte, QPen(linie, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(mitte, linie);
+}
+
+QPen medianStift(QColor farbe, Qt::PenStyle art = Qt::SolidLine) {
+    return QPen(farbe, 2.0, art, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// One panel of the ensemble chart: the band from the 10th to the 90th
+// percentile, and the median on it.
+void bandZeichnen(QPainter& p, const Achsen& a, const Einteilung& e,
+                  const std::vector<Schar::Band>& baender, Reichweite r, QColor linie,
+                  QColor band) {
+    flaecheZeichnen(p, a, e, baender, r, band);
+    medianZeichnen(p, a, e, baender, r, medianStift(linie));
 }
 
 // The share of runs still going, as a step at each generation where runs
 // stopped.
-void laufendZeichnen(QPainter& p, const Achsen& a, const Schar& schar, QColor linie) {
+void laufendZeichnen(QPainter& p, const Achsen& a, const Schar& schar, const QPen& linie) {
     const auto prozent = [&](std::uint64_t gestoppt) {
         return 100.0 * static_cast<double>(schar.laeufe() - gestoppt) /
                static_cast<double>(std::max<std::uint64_t>(schar.laeufe(), 1));
@@ -140,7 +160,7 @@ void laufendZeichnen(QPainter& p, const Achsen& a, const Schar& schar, QColor li
     }
     kurve.lineTo(a.x(static_cast<double>(schar.einteilung().letzte())), a.y(prozent(gestoppt)));
     p.setBrush(Qt::NoBrush);
-    p.strokePath(kurve, QPen(linie, 2.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.strokePath(kurve, linie);
 }
 
 void legendeZeichnen(QPainter& p, int x, int y, QColor linie, QColor band) {
@@ -155,6 +175,37 @@ void legendeZeichnen(QPainter& p, int x, int y, QColor linie, QColor band) {
     p.drawText(QPointF(x + 38, y + 52), QStringLiteral("Median"));
 }
 
+// The panels of an ensemble chart: the cultures alive and the population;
+// with a stop condition a third below the two, the share of runs still going.
+struct Felder {
+    explicit Felder(bool mitBedingung)
+        : drei(mitBedingung), oben(drei ? QRect(80, 50, 740, 145) : QRect(80, 50, 740, 230)),
+          mitte(drei ? QRect(80, 220, 740, 145) : QRect(80, 310, 740, 230)),
+          unten(80, 390, 740, 145) {}
+    bool drei;
+    QRect oben, mitte, unten;
+
+    // The frames again, over the bands, and the panels' labels.
+    void beschriften(QPainter& p) const {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(oben);
+        p.drawRect(mitte);
+        if (drei) p.drawRect(unten);
+        const QRect letztes = drei ? unten : mitte;
+        p.setPen(Qt::black);
+        p.drawText(QRect(letztes.left(), letztes.bottom() + 30, letztes.width(), 24),
+                   Qt::AlignCenter, QStringLiteral("Generation"));
+        senkrechtBeschriften(p, oben.center().y(), QStringLiteral("lebende Kulturen"));
+        senkrechtBeschriften(p, mitte.center().y(), QStringLiteral("Individuen"));
+        if (drei) senkrechtBeschriften(p, unten.center().y(), QStringLiteral("laufend (%)"));
+    }
+};
+
+const QColor KULTUR_LINIE(0x00, 0x00, 0x80), KULTUR_BAND(0xB4, 0xBC, 0xE4);
+const QColor LEBEND_LINIE(0x00, 0x70, 0x00), LEBEND_BAND(0xB4, 0xDC, 0xB4);
+const QColor LAUFEND_LINIE(0x80, 0x00, 0x00);
+
 } // namespace
 
 aufruf::Ergebnis<std::string> scharDiagrammZeichnen(const Schar& schar) {
@@ -163,56 +214,174 @@ aufruf::Ergebnis<std::string> scharDiagrammZeichnen(const Schar& schar) {
     QPainter p;
     beginnen(p, bild);
 
-    // With a stop condition a third panel below the two: the share of runs
-    // still going.
-    const bool drei = schar.mitBedingung();
-    const QRect oben = drei ? QRect(80, 50, 740, 145) : QRect(80, 50, 740, 230);
-    const QRect mitte = drei ? QRect(80, 220, 740, 145) : QRect(80, 310, 740, 230);
-    const QRect unten(80, 390, 740, 145);
+    const Felder f(schar.mitBedingung());
+    const bool drei = f.drei;
     const auto letzte = static_cast<double>(schar.einteilung().letzte());
-    const QColor kulturLinie(0x00, 0x00, 0x80), kulturBand(0xB4, 0xBC, 0xE4);
-    const QColor lebendLinie(0x00, 0x70, 0x00), lebendBand(0xB4, 0xDC, 0xB4);
-    const QColor laufendLinie(0x80, 0x00, 0x00);
 
     const Einteilung& e = schar.einteilung();
     const Reichweite r = reichweite(schar);
-    const Achsen k = achsenZeichnen(p, oben, letzte, KULTUREN, drei ? 3 : KULTUREN, false);
-    bandZeichnen(p, k, e, baender(schar, &Schar::kulturen), r, kulturLinie, kulturBand);
+    const Achsen k = achsenZeichnen(p, f.oben, letzte, KULTUREN, drei ? 3 : KULTUREN, false);
+    bandZeichnen(p, k, e, baender(schar, &Schar::kulturen), r, KULTUR_LINIE, KULTUR_BAND);
     const std::vector<Schar::Band> lebende = baender(schar, &Schar::lebende);
     double hoechste = 1;
     for (std::size_t i = 0; i < r.linie; ++i) hoechste = std::max(hoechste, lebende[i].oben);
-    const Achsen l = achsenZeichnen(p, mitte, letzte, hoechste, drei ? 3 : 5, !drei);
-    bandZeichnen(p, l, e, lebende, r, lebendLinie, lebendBand);
+    const Achsen l = achsenZeichnen(p, f.mitte, letzte, hoechste, drei ? 3 : 5, !drei);
+    bandZeichnen(p, l, e, lebende, r, LEBEND_LINIE, LEBEND_BAND);
     if (drei)
-        laufendZeichnen(p, achsenZeichnen(p, unten, letzte, 100, 4, true), schar, laufendLinie);
-    // The frames again, over the bands.
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(oben);
-    p.drawRect(mitte);
-    if (drei) p.drawRect(unten);
+        laufendZeichnen(p, achsenZeichnen(p, f.unten, letzte, 100, 4, true), schar,
+                        QPen(LAUFEND_LINIE, 2.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    f.beschriften(p);
 
-    titelZeichnen(p, oben,
+    titelZeichnen(p, f.oben,
                   schar.laeufe() == 1
                       ? QStringLiteral("Kulturen und Individuen in einem Lauf")
                       : QStringLiteral("Kulturen und Individuen in %1 Läufen").arg(schar.laeufe()));
-    const QRect letztes = drei ? unten : mitte;
-    p.setPen(Qt::black);
-    p.drawText(QRect(letztes.left(), letztes.bottom() + 30, letztes.width(), 24), Qt::AlignCenter,
-               QStringLiteral("Generation"));
-    senkrechtBeschriften(p, oben.center().y(), QStringLiteral("lebende Kulturen"));
-    senkrechtBeschriften(p, mitte.center().y(), QStringLiteral("Individuen"));
-    legendeZeichnen(p, oben.right() + 24, oben.top() + 10, kulturLinie, kulturBand);
-    legendeZeichnen(p, mitte.right() + 24, mitte.top() + 10, lebendLinie, lebendBand);
+    legendeZeichnen(p, f.oben.right() + 24, f.oben.top() + 10, KULTUR_LINIE, KULTUR_BAND);
+    legendeZeichnen(p, f.mitte.right() + 24, f.mitte.top() + 10, LEBEND_LINIE, LEBEND_BAND);
     if (drei) {
-        senkrechtBeschriften(p, unten.center().y(), QStringLiteral("laufend (%)"));
-        const int x = unten.right() + 24, y = unten.top() + 10;
-        p.setPen(QPen(laufendLinie, 2.0));
+        const int x = f.unten.right() + 24, y = f.unten.top() + 10;
+        p.setPen(QPen(LAUFEND_LINIE, 2.0));
         p.drawLine(QPointF(x, y + 7), QPointF(x + 28, y + 7));
         p.setPen(Qt::black);
         p.drawText(QPointF(x + 38, y + 12), QStringLiteral("Läufe, deren"));
         p.drawText(QPointF(x + 38, y + 27), QStringLiteral("Bedingung noch"));
         p.drawText(QPointF(x + 38, y + 42), QStringLiteral("nicht erfüllt ist"));
+    }
+    p.end();
+    return alsPng(bild);
+}
+
+namespace {
+
+// A point's colour: eight that stand apart on white and through a band;
+// the points after the eighth take them again with a dashed line.
+constexpr QRgb PUNKTFARBE[] = {0x1f4e9a, 0xd2691e, 0x2e8b57, 0xb22222,
+                               0x7b3fa0, 0x8b5a2b, 0xc71585, 0x4d4d4d};
+constexpr std::size_t PUNKTFARBEN = std::size(PUNKTFARBE);
+
+QColor punktFarbe(std::size_t punkt) {
+    return QColor(PUNKTFARBE[punkt % PUNKTFARBEN]);
+}
+QColor punktBand(std::size_t punkt) {
+    QColor c = punktFarbe(punkt);
+    c.setAlpha(48);
+    return c;
+}
+QPen punktStift(std::size_t punkt) {
+    return medianStift(punktFarbe(punkt),
+                       punkt / PUNKTFARBEN % 2 == 0 ? Qt::SolidLine : Qt::DashLine);
+}
+
+// A panel of the sweep's chart: every point's band first, then every
+// median over them, so that no band hides a line.
+void punkteZeichnen(QPainter& p, const Achsen& a, const std::vector<Schar>& scharen,
+                    const std::vector<std::vector<Schar::Band>>& baender,
+                    const std::vector<Reichweite>& r) {
+    const Einteilung& e = scharen.front().einteilung();
+    for (std::size_t i = 0; i < scharen.size(); ++i)
+        flaecheZeichnen(p, a, e, baender[i], r[i], punktBand(i));
+    for (std::size_t i = 0; i < scharen.size(); ++i)
+        medianZeichnen(p, a, e, baender[i], r[i], punktStift(i));
+}
+
+} // namespace
+
+aufruf::Ergebnis<std::string> sweepDiagrammZeichnen(const std::vector<Schar>& scharen,
+                                                    const std::vector<std::string>& namen) {
+    if (scharen.empty() || namen.size() != scharen.size())
+        return aufruf::Fehler{aufruf::FEHLSCHLAG, "cannot draw the chart"};
+    anwendungSicherstellen();
+    QImage bild;
+    QPainter p;
+    beginnen(p, bild);
+
+    const Schar& erste = scharen.front();
+    const Felder f(erste.mitBedingung());
+    const bool drei = f.drei;
+    const auto letzte = static_cast<double>(erste.einteilung().letzte());
+
+    std::vector<Reichweite> r;
+    std::vector<std::vector<Schar::Band>> kulturen, lebende;
+    double hoechste = 1;
+    for (const Schar& s : scharen) {
+        r.push_back(reichweite(s));
+        kulturen.push_back(baender(s, &Schar::kulturen));
+        lebende.push_back(baender(s, &Schar::lebende));
+        for (std::size_t i = 0; i < r.back().linie; ++i)
+            hoechste = std::max(hoechste, lebende.back()[i].oben);
+    }
+    punkteZeichnen(p, achsenZeichnen(p, f.oben, letzte, KULTUREN, drei ? 3 : KULTUREN, false),
+                   scharen, kulturen, r);
+    punkteZeichnen(p, achsenZeichnen(p, f.mitte, letzte, hoechste, drei ? 3 : 5, !drei), scharen,
+                   lebende, r);
+    if (drei) {
+        const Achsen u = achsenZeichnen(p, f.unten, letzte, 100, 4, true);
+        for (std::size_t i = 0; i < scharen.size(); ++i)
+            laufendZeichnen(p, u, scharen[i], punktStift(i));
+    }
+    f.beschriften(p);
+
+    const std::uint64_t je = erste.laeufe();
+    titelZeichnen(p, f.oben,
+                  je == 1 ? QStringLiteral("Kulturen und Individuen an %1 Punkten, je ein Lauf")
+                                .arg(scharen.size())
+                          : QStringLiteral("Kulturen und Individuen an %1 Punkten, je %2 Läufe")
+                                .arg(scharen.size())
+                                .arg(je));
+
+    // The legend: each point by its values, a line each where they fit,
+    // then what a band and a line are. Where the lines of every point do
+    // not fit beside the panels, each point gets one line, cut short.
+    const int x = f.oben.right() + 16, breite = bild.width() - x - 4 - 30;
+    const QFontMetrics masse = p.fontMetrics();
+    std::vector<QStringList> zeilen;
+    int alle = 0;
+    for (const std::string& name : namen) {
+        QStringList z;
+        for (const QString& wort : QString::fromStdString(name).split(QLatin1Char(' '))) {
+            if (!z.isEmpty() &&
+                masse.horizontalAdvance(z.back() + QLatin1Char(' ') + wort) <= breite)
+                z.back() += QLatin1Char(' ') + wort;
+            else
+                z.push_back(wort);
+        }
+        alle += static_cast<int>(z.size());
+        zeilen.push_back(std::move(z));
+    }
+    constexpr int ZEILE = 15, ABSTAND = 5;
+    const int platz = f.mitte.bottom() - f.oben.top() - 60;
+    const int n = static_cast<int>(scharen.size());
+    const bool mehrzeilig = alle * ZEILE + n * ABSTAND <= platz;
+    const int eine = std::min(ZEILE + ABSTAND, platz / n);
+    int y = f.oben.top();
+    for (std::size_t i = 0; i < scharen.size(); ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(punktBand(i));
+        p.drawRect(QRect(x, y + 2, 24, 10));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(punktStift(i));
+        p.drawLine(QPointF(x, y + 7), QPointF(x + 24, y + 7));
+        p.setPen(Qt::black);
+        if (!mehrzeilig) {
+            p.drawText(QPointF(x + 30, y + 12),
+                       masse.elidedText(zeilen[i].join(QLatin1Char(' ')), Qt::ElideRight, breite));
+            y += eine;
+            continue;
+        }
+        for (const QString& zeile : zeilen[i]) {
+            p.drawText(QPointF(x + 30, y + 12), masse.elidedText(zeile, Qt::ElideRight, breite));
+            y += ZEILE;
+        }
+        y += ABSTAND;
+    }
+    y += 12;
+    p.drawText(QPointF(x, y + 12), QStringLiteral("Band: 10. bis 90."));
+    p.drawText(QPointF(x, y + 27), QStringLiteral("Perzentil, Linie:"));
+    p.drawText(QPointF(x, y + 42), QStringLiteral("Median"));
+    if (drei) {
+        p.drawText(QPointF(x, f.unten.top() + 22), QStringLiteral("Läufe, deren"));
+        p.drawText(QPointF(x, f.unten.top() + 37), QStringLiteral("Bedingung noch"));
+        p.drawText(QPointF(x, f.unten.top() + 52), QStringLiteral("nicht erfüllt ist"));
     }
     p.end();
     return alsPng(bild);

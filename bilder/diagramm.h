@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "aufruf/status.h"
 #include "bilder/verlaufsbild.h"
@@ -24,5 +25,11 @@ aufruf::Ergebnis<std::string> diagrammZeichnen(const Verlauf& verlauf);
 // and the band from the 10th to the 90th percentile; where the runs end at a
 // stop condition, a third with the share of runs still going.
 aufruf::Ergebnis<std::string> scharDiagrammZeichnen(const Schar& schar);
+
+// A sweep's chart, of the same size and panels: every point's band and
+// median in a colour of its own, and a legend naming each point by
+// `namen`, one for each Schar.
+aufruf::Ergebnis<std::string> sweepDiagrammZeichnen(const std::vector<Schar>& scharen,
+                                                    const std::vector<std::string>& namen);
 
 } // namespace sim

@@ -71,7 +71,8 @@ inline constexpr std::array<Ausgang, AUSGAENGE> AUSGANG = {{
      "(1000x600); for several runs, the cultures alive and\n"
      "the population: the median and the band from the\n"
      "10th to the 90th percentile, and with --until the\n"
-     "share of runs still going"},
+     "share of runs still going; for a sweep, each point's\n"
+     "in a colour of its own"},
     {"--animation", "FILE.gif", "the animation", Ausgabe::Inhalt::Bytes, true, true,
      Vorgabe::Nirgends, nullptr, FILM_HILFE.c_str()},
     {"--summary", "FILE", "the summary", Ausgabe::Inhalt::ZeilenMitKopf, false, false,

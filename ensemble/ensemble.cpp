@@ -78,7 +78,7 @@ bool einLauf(const ScharAuftrag& a, std::uint64_t lauf, const Einteilung* eintei
 std::optional<Fehler> scharLaufen(const ScharAuftrag& auftrag, Sammler& sammler,
                                   Fortschritt& fortschritt) {
     const Einteilung* einteilung =
-        auftrag.schar != nullptr ? &auftrag.schar->einteilung() : nullptr;
+        auftrag.scharen != nullptr ? &auftrag.scharen->front().einteilung() : nullptr;
     if (auftrag.jobs > 1 && auftrag.laeufe > 1) {
         Arbeit arbeit;
         arbeit.laeufe = auftrag.laeufe;

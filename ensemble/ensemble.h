@@ -36,7 +36,8 @@ struct ScharAuftrag {
     unsigned jobs = 1;
     bool zeilen = false;                 // the counts as CSV
     std::optional<unsigned> bisKulturen; // the stop condition
-    Schar* schar = nullptr;              // the chart's course, when there is a chart
+    // The chart's courses, one for each point, when there is a chart.
+    std::vector<Schar>* scharen = nullptr;
     // Called before each run where it runs, in a worker or here; an
     // exception ends the worker with status 1. Tests make workers fail
     // through it.
@@ -60,6 +61,10 @@ struct ScharAuftrag {
     // What comes before a run's counts and its summary fields: its
     // parameter columns where there are, and its seed.
     std::string vorn(std::uint64_t lauf) const;
+    // The course run `lauf` goes into, where there is a chart.
+    Schar* schar(std::uint64_t lauf) const {
+        return scharen == nullptr ? nullptr : &(*scharen)[punkt(lauf)];
+    }
     // The run number of `saat` at point `punkt`.
     std::uint64_t nummerVon(std::size_t punkt, std::uint64_t saat) const {
         return static_cast<std::uint64_t>(punkt) * (jePunkt == 0 ? laeufe : jePunkt) +

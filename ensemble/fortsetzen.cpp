@@ -71,7 +71,7 @@ std::optional<Fehler> nachrechnen(const ScharAuftrag& auftrag, const Bestand& be
     einer.laeufe = 1;
     const std::uint64_t saat = einer.saat(0);
     einer.zeilen = false;
-    einer.schar = nullptr;
+    einer.scharen = nullptr;
     Pruefer pruefer;
     if (!einLauf(einer, 0, nullptr, pruefer)) return Fehler{ABGEBROCHEN, {}};
     if (pruefer.zeile == zeile) return std::nullopt;

@@ -47,7 +47,8 @@ std::vector<std::uint64_t> Sammler::nachtragen(std::uint64_t laeufe) {
 void Sammler::abschliessen(std::string_view bilanzZeile, const Spur* spur) {
     if (naechster_ < frueher_.size()) bilanz_(frueher_[naechster_]);
     bilanz_(bilanzZeile);
-    if (schar_ != nullptr && spur != nullptr) schar_->hinzu(*spur);
+    if (Schar* schar = schar_ && spur != nullptr ? schar_(naechster_) : nullptr)
+        schar->hinzu(*spur);
     ++naechster_;
 }
 

@@ -37,24 +37,27 @@ public:
     using Bilanzziel = std::function<void(std::string_view zeile)>;
     // Where the counts go, in pieces of whole lines in seed order: likewise.
     using Zeilenziel = std::function<void(std::string_view text)>;
+    // The course each run goes into for the chart, by its number; none
+    // where there is no chart.
+    using Scharziel = std::function<Schar*(std::uint64_t lauf)>;
     // `frueher`, for a summary that is resumed: the rows it held, by the run
     // they come before (the last entry after every run); empty otherwise.
-    Sammler(Zeilenziel statistik, Bilanzziel bilanz, Schar* schar,
+    Sammler(Zeilenziel statistik, Bilanzziel bilanz, Scharziel schar,
             std::vector<std::string> frueher = {})
-        : statistik_(std::move(statistik)), bilanz_(std::move(bilanz)), schar_(schar),
+        : statistik_(std::move(statistik)), bilanz_(std::move(bilanz)), schar_(std::move(schar)),
           frueher_(std::move(frueher)) {}
-    Sammler(Ausgabe* statistik, Bilanzziel bilanz, Schar* schar,
+    Sammler(Ausgabe* statistik, Bilanzziel bilanz, Scharziel schar,
             std::vector<std::string> frueher = {})
         : Sammler(
               statistik == nullptr
                   ? Zeilenziel{}
                   : [statistik](std::string_view text) { statistik->schreibe(text); },
-              std::move(bilanz), schar, std::move(frueher)) {}
-    Sammler(Ausgabe* statistik, Ausgabe& bilanz, Schar* schar,
+              std::move(bilanz), std::move(schar), std::move(frueher)) {}
+    Sammler(Ausgabe* statistik, Ausgabe& bilanz, Scharziel schar,
             std::vector<std::string> frueher = {})
         : Sammler(
-              statistik, [&bilanz](std::string_view zeile) { bilanz.schreibe(zeile); }, schar,
-              std::move(frueher)) {}
+              statistik, [&bilanz](std::string_view zeile) { bilanz.schreibe(zeile); },
+              std::move(schar), std::move(frueher)) {}
     void zeilen(std::uint64_t lauf, std::string_view text);
     // `spur` is the run's course where there is a chart, null otherwise.
     void ende(std::uint64_t lauf, std::string_view bilanzZeile, const Spur* spur);
@@ -75,7 +78,7 @@ private:
 
     Zeilenziel statistik_;
     Bilanzziel bilanz_;
-    Schar* schar_;
+    Scharziel schar_;
     std::vector<std::string> frueher_;
     std::uint64_t naechster_ = 0;
     std::map<std::uint64_t, Offen> offen_;

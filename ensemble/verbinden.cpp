@@ -50,6 +50,48 @@ std::optional<Fehler> punkteFinden(const std::vector<std::string>& dateien, cons
     return std::nullopt;
 }
 
+// A point of a sweep by its parameter columns, "max-age=8 male-draw=15 ...".
+std::string punktName(const std::string& punkt) {
+    const std::string namen = dezezorizari::spaltenKopf();
+    std::string text;
+    for (std::size_t n = 0, w = 0; n < namen.size() && w < punkt.size();) {
+        const std::size_t nEnde = namen.find(',', n), wEnde = punkt.find(',', w);
+        if (!text.empty()) text += ' ';
+        text.append(namen, n, nEnde - n).append("=").append(punkt, w, wEnde - w);
+        n = nEnde + 1;
+        w = wEnde + 1;
+    }
+    return text;
+}
+
+// The seeds of one point, from the first to the last, without a gap.
+struct Bereich {
+    std::string punkt;
+    std::uint64_t erste = 0, letzte = 0;
+};
+
+// The points of a sweep compare run for run: each must have the seeds of
+// every other. FEHLSCHLAG naming each point's missing seeds where not.
+std::optional<Fehler> gleicheSaaten(const std::vector<Bereich>& bereiche) {
+    if (bereiche.size() < 2) return std::nullopt;
+    std::uint64_t erste = bereiche.front().erste, letzte = bereiche.front().letzte;
+    for (const Bereich& b : bereiche) {
+        erste = std::min(erste, b.erste);
+        letzte = std::max(letzte, b.letzte);
+    }
+    std::string text;
+    for (const Bereich& b : bereiche) {
+        Fehlende fehlend;
+        if (b.erste > erste) fehlend.hinzu(erste, b.erste - 1);
+        if (b.letzte < letzte) fehlend.hinzu(b.letzte + 1, letzte);
+        if (fehlend.leer()) continue;
+        if (!text.empty()) text += "; ";
+        text += fehlend.text() + " at the point " + punktName(b.punkt);
+    }
+    if (text.empty()) return std::nullopt;
+    return Fehler{FEHLSCHLAG, text + ", which other points have"};
+}
+
 std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgabe* aus,
                                  Spanne* spanne) {
     auto ersterKopf = kopfDerErsten(dateien.front());
@@ -94,6 +136,7 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
     std::uint64_t vorige = 0;
     std::string vorigeStelle, vorigerPunkt, ersterPunkt;
     Fehlende fehlend;
+    std::vector<Bereich> bereiche;
     while (naechster < anfaenge.size() || !offen.empty()) {
         // A file joins when its first row is the next to come.
         if (naechster < anfaenge.size() &&
@@ -111,6 +154,8 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
         Leser& l = *leser[nummer];
         // Each point's seeds are a range of their own.
         if (l.punkt() != vorigerPunkt) begonnen = false;
+        if (!begonnen) bereiche.push_back({l.punkt(), l.saat(), l.saat()});
+        bereiche.back().letzte = l.saat();
         if (begonnen && l.saat() == vorige)
             return l.falsch("seed " + std::to_string(vorige) + " appears twice, also at " +
                             vorigeStelle);
@@ -138,7 +183,7 @@ std::optional<Fehler> durchgehen(const std::vector<std::string>& dateien, Ausgab
         else
             l.schliessen();
     }
-    if (fehlend.leer()) return std::nullopt;
+    if (fehlend.leer()) return gleicheSaaten(bereiche);
     return Fehler{FEHLSCHLAG, fehlend.text()};
 }
 

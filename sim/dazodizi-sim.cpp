@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     umgebung.terminal = ::isatty(STDERR_FILENO) != 0;
     umgebung.zeichnen = sim::diagrammZeichnen;
     umgebung.scharZeichnen = sim::scharDiagrammZeichnen;
+    umgebung.sweepZeichnen = sim::sweepDiagrammZeichnen;
     return sim::laufen(std::vector<std::string>(argv + 1, argv + argc), umgebung);
 }

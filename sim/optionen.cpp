@@ -226,12 +226,6 @@ std::optional<Fehler> pruefen(const Optionen& o) {
             if (AUSGANG[i].einLauf && !o.ausgaben[i].empty())
                 return Fehler{FALSCH, std::string("option ") + AUSGANG[i].option +
                                           " describes one run and cannot be used with " + womit};
-        // The ensemble's chart is of one point's runs: the points of a sweep
-        // would make one band of runs that differ by their rules.
-        if (punkte > 1 && !o.ausgaben[DIAGRAMM].empty())
-            return Fehler{FALSCH, "option --plot draws the runs of one point and cannot be used "
-                                  "with a sweep of " +
-                                      std::to_string(punkte) + " points"};
     }
     return auftrag::zusammenPruefen(o);
 }

@@ -241,6 +241,21 @@ std::string verbleib(const Optionen& o, const ScharAuftrag& auftrag, Sammler& sa
     return sonst.empty() ? text : text + "; " + sonst;
 }
 
+// Each point of the sweep by its values on the axes: "max-age=7 cultures=2".
+std::vector<std::string> punktNamen(const auftrag::Versuch& v,
+                                    const std::vector<Parameter>& punkte) {
+    std::vector<std::string> namen;
+    for (const Parameter& p : punkte) {
+        std::string name;
+        for (const auftrag::Achse& achse : v.achsen) {
+            if (!name.empty()) name += ' ';
+            name.append(art(achse.wer).name).append("=").append(wertText(p, achse.wer));
+        }
+        namen.push_back(std::move(name));
+    }
+    return namen;
+}
+
 // Runs with the seeds saat, saat+1, ...: a summary row each, the counts
 // with the seed in front where asked for, and the ensemble's chart. With
 // --resume, only the runs the summary lacks.
@@ -266,15 +281,17 @@ std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint6
         if (!aus[BILANZ]->beiseite())
             return Fehler{FALSCH,
                           "option --resume completes a regular file, which " + datei + " is not"};
-        auto gelesen = bestandLesen(datei, auftrag);
-        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
-        const Bestand& bestand = std::get<Bestand>(gelesen);
         const Melder melde(u.fehler);
         // The options that change results, as the table's record has them,
         // before any run: its last row alone cannot tell a run cut short by
-        // --until from one that would have gone on.
+        // --until from one that would have gone on. And before its rows,
+        // which name the parameters of another command only as a point
+        // this one does not have.
         auto beschrieben = herkunftPruefen(datei, befehl, melde, "this command");
         if (auto* fehler = std::get_if<Fehler>(&beschrieben)) return std::move(*fehler);
+        auto gelesen = bestandLesen(datei, auftrag);
+        if (auto* fehler = std::get_if<Fehler>(&gelesen)) return std::move(*fehler);
+        const Bestand& bestand = std::get<Bestand>(gelesen);
         if (!std::get<std::optional<herkunft::Herkunft>>(beschrieben) &&
             (!bestand.zeilen.empty() || bestand.schnitt))
             melde(ohneBeschreibung(datei) + " but by its last row");
@@ -291,13 +308,20 @@ std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint6
         frueher = aufteilen(bestand, auftrag);
     }
     auftrag.jobs = o.jobsFuer(auftrag.laeufe);
-    std::optional<Schar> schar;
-    if (aus[DIAGRAMM] != nullptr)
-        auftrag.schar = &schar.emplace(o.generationen, PUNKTE, o.bisKulturen.has_value());
+    std::vector<Schar> scharen;
+    if (aus[DIAGRAMM] != nullptr) {
+        scharen.assign(std::max<std::size_t>(punkte.size(), 1),
+                       Schar(o.generationen, PUNKTE, o.bisKulturen.has_value()));
+        auftrag.scharen = &scharen;
+    }
 
     if (statistik != nullptr) statistik->schreibe(statistikKopf(o, true));
     aus[BILANZ]->schreibe(bilanzKopf(o));
-    Sammler sammler(statistik, *aus[BILANZ], auftrag.schar, std::move(frueher));
+    Sammler sammler(
+        statistik, *aus[BILANZ],
+        auftrag.scharen == nullptr ? Sammler::Scharziel{}
+                                   : [&auftrag](std::uint64_t lauf) { return auftrag.schar(lauf); },
+        std::move(frueher));
     std::optional<Fehler> fehler;
     {
         Fortschritt fortschritt(u.fehler, u.terminal && !o.leise, auftrag.laeufe, o.generationen,
@@ -312,7 +336,12 @@ std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint6
     }
     sammler.nachtragen(auftrag.laeufe);
     if (aus[DIAGRAMM] == nullptr) return std::nullopt;
-    return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(*schar) : KEIN_MALER, *aus[DIAGRAMM]);
+    if (scharen.size() == 1)
+        return diagrammAblegen(u.scharZeichnen ? u.scharZeichnen(scharen.front()) : KEIN_MALER,
+                               *aus[DIAGRAMM]);
+    return diagrammAblegen(u.sweepZeichnen ? u.sweepZeichnen(scharen, punktNamen(o.versuch, punkte))
+                                           : KEIN_MALER,
+                           *aus[DIAGRAMM]);
 }
 
 // Summaries joined into one, written by the same rule as every output.

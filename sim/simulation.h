@@ -20,6 +20,9 @@ namespace sim {
 // The charts as PNG bytes; empty when they cannot be made.
 using Zeichner = std::function<aufruf::Ergebnis<std::string>(const Verlauf&)>;
 using ScharZeichner = std::function<aufruf::Ergebnis<std::string>(const Schar&)>;
+// A sweep's chart: a course for each point, and each point's name.
+using SweepZeichner = std::function<aufruf::Ergebnis<std::string>(const std::vector<Schar>&,
+                                                                  const std::vector<std::string>&)>;
 
 struct Umgebung {
     std::FILE* aus = stdout;
@@ -31,6 +34,7 @@ struct Umgebung {
     ScharZeichner scharZeichnen;
     // Called before each run of an ensemble, where it runs (ScharAuftrag::vorLauf).
     std::function<void(std::uint64_t lauf)> vorLauf;
+    SweepZeichner sweepZeichnen;
 };
 
 // Runs the tool; returns the exit status (status.h): GUT, FEHLSCHLAG when an

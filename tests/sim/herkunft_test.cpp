@@ -161,7 +161,25 @@ INSTANTIATE_TEST_SUITE_P(
         Mischung{"NoWorldFile",
                  {"--generations", "30", "--load", "WELT"},
                  {"--generations", "30"},
-                 "); this command has no --load"}),
+                 "); this command has no --load"},
+        // The rows would name the parameters only as a point not in this
+        // command: the record names the option and both values.
+        Mischung{"AnotherParameter",
+                 {"--generations", "30", "--param", "max-age=7"},
+                 {"--generations", "30", "--param", "max-age=8"},
+                 "with --param max-age=7; this command has --param max-age=8"},
+        Mischung{"AParameterAdded",
+                 {"--generations", "30", "--param", "max-age=7"},
+                 {"--generations", "30", "--param", "max-age=7", "--param", "cultures=4"},
+                 "with --param max-age=7; this command has --param max-age=7 cultures=4"},
+        Mischung{"AnotherSweep",
+                 {"--generations", "30", "--sweep", "cultures=2,5"},
+                 {"--generations", "30", "--sweep", "cultures=2,6"},
+                 "with --sweep cultures=2,5; this command has --sweep cultures=2,6"},
+        Mischung{"TheSweepLeftOut",
+                 {"--generations", "30", "--sweep", "cultures=2,5"},
+                 {"--generations", "30"},
+                 "with --sweep cultures=2,5; this command has no --sweep"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Herkunft, ResumeGoesOnWhereOnlyJobsTheNameOrTheVersionDiffer) {
@@ -317,6 +335,57 @@ TEST_F(Herkunft, JoinRefusesMixedSummariesAndWritesTheJoinedRecord) {
     // On standard output, nothing beside it.
     EXPECT_EQ(starte({"--join", pfad("kurz.csv")}), 0) << meldung;
     EXPECT_EQ(ausgabe, lies(ordner / "kurz.csv"));
+}
+
+// A sweep's batches join into the record of the whole sweep: its first seed
+// and its runs at each point, as one command of them all has it; batches
+// of other parameters are refused, naming both.
+TEST_F(Herkunft, ASweepsJoinedRecordHasItsSeedsAndOtherParametersAreRefused) {
+    const auto stapel = [&](const char* saat, const char* laeufe, std::vector<std::string> args,
+                            const char* datei) {
+        args.insert(args.end(), {"--generations", "20", "--seed", saat, "--runs", laeufe, "--quiet",
+                                 "--summary", pfad(datei)});
+        ASSERT_EQ(starte(args), 0) << meldung;
+    };
+    const std::vector<std::string> sweep = {"--sweep", "cultures=2,5"};
+    stapel("1", "4", sweep, "ganz.csv");
+    stapel("3", "2", sweep, "b.csv");
+    stapel("1", "2", sweep, "a.csv");
+    stapel("5", "2", {"--param", "max-age=7", "--sweep", "cultures=2,5"}, "alter7.csv");
+    stapel("3", "2", {"--param", "max-age=8", "--sweep", "cultures=2,5"}, "alter8.csv");
+    stapel("3", "2", {"--sweep", "cultures=2,6"}, "andere.csv");
+
+    ASSERT_EQ(starte({"--join", pfad("b.csv"), pfad("a.csv"), "--summary", pfad("j.csv")}), 0)
+        << meldung;
+    EXPECT_EQ(lies(ordner / "j.csv"), lies(ordner / "ganz.csv"));
+    const herkunft::Herkunft j = beschreibung("j.csv"), ganz = beschreibung("ganz.csv");
+    EXPECT_EQ(j.ersteSaat, 1u);
+    EXPECT_EQ(j.laeufe, 4u) << "the runs of each point";
+    EXPECT_EQ(j.sweep, ganz.sweep);
+    EXPECT_EQ(j.parameter, ganz.parameter);
+    EXPECT_EQ(j.spalten, ganz.spalten);
+    EXPECT_FALSE(herkunft::abweichung(j, ganz).has_value());
+
+    const struct {
+        const char *erste, *zweite;
+        std::string meldung;
+    } gemischt[] = {
+        {"a.csv", "alter7.csv",
+         "was made with --param max-age=7; " + pfad("a.csv") + " has no --param"},
+        {"alter7.csv", "alter8.csv",
+         "was made with --param max-age=8; " + pfad("alter7.csv") + " has --param max-age=7"},
+        {"a.csv", "andere.csv",
+         "was made with --sweep cultures=2,6; " + pfad("a.csv") + " has --sweep cultures=2,5"},
+    };
+    for (const auto& g : gemischt) {
+        EXPECT_EQ(starte({"--join", pfad(g.erste), pfad(g.zweite), "--summary", pfad("k.csv")}), 2)
+            << g.zweite;
+        EXPECT_NE(meldung.find("cannot join " + pfad(g.zweite) + " to " + pfad(g.erste) + ": " +
+                               pfad(g.zweite) + " " + g.meldung),
+                  std::string::npos)
+            << meldung;
+    }
+    EXPECT_FALSE(fs::exists(ordner / "k.csv"));
 }
 
 } // namespace

@@ -184,11 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
             {"--sweep", "max-age=3,4", "--trace-draws", "@/t.txt"},
             2,
             "option --trace-draws describes one run and cannot be used with a sweep of 2 points"},
-        Aufruf{"PlotOfASweep",
-               {"--runs", "3", "--sweep", "cultures=3,4", "--plot", "@/p.png"},
-               2,
-               "option --plot draws the runs of one point and cannot be used with a sweep of 2 "
-               "points"},
         Aufruf{"AnimationOfASweep",
                {"--sweep", "cultures=3,4", "--animation", "@/a.gif"},
                2,

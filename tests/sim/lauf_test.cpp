@@ -614,7 +614,8 @@ TEST_F(Lauf, AnImageOnStandardOutputButNotOnATerminal) {
                         diagrammZeichnen,
                         std::chrono::milliseconds(1000),
                         scharDiagrammZeichnen,
-                        {}};
+                        {},
+                        sweepDiagrammZeichnen};
         EXPECT_EQ(sim::laufen({"--seed", "3", "--stats", pfad("t.csv"), option, "-"}, u), 2);
         std::rewind(u.fehler);
         char zeile[200] = {};
@@ -685,7 +686,7 @@ TEST_F(Lauf, AFailedOrInterruptedRunLeavesNoOutput) {
 TEST_F(Lauf, ALongRunOnATerminalShowsProgressUnlessQuiet) {
     std::FILE* fehler = std::tmpfile();
     sim::Umgebung u{std::tmpfile(), fehler, true, nullptr, std::chrono::milliseconds(0),
-                    nullptr,        {}}; // as if long
+                    nullptr,        {},     {}}; // as if long
     // Of one run the generation, of an ensemble the runs done; the pace and
     // the time left of both.
     for (const auto& [laeufe, zeichen] :

@@ -2,7 +2,11 @@
 // with --param, the defaults given change no value, a world made with
 // parameters names them and is run by them again, and a sweep's summary is
 // resumed and joined point by point.
+#include <QImage>
+
+#include <cstdlib>
 #include <map>
+#include <tuple>
 
 #include "tests/sim/prueflauf.h"
 
@@ -154,13 +158,51 @@ TEST_F(Lauf, ASweepsSummaryIsResumedAndJoinedPointByPoint) {
     ASSERT_EQ(starte(mit(sweep, {"--seed", "1", "--runs", "2", "--summary", pfad("a.csv")})), 0);
     ASSERT_EQ(starte({"--join", pfad("b.csv"), pfad("a.csv")}), 0) << meldung;
     EXPECT_EQ(ausgabe, ganz);
-    // A summary of another sweep is refused.
+    // A summary of another sweep is refused: by its rows where it has no
+    // record (with one, the record names both sweeps first).
     schreibe(ordner / "teil.csv", teil);
+    fs::remove(ordner / "teil.csv-metadata.json");
     EXPECT_EQ(starte({"--generations", "25", "--quiet", "--sweep", "cultures=3,5", "--sweep",
                       "max-age=6,9,30", "--seed", "1", "--runs", "4", "--summary", pfad("teil.csv"),
                       "--resume"}),
               2);
     EXPECT_NE(meldung.find("are no point of this sweep"), std::string::npos) << meldung;
+}
+
+// A sweep's chart takes each run into its own point's band, through the
+// workers as here: the runs of cultures=2 keep two cultures alive, those
+// of cultures=3 three; with a stop condition, over three panels.
+TEST_F(Lauf, ASweepsChartHasABandForEachPoint) {
+    for (const bool bis : {false, true}) {
+        SCOPED_TRACE(bis);
+        std::vector<std::string> args = {
+            "--generations", "20",     "--quiet",     "--jobs",    "2",
+            "--seed",        "1",      "--runs",      "10",        "--sweep",
+            "cultures=2,3",  "--plot", pfad("p.png"), "--summary", "-"};
+        if (bis) args.insert(args.end(), {"--until", "single-culture"});
+        ASSERT_EQ(starte(args), 0) << meldung;
+        QImage bild;
+        ASSERT_TRUE(bild.load(QString::fromStdString(pfad("p.png")), "PNG"));
+        EXPECT_EQ(bild.size(), QSize(sim::DIAGRAMM_BREITE, sim::DIAGRAMM_HOEHE));
+        // In the upper panel from y = 50, cultures 0 to 9 (to 10 over three
+        // panels), at generation 1, before any culture dies: the y nearest
+        // each point's colour.
+        const int unten = bis ? 195 : 280;
+        const double hoch = bis ? 145.0 / 10 * 9 : 230;
+        const auto naechste = [&](QRgb farbe) {
+            int beste = -1, abstand = 3 * 256;
+            for (int py = 52; py < unten - 1; ++py) {
+                const QRgb c = bild.pixel(120, py);
+                const int a = std::abs(qRed(c) - qRed(farbe)) +
+                              std::abs(qGreen(c) - qGreen(farbe)) +
+                              std::abs(qBlue(c) - qBlue(farbe));
+                if (a < abstand) std::tie(abstand, beste) = std::pair(a, py);
+            }
+            return beste;
+        };
+        EXPECT_NEAR(naechste(qRgb(0x1f, 0x4e, 0x9a)), unten - 2.0 / 9 * hoch, 2) << "cultures=2";
+        EXPECT_NEAR(naechste(qRgb(0xd2, 0x69, 0x1e)), unten - 3.0 / 9 * hoch, 2) << "cultures=3";
+    }
 }
 
 } // namespace

@@ -96,7 +96,8 @@ protected:
                         diagrammZeichnen,
                         std::chrono::milliseconds(1000),
                         scharDiagrammZeichnen,
-                        vorLauf};
+                        vorLauf,
+                        sweepDiagrammZeichnen};
         const int status = sim::laufen(args, u);
         const auto einlesen = [](std::FILE* f) {
             std::string text;

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -260,6 +262,62 @@ TEST(Schar, TheChartShowsTheBandAndTheMedianWhereTheyLie) {
         }
         EXPECT_NEAR(dunkelste, hoehe(4.5), 1.0) << "the median at x = " << x;
     }
+}
+
+// The y in column x of the upper panel whose colour is nearest `farbe`.
+int naechste(const QImage& bild, int x, QRgb farbe) {
+    int beste = -1, abstand = 3 * 256;
+    for (int y = 52; y < 279; ++y) {
+        const QRgb c = bild.pixel(x, y);
+        const int a = std::abs(qRed(c) - qRed(farbe)) + std::abs(qGreen(c) - qGreen(farbe)) +
+                      std::abs(qBlue(c) - qBlue(farbe));
+        if (a < abstand) {
+            abstand = a;
+            beste = y;
+        }
+    }
+    return beste;
+}
+
+// A sweep's chart read back: each point's median at its own height in its
+// own colour, and the legend's line of each point in that colour, one
+// under the other; ten runs a point with the same cultures throughout.
+TEST(Schar, ASweepsChartShowsEachPointInItsColour) {
+    struct Punkt {
+        std::uint32_t kulturen;
+        QRgb farbe;
+    };
+    const Punkt punkte[] = {
+        {2, qRgb(0x1f, 0x4e, 0x9a)}, {7, qRgb(0xd2, 0x69, 0x1e)}, {4, qRgb(0x2e, 0x8b, 0x57)}};
+    std::vector<Schar> scharen;
+    for (const Punkt& punkt : punkte) {
+        Schar& schar = scharen.emplace_back(99, 1000);
+        for (int r = 0; r < 10; ++r) {
+            Spur spur(schar.einteilung());
+            Zaehlung z;
+            for (std::uint32_t k = 1; k <= punkt.kulturen; ++k) z.kultur[k] = 5;
+            for (std::uint64_t g = 0; g <= 99; ++g) spur.hinzu(g, z.lage());
+            schar.hinzu(spur);
+        }
+    }
+    const auto png =
+        sweepDiagrammZeichnen(scharen, {"cultures=2", "cultures=7", "max-age=3 cultures=4"});
+    ASSERT_TRUE(std::holds_alternative<std::string>(png));
+    QImage bild;
+    ASSERT_TRUE(bild.loadFromData(QByteArray::fromStdString(std::get<std::string>(png)), "PNG"));
+    EXPECT_EQ(bild.size(), QSize(DIAGRAMM_BREITE, DIAGRAMM_HOEHE));
+    const auto hoehe = [](double kulturen) { return 280 - kulturen / 9 * 230; };
+    for (std::size_t i = 0; i < std::size(punkte); ++i) {
+        SCOPED_TRACE(i);
+        for (const int x : {200, 450, 700})
+            EXPECT_NEAR(naechste(bild, x, punkte[i].farbe), hoehe(punkte[i].kulturen), 1.5)
+                << "the median at x = " << x;
+        const QRgb legende = bild.pixel(847, 57 + 20 * static_cast<int>(i));
+        EXPECT_EQ(legende, punkte[i].farbe) << "its line in the legend";
+    }
+    // A name for each point, or no chart.
+    EXPECT_TRUE(std::holds_alternative<aufruf::Fehler>(
+        sweepDiagrammZeichnen(scharen, {"cultures=2", "cultures=7"})));
 }
 
 // Seven runs over generations 0 to 99, one point a generation: stopped at

@@ -1,6 +1,7 @@
 // Summaries of several batches joined into one.
 #include <gtest/gtest.h>
 
+#include "dezezorizari/parameter.h"
 #include "tests/sim/prueflauf.h"
 #include "zaehlen/bilanz.h"
 
@@ -18,6 +19,19 @@ std::string summe(std::initializer_list<std::uint64_t> saaten) {
     for (const std::uint64_t s : saaten) text += zeile(s);
     return text;
 }
+
+// A sweep's summary: each point by its culture parameter, with its seeds.
+std::string
+sweepSumme(std::initializer_list<std::pair<int, std::initializer_list<std::uint64_t>>> punkte) {
+    std::string text = dezezorizari::spaltenKopf() + Bilanz::csvKopf();
+    for (const auto& [kulturen, saaten] : punkte)
+        for (const std::uint64_t s : saaten)
+            text += "9,15,1:1:1," + std::to_string(kulturen) + ",on," + zeile(s);
+    return text;
+}
+
+constexpr const char* PUNKT_2 = "max-age=9 male-draw=15 start=1:1:1 cultures=2 foreign-males=on";
+constexpr const char* PUNKT_5 = "max-age=9 male-draw=15 start=1:1:1 cultures=5 foreign-males=on";
 
 TEST_F(Lauf, BatchesJoinIntoTheSummaryOfOneEnsemble) {
     const auto ensemble = [&](const char* saat, const char* laeufe, const char* datei) {
@@ -124,6 +138,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a.csv", summe({1, 3, 2})}},
                    2,
                    "a.csv:4: seed 2 comes after seed 3"},
+        // Every point of a sweep runs the same seeds, so that points compare
+        // run for run.
+        Verbindung{"APointWithFewerSeeds",
+                   {{"a.csv", sweepSumme({{2, {1, 2, 3}}, {5, {1, 2}}})}},
+                   1,
+                   std::string("missing seeds 3 at the point ") + PUNKT_5 +
+                       ", which other points have"},
+        Verbindung{"PointsWithOtherSeeds",
+                   {{"a.csv", sweepSumme({{2, {1, 2}}})}, {"b.csv", sweepSumme({{5, {3, 4}}})}},
+                   1,
+                   std::string("missing seeds 3-4 at the point ") + PUNKT_2 +
+                       "; missing seeds 1-2 at the point " + PUNKT_5},
+        Verbindung{"AGapInAPointComesFirst",
+                   {{"a.csv", sweepSumme({{2, {1, 3}}, {5, {1}}})}},
+                   1,
+                   "missing seeds 2"},
         Verbindung{"ASeedThatIsNoNumber",
                    {{"a.csv", KOPF + "x1,20,100,3,,,,,,,,,,,,\n"}},
                    2,
