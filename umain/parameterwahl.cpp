@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -80,9 +80,9 @@ QString werteText(ParameterName wer) {
 }
 
 Parameterwahl::Parameterwahl(QWidget* parent) : QWidget(parent) {
-    auto* zeile = new QHBoxLayout(this);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->addWidget(new QLabel(QStringLiteral("Parameter:"), this));
+    raster_ = new QGridLayout(this);
+    raster_->setContentsMargins(0, 0, 0, 0);
+    titel_ = new QLabel(QStringLiteral("Parameter:"), this);
     for (const dezezorizari::ParameterArt& a : PARAMETER) {
         const ParameterName wer = a.wer;
         QWidget* feld = nullptr;
@@ -125,14 +125,49 @@ Parameterwahl::Parameterwahl(QWidget* parent) : QWidget(parent) {
         if (wer != ParameterName::FremdeMaennchen) {
             auto* beschriftung = new QLabel(name(wer), this);
             beschriftung->setBuddy(feld);
-            zeile->addWidget(beschriftung);
+            beschriftungen_[stelle(wer)] = beschriftung;
         }
-        zeile->addWidget(feld);
         felder_[stelle(wer)] = feld;
     }
     hinweis = new QLabel(this);
-    zeile->addWidget(hinweis, 1);
+    anordnen(false);
     anzeigen();
+}
+
+void Parameterwahl::anordnen(bool schmal) {
+    if (schmal_ == schmal && raster_->count() > 0) return;
+    schmal_ = schmal;
+    while (raster_->takeAt(0) != nullptr) {
+    }
+    for (int spalte = 0; spalte < raster_->columnCount(); ++spalte)
+        raster_->setColumnStretch(spalte, 0);
+    // Wide: one row, the note after the last control. Narrow: the title
+    // above two columns of controls, the note below them, wrapped.
+    constexpr int ALLE = static_cast<int>(dezezorizari::PARAMETER_ANZAHL);
+    const int jeZeile = schmal ? 2 : ALLE;
+    const int oben = schmal ? 1 : 0, links = schmal ? 0 : 1;
+    raster_->addWidget(titel_, 0, 0, 1, schmal ? 2 * jeZeile : 1);
+    for (std::size_t i = 0; i < felder_.size(); ++i) {
+        const int zeile = oben + static_cast<int>(i) / jeZeile;
+        const int spalte = links + 2 * (static_cast<int>(i) % jeZeile);
+        if (beschriftungen_[i] != nullptr) {
+            raster_->addWidget(beschriftungen_[i], zeile, spalte);
+            raster_->addWidget(felder_[i], zeile, spalte + 1);
+        } else {
+            raster_->addWidget(felder_[i], zeile, spalte, 1, 2);
+        }
+    }
+    hinweis->setWordWrap(schmal);
+    if (schmal) {
+        const int unten = oben + (ALLE + jeZeile - 1) / jeZeile;
+        raster_->addWidget(hinweis, unten, 0, 1, 2 * jeZeile);
+        raster_->setColumnStretch(2 * jeZeile - 1, 1);
+    } else {
+        raster_->addWidget(hinweis, 0, links + 2 * jeZeile);
+        raster_->setColumnStretch(links + 2 * jeZeile, 1);
+    }
+    raster_->invalidate();
+    updateGeometry(); // the window's layout asks for the new least size
 }
 
 QWidget* Parameterwahl::feld(ParameterName wer) const {

@@ -16,6 +16,7 @@
 #include "dezezorizari/parameter.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -61,6 +62,8 @@ public:
     QWidget* feld(dezezorizari::ParameterName wer) const;
     // Says what a text refused was not, until the next change.
     QLabel* hinweis = nullptr;
+    // One row of controls, or two columns of them where the window is narrow.
+    void anordnen(bool schmal);
 
 private:
     void anzeigen();
@@ -68,4 +71,8 @@ private:
 
     dezezorizari::Parameter gezeigt_{};
     std::array<QWidget*, dezezorizari::PARAMETER_ANZAHL> felder_{};
+    std::array<QLabel*, dezezorizari::PARAMETER_ANZAHL> beschriftungen_{}; // none for a check box
+    QGridLayout* raster_ = nullptr;
+    QLabel* titel_ = nullptr;
+    bool schmal_ = false;
 };

@@ -378,7 +378,9 @@ Verlaufsfenster& TfrmMain::verlaufsfenster() {
         parameterwahl_ = new Parameterwahl;
         parameterwahl_->zeigen(regeln_.parameter);
         parameterwahl_->geaendert = [this](const Parameter& p) { regelnAendern(p); };
-        verlauf_->anfuegen(parameterwahl_);
+        verlauf_->anfuegen(parameterwahl_, [this](Verlaufsfenster::Anordnung a) {
+            parameterwahl_->anordnen(a == Verlaufsfenster::Anordnung::Untereinander);
+        });
     }
     return *verlauf_;
 }

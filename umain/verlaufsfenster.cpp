@@ -338,8 +338,11 @@ void Verlaufsfenster::tempoZeigen(std::size_t stufe) {
     tempoAnzeige->setText(Tempo::text(stufe));
 }
 
-void Verlaufsfenster::anfuegen(QWidget* teil) {
+void Verlaufsfenster::anfuegen(QWidget* teil, std::function<void(Anordnung)> anordnen) {
     static_cast<QBoxLayout*>(layout())->addWidget(teil);
+    if (!anordnen) return;
+    anordnen(anordnung_);
+    teileAnordnen_.push_back(std::move(anordnen));
 }
 
 QImage Verlaufsfenster::bild() const {
@@ -447,6 +450,7 @@ void Verlaufsfenster::anordnen(Anordnung anordnung) {
         anordnung == Anordnung::Nebeneinander ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     oben_->setDirection(richtung);
     stift_->setDirection(richtung);
+    for (const auto& teil : teileAnordnen_) teil(anordnung);
 }
 
 Verlaufsfenster::Masse Verlaufsfenster::masse(Anordnung anordnung) {

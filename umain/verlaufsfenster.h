@@ -157,8 +157,8 @@ public:
     void zeigen();
     void tempoZeigen(std::size_t stufe);
     // A part of the main window's of its own, below the others; the window
-    // takes it as its child.
-    void anfuegen(QWidget* teil);
+    // takes it as its child and tells `anordnen` each arrangement it takes.
+    void anfuegen(QWidget* teil, std::function<void(Anordnung)> anordnen = {});
 
     // The steps behind the buttons; the error, as the message box shows it,
     // where one fails. Nothing is left behind then.
@@ -194,5 +194,6 @@ private:
     QBoxLayout *oben_ = nullptr, *stift_ = nullptr;
     Anordnung anordnung_ = Anordnung::Nebeneinander;
     std::optional<std::array<Masse, 2>> masse_;
+    std::vector<std::function<void(Anordnung)>> teileAnordnen_;
     QTimer nachzeichnen_;
 };
