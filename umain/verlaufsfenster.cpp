@@ -544,10 +544,17 @@ Verlaufsfenster::Platz Verlaufsfenster::platzFinden(const QRect& schirm, const Q
         }
     }
     // No room beside it: at the least size, where it covers least; the
-    // screen's corners and edges and the main window's sides are tried.
+    // screen's corners and edges and the main window's sides are tried. An
+    // arrangement the screen shows whole goes before one it would cut.
+    const auto ganz = [&](std::size_t a) {
+        const QSize aussen = masse[a].mindest + zugabe;
+        return aussen.width() <= schirm.width() && aussen.height() <= schirm.height();
+    };
+    const bool eineGanz = ganz(0) || ganz(1);
     Platz bester{};
     long long wenigste = -1;
     for (std::size_t a = 0; a < ANORDNUNGEN.size(); ++a) {
+        if (eineGanz && !ganz(a)) continue;
         const QSize aussen = (masse[a].mindest + zugabe).boundedTo(schirm.size());
         const int xs[] = {schirm.left(), schirm.right() + 1 - aussen.width(),
                           std::clamp(haupt.right() + 1 + ABSTAND, schirm.left(),

@@ -116,7 +116,8 @@ public:
     // Where the window opens on `schirm` (its free part) beside the main
     // window's frame `haupt`: right of it, left, below or above, wherever
     // one arrangement fits there whole, as near its wish as the room gives;
-    // else at its least size where it covers the least of the main window.
+    // else at its least size where it covers the least of the main window,
+    // in an arrangement the screen shows whole where one fits.
     // `rahmen` is a window frame's thickness on each side.
     static Platz platzFinden(const QRect& schirm, const QRect& haupt, const QMargins& rahmen,
                              const std::array<Masse, 2>& masse);

@@ -437,10 +437,14 @@ private slots:
             << QRect(0, 0, 1200, 1600) << QRect(0, 0, 1061, 584) << dekoriert << true << neben;
         QTest::newRow("1200x1600, above")
             << QRect(0, 0, 1200, 1600) << QRect(0, 900, 1061, 584) << dekoriert << true << neben;
+        // The narrow arrangement is taller than these screens: the wide one,
+        // which they show whole.
         QTest::newRow("1366x768, no room")
-            << QRect(0, 0, 1366, 768) << hauptDekoriert << dekoriert << false << unter;
+            << QRect(0, 0, 1366, 768) << hauptDekoriert << dekoriert << false << neben;
         QTest::newRow("1024x600, smaller than the window")
-            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1061, 584) << dekoriert << false << unter;
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1061, 584) << dekoriert << false << neben;
+        QTest::newRow("600x1280, only the narrow one whole")
+            << QRect(0, 0, 600, 1280) << QRect(0, 0, 590, 584) << dekoriert << false << unter;
     }
     void theWindowOpensWhereItCoversNothing() {
         QFETCH(QRect, schirm);
@@ -450,7 +454,7 @@ private slots:
         QFETCH(int, anordnung);
         // The two arrangements' sizes as the window has them.
         const std::array<Verlaufsfenster::Masse, 2> masse = {
-            {{{750, 462}, {1050, 517}}, {{422, 746}, {722, 916}}}};
+            {{{750, 520}, {1050, 575}}, {{435, 899}, {722, 1069}}}};
         const auto p = Verlaufsfenster::platzFinden(schirm, haupt, rahmen, masse);
         const QRect aussen = p.geometrie.marginsAdded(rahmen);
         const auto bedeckt = [&haupt](const QRect& r) {
@@ -468,16 +472,17 @@ private slots:
             QVERIFY(p.geometrie.height() >= m.mindest.height());
             return;
         }
-        // Every place on the screen, at either arrangement's least size.
+        // Every place on the screen, at the least size of the arrangement chosen,
+        // which the screen shows whole.
+        const QSize mindest = masse[static_cast<std::size_t>(anordnung)].mindest.grownBy(rahmen);
+        QVERIFY(mindest.width() <= schirm.width() && mindest.height() <= schirm.height());
+        QCOMPARE(aussen.size(), mindest);
         long long wenigste = -1;
-        for (const auto& n : masse) {
-            const QSize g = n.mindest.grownBy(rahmen).boundedTo(schirm.size());
-            for (int y = schirm.top(); y + g.height() <= schirm.bottom() + 1; y += 1)
-                for (int x = schirm.left(); x + g.width() <= schirm.right() + 1; x += 1) {
-                    const long long b = bedeckt(QRect(QPoint(x, y), g));
-                    if (wenigste < 0 || b < wenigste) wenigste = b;
-                }
-        }
+        for (int y = schirm.top(); y + mindest.height() <= schirm.bottom() + 1; y += 1)
+            for (int x = schirm.left(); x + mindest.width() <= schirm.right() + 1; x += 1) {
+                const long long b = bedeckt(QRect(QPoint(x, y), mindest));
+                if (wenigste < 0 || b < wenigste) wenigste = b;
+            }
         QVERIFY(wenigste > 0);
         QCOMPARE(bedeckt(aussen), wenigste);
         QVERIFY(schirm.contains(aussen));
