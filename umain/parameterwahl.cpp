@@ -150,11 +150,13 @@ void Parameterwahl::anordnen(bool schmal) {
     for (std::size_t i = 0; i < felder_.size(); ++i) {
         const int zeile = oben + static_cast<int>(i) / jeZeile;
         const int spalte = links + 2 * (static_cast<int>(i) % jeZeile);
+        // In columns a control keeps its own width, as it has in the row.
+        const Qt::Alignment wie = schmal ? Qt::AlignLeft : Qt::Alignment();
         if (beschriftungen_[i] != nullptr) {
             raster_->addWidget(beschriftungen_[i], zeile, spalte);
-            raster_->addWidget(felder_[i], zeile, spalte + 1);
+            raster_->addWidget(felder_[i], zeile, spalte + 1, wie);
         } else {
-            raster_->addWidget(felder_[i], zeile, spalte, 1, 2);
+            raster_->addWidget(felder_[i], zeile, spalte, 1, 2, wie);
         }
     }
     hinweis->setWordWrap(schmal);
