@@ -1,12 +1,29 @@
 #include "ensemble/ensemble.h"
 
 #include <string>
+#include <utility>
 
 #include "ensemble/arbeiter.h"
 #include "treiber/treiber.h"
 #include "zaehlen/erfassung.h"
 
 namespace sim {
+
+ScharAuftrag scharAuftrag(const auftrag::Auftrag& o, std::vector<dezezorizari::Parameter> punkte,
+                          const Start& start, std::uint64_t saat) {
+    ScharAuftrag auftrag;
+    auftrag.geladen = start.welt();
+    auftrag.ersteGeneration = start.generation;
+    auftrag.generationen = o.generationen;
+    auftrag.ersteSaat = saat;
+    auftrag.laeufe = o.alleLaeufe();
+    auftrag.jePunkt = o.laeufe;
+    auftrag.punkte = std::move(punkte);
+    auftrag.spalten = o.versuch.an();
+    auftrag.jobs = o.jobsFuer(auftrag.laeufe);
+    auftrag.bisKulturen = o.bisKulturen;
+    return auftrag;
+}
 
 using namespace dezezorizari;
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "auftrag/auftrag.h"
 #include "dateien/ausgabe.h"
 #include "ensemble/lauf.h"
 #include "ensemble/sammler.h"
+#include "ensemble/start.h"
 #include "zaehlen/schar.h"
 
 namespace sim {
@@ -71,6 +73,13 @@ struct ScharAuftrag {
                (saat - ersteSaat);
     }
 };
+
+// The ensemble the request `o` asks for at the points `punkte` (its sweep's,
+// a loaded world's values taken), its runs from `start`, the first seed
+// `saat`, a job for each processor or as many as it names. The runner and
+// the module add what they keep of the runs.
+ScharAuftrag scharAuftrag(const auftrag::Auftrag& o, std::vector<dezezorizari::Parameter> punkte,
+                          const Start& start, std::uint64_t saat);
 
 // Run number `lauf` of the ensemble, from 0, its pieces handed to `bote`;
 // traced for the chart where `einteilung` is given. False when interrupted.

@@ -651,17 +651,7 @@ void scharLaufen(const py::object& seed, const py::object& runs, const py::objec
     };
     imHintergrund(
         [&](const std::atomic<bool>& halt) {
-            sim::ScharAuftrag auftrag;
-            auftrag.geladen = start.welt();
-            auftrag.ersteGeneration = start.generation;
-            auftrag.generationen = o.generationen;
-            auftrag.ersteSaat = saat;
-            auftrag.laeufe = o.alleLaeufe();
-            auftrag.jePunkt = o.laeufe;
-            auftrag.punkte = o.versuch.punkte();
-            auftrag.spalten = o.versuch.an();
-            auftrag.jobs = o.jobsFuer(o.alleLaeufe());
-            auftrag.bisKulturen = o.bisKulturen;
+            sim::ScharAuftrag auftrag = sim::scharAuftrag(o, o.versuch.punkte(), start, saat);
             auftrag.zeilen = static_cast<bool>(zeilen);
             auftrag.abbrechen = &halt;
             sim::Sammler sammler(zeilen, bilanz, nullptr);

@@ -263,17 +263,8 @@ std::optional<Fehler> ensemble(const Optionen& o, const Start& start, std::uint6
                                const std::vector<Parameter>& punkte, Ausgaben& aus,
                                const Umgebung& u, const herkunft::Herkunft& befehl) {
     Ausgabe* const statistik = aus[STATISTIK];
-    ScharAuftrag auftrag;
-    auftrag.geladen = start.welt();
-    auftrag.ersteGeneration = start.generation;
-    auftrag.generationen = o.generationen;
-    auftrag.ersteSaat = saat;
-    auftrag.laeufe = o.alleLaeufe();
-    auftrag.jePunkt = o.laeufe;
-    auftrag.punkte = punkte;
-    auftrag.spalten = o.versuch.an();
+    ScharAuftrag auftrag = scharAuftrag(o, punkte, start, saat);
     auftrag.zeilen = statistik != nullptr;
-    auftrag.bisKulturen = o.bisKulturen;
     auftrag.vorLauf = u.vorLauf;
     std::vector<std::string> frueher;
     if (o.fortsetzen) {
