@@ -15,6 +15,8 @@ public:
     Mitschrift mitschrift;
     // Told after every change of the course: the Verlauf window, where one is made.
     std::function<void()> geaendert;
+    // The rules' values the generations are shown by, asked for each one.
+    std::function<Mitschrift::Werte()> werte;
 
     // A population thrown or opened: the course starts anew at `generation`
     // with the counts of `welt`.

@@ -195,7 +195,7 @@ void Geschichte::tauschen(Schritt& s) {
         if (k == 1 && zurueck) {
             mitschrift.zurueck(sim::Zaehlung::von(A));
         } else if (k == 1) {
-            mitschrift.hinzu(f_.generation, sim::Zaehlung::von(A));
+            mitschrift.hinzu(f_.generation, sim::Zaehlung::von(A), f_.regeln.werte());
         } else if (zurueck) {
             // A frame back: the course keeps no counts it could give back
             // beyond its last, so the frame's are made again from the state
@@ -208,7 +208,7 @@ void Geschichte::tauschen(Schritt& s) {
         } else if (const auto bild = bilder_.find(&s); bild != bilder_.end()) {
             const std::vector<sim::Zaehlung>& zaehlungen = bild->second;
             for (std::size_t i = zaehlungen.size(); i-- > 0;)
-                mitschrift.hinzu(f_.generation - i, zaehlungen[i]);
+                mitschrift.hinzu(f_.generation - i, zaehlungen[i], f_.regeln.werte());
             bilder_.erase(bild);
         }
         break;

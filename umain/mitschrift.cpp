@@ -52,14 +52,17 @@ sim::Zaehlung Mitschrift::zaehlung(const Zeile& zeile) {
     return z;
 }
 
-void Mitschrift::beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
+void Mitschrift::beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung,
+                          const Werte& werte) {
     *this = Mitschrift(grenzen_);
     erste_ = generation;
     generation_ = generation;
-    hinzu(generation, zaehlung);
+    hinzu(generation, zaehlung, werte);
 }
 
-void Mitschrift::hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung) {
+void Mitschrift::hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung,
+                       const Werte& werte) {
+    if (werte_.empty() || werte_.back().second != werte) werte_.emplace_back(generation, werte);
     const std::uint64_t i = anzahl_++;
     generation_ = generation;
     zaehlung_ = zaehlung;
@@ -131,6 +134,7 @@ void Mitschrift::zurueck(const sim::Zaehlung& jetzt) {
     --anzahl_;
     --generation_;
     zaehlung_ = jetzt;
+    if (werte_.back().first > generation_) werte_.pop_back();
 }
 
 void Mitschrift::ersetzen(const sim::Zaehlung& zaehlung) {
@@ -164,7 +168,8 @@ void Mitschrift::verdichten() {
 std::size_t Mitschrift::bytes() const {
     std::size_t n = sizeof(Mitschrift) + (puffer_.capacity() + duenn_.capacity()) * sizeof(Zeile) +
                     verlauf_.bytes() - sizeof(sim::Verlauf) +
-                    vorZusammenlegen_.capacity() * sizeof(vorZusammenlegen_[0]);
+                    vorZusammenlegen_.capacity() * sizeof(vorZusammenlegen_[0]) +
+                    werte_.capacity() * sizeof(werte_[0]);
     for (const auto& [i, v] : vorZusammenlegen_) n += v.bytes() - sizeof(sim::Verlauf);
     return n;
 }
@@ -173,8 +178,26 @@ std::size_t Mitschrift::bytes() const {
 // handed on a piece at a time: a long course is never in memory as text.
 bool Mitschrift::csv(const Schreiben& schreiben, std::uint64_t bis) const {
     constexpr std::size_t STUECK = 1 << 16;
-    std::string text = sim::Zaehlung::csvKopf();
+    const bool spaltig = std::any_of(werte_.begin(), werte_.end(),
+                                     [](const auto& w) { return w.second.has_value(); });
+    std::string text = spaltig ? dezezorizari::spaltenKopf() : std::string();
+    text += sim::Zaehlung::csvKopf();
+    // The rows come in the order of their generations, and so do the values.
+    std::size_t abschnitt = 0;
+    std::string vorn =
+        spaltig ? dezezorizari::spalten(werte_.front().second.value_or(dezezorizari::Parameter{}))
+                : std::string();
     const auto zeileSchreiben = [&](const sim::Zaehlung& z, std::uint64_t generation) {
+        if (spaltig) {
+            bool neu = false;
+            for (; abschnitt + 1 < werte_.size() && werte_[abschnitt + 1].first <= generation;
+                 ++abschnitt)
+                neu = true;
+            if (neu)
+                vorn = dezezorizari::spalten(
+                    werte_[abschnitt].second.value_or(dezezorizari::Parameter{}));
+            text += vorn;
+        }
         z.csvZeile(generation, text);
         if (text.size() >= STUECK) {
             schreiben(text);

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dezezorizari/dezezorizari.h"
+#include "dezezorizari/parameter.h"
 #include "zaehlen/verlauf.h"
 #include "zaehlen/zaehlung.h"
 
@@ -48,10 +50,16 @@ public:
     Mitschrift(Mitschrift&&) noexcept;
     Mitschrift& operator=(Mitschrift&&) noexcept;
 
+    // The rules' values a generation was shown by, where the window names
+    // them: the data then begin with the runner's parameter columns, as its
+    // --param gives them, each row with the values of its generation. None:
+    // the defaults, unnamed.
+    using Werte = std::optional<dezezorizari::Parameter>;
+
     // Starts anew at `generation`, the world shown now.
-    void beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung);
+    void beginnen(std::uint64_t generation, const sim::Zaehlung& zaehlung, const Werte& werte = {});
     // The next generation shown, from the sweep's census.
-    void hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung);
+    void hinzu(std::uint64_t generation, const sim::Zaehlung& zaehlung, const Werte& werte = {});
     // The last generation taken back, `jetzt` the census of the one shown
     // again; and the counts of the one shown replaced after a stroke of the
     // pen. The chart's sums are as they were, and its points apart again
@@ -109,4 +117,7 @@ private:
     bool verdichtet_ = false;
     sim::Zaehlung zaehlung_;
     std::uint64_t generation_ = 0, erste_ = 0, anzahl_ = 0; // anzahl_: generations in the course
+    // From which generation on each of the values held: one entry for each
+    // change the user made, so a few.
+    std::vector<std::pair<std::uint64_t, Werte>> werte_;
 };

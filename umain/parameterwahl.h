@@ -30,6 +30,10 @@ struct Regeln {
     bool genannt = false;
 
     bool nennen() const { return genannt || parameter != dezezorizari::Parameter{}; }
+    // The values as the course keeps them: none where they are not named.
+    std::optional<dezezorizari::Parameter> werte() const {
+        return nennen() ? std::optional(parameter) : std::nullopt;
+    }
     friend bool operator==(const Regeln&, const Regeln&) = default;
 };
 

@@ -135,6 +135,7 @@ TfrmMain::TfrmMain(QWidget* parent, const Anfang& anfang)
             aufzeichnung_.gezeichnet(A);
         });
     geschichte_->aktionenAnlegen(*this, {Spielfeld, Kulturmonitor});
+    aufzeichnung_.werte = [this] { return regeln_.werte(); };
     aufzeichnung_.geaendert = [this] {
         if (verlauf_ != nullptr) verlauf_->zeigen();
         if (parameterwahl_ != nullptr) parameterwahl_->zeigen(regeln_.parameter);

@@ -131,7 +131,8 @@ private slots:
 
     // Started with --param, from a random population or a loaded world (one
     // whose file names its values too), the world at start and after every
-    // press is the runner's with the same --param and seed.
+    // press is the runner's with the same --param and seed, and the data
+    // saved are its --stats bytes, parameter columns and all.
     void paramGivesTheRunnersRun_data() {
         QTest::addColumn<Texte>("parameter");
         QTest::addColumn<bool>("geladen");
@@ -155,8 +156,9 @@ private slots:
         QFETCH(QString, zeile);
         constexpr int DRUECKE = 12;
         constexpr std::uint64_t SAAT = 77;
-        Texte args{"--seed",  std::to_string(SAAT), "--generations", std::to_string(DRUECKE),
-                   "--stats", "/dev/null"};
+        const QString statistik = pfad("lauf.csv");
+        Texte args{"--seed",  std::to_string(SAAT),   "--generations", std::to_string(DRUECKE),
+                   "--stats", statistik.toStdString()};
         Anfang anfang{.saat = SAAT, .welt = std::nullopt, .regeln = gelesen(parameter)};
         if (geladen) {
             RAUM welt{};
@@ -186,6 +188,45 @@ private slots:
             weiter();
             QVERIFY2(A == lauf[static_cast<std::size_t>(k)], qPrintable(QString::number(k)));
         }
+        QFile csv(statistik);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(frm().aufzeichnung().mitschrift.csv(), csv.readAll());
+    }
+
+    // The data name the values each generation was computed by, from the
+    // first change on: a change undone before the next generation leaves no
+    // trace, and a step back over the generations after a change takes its
+    // values back out of the rows.
+    void theDataNameTheValuesOfEachGeneration() {
+        starte({23, std::nullopt});
+        const auto daten = [this] { return frm().aufzeichnung().mitschrift.csv(); };
+        const auto zeilen = [&] { return daten().split('\n'); };
+        for (int i = 0; i < 2; ++i) weiter();
+        QVERIFY(daten().startsWith("generation,"));
+        eingeben(wahl(), ParameterName::MaxAlter, "5");
+        frm().geschichte().actRueckgaengig->trigger();
+        weiter();
+        QVERIFY(daten().startsWith("generation,")); // the defaults, unnamed, throughout
+        QCOMPARE(zeilen().size(), 6);               // the header, 0 to 3, and the empty end
+
+        eingeben(wahl(), ParameterName::MaxAlter, "5");
+        weiter();
+        weiter();
+        QList<QByteArray> z = zeilen();
+        QVERIFY(z[0].startsWith("max-age,male-draw,start,cultures,foreign-males,generation,"));
+        for (int g = 0; g <= 5; ++g)
+            QVERIFY2(z[g + 1].startsWith((g <= 3 ? "9,15,1:1:1,9,on," : "5,15,1:1:1,9,on,") +
+                                         QByteArray::number(g) + ","),
+                     z[g + 1].constData());
+        for (int i = 0; i < 2; ++i) frm().geschichte().actRueckgaengig->trigger();
+        QCOMPARE(frm().generation(), 3U);
+        QCOMPARE(int(frm().regeln().parameter.maxAlter), 5); // the change is a step of its own
+        eingeben(wahl(), ParameterName::MaxAlter, "7");
+        weiter();
+        z = zeilen();
+        QCOMPARE(z.size(), 7);
+        QVERIFY2(z[4].startsWith("9,15,1:1:1,9,on,3,"), z[4].constData());
+        QVERIFY2(z[5].startsWith("7,15,1:1:1,9,on,4,"), z[5].constData());
     }
 
     // A value entered in the Verlauf window leaves the world shown as it is
