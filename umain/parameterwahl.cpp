@@ -137,8 +137,7 @@ Parameterwahl::Parameterwahl(QWidget* parent) : QWidget(parent) {
 void Parameterwahl::anordnen(bool schmal) {
     if (schmal_ == schmal && raster_->count() > 0) return;
     schmal_ = schmal;
-    while (raster_->takeAt(0) != nullptr) {
-    }
+    while (QLayoutItem* platz = raster_->takeAt(0)) delete platz; // not the widget it holds
     for (int spalte = 0; spalte < raster_->columnCount(); ++spalte)
         raster_->setColumnStretch(spalte, 0);
     // Wide: one row, the note after the last control. Narrow: the title
