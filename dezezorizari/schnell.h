@@ -86,11 +86,11 @@ private:
 inline constexpr std::uint8_t MAENNCHEN_ZUG = Parameter{}.maennchenZug;
 static_assert(MAENNCHEN_ZUG == ZUG_FEST::bereich());
 
-// Calls `tun` with the draw's range as P gives it: the constant where it is
-// the default.
-template <class Tun> decltype(auto) MIT_ZUG(const Parameter& P, Tun&& tun) {
-    if (P.maennchenZug == MAENNCHEN_ZUG) return tun(ZUG_FEST{});
-    return tun(ZUG_LAUFEND(P.maennchenZug));
+// Calls `tun` with the draw's range `zug` (male-draw): the constant where it
+// is the default.
+template <class Tun> decltype(auto) MIT_ZUG(std::int32_t zug, Tun&& tun) {
+    if (zug == MAENNCHEN_ZUG) return tun(ZUG_FEST{});
+    return tun(ZUG_LAUFEND(static_cast<std::uint64_t>(zug)));
 }
 
 // One draw as NEU makes it, from the state the plan gives the cell: the sex
@@ -167,7 +167,8 @@ void AUSFUEHREN_MIT(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle, const Zug
 template <class Quelle, class Hook>
 void AUSFUEHREN(RAUM& VON, RAUM& NACH, Quelle& Q, Hook& nachZelle,
                 const Parameter& PARAMETER = Parameter{}) {
-    MIT_ZUG(PARAMETER, [&](const auto& zug) { AUSFUEHREN_MIT(VON, NACH, Q, nachZelle, zug); });
+    MIT_ZUG(PARAMETER.maennchenZug,
+            [&](const auto& zug) { AUSFUEHREN_MIT(VON, NACH, Q, nachZelle, zug); });
 }
 
 // The world kept in the planes from one generation to the next, for a run in
@@ -262,10 +263,7 @@ template <class Quelle, class Zug> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& 
     }
 }
 template <class Quelle> void VERBLEIB_ZIEHEN(const ZUEGE& z, Quelle& Q) {
-    if (z.ZUG == MAENNCHEN_ZUG)
-        VERBLEIB_ZIEHEN(z, Q, ZUG_FEST{});
-    else
-        VERBLEIB_ZIEHEN(z, Q, ZUG_LAUFEND(static_cast<std::uint64_t>(z.ZUG)));
+    MIT_ZUG(z.ZUG, [&](const auto& zug) { VERBLEIB_ZIEHEN(z, Q, zug); });
 }
 
 // Completes the generation the draws have made: the dead young males

@@ -11,18 +11,11 @@ trap 'rm -rf "$ordner"' EXIT
 export PATH=$(dirname "$sim"):$PATH HOSTS=: BATCHES=8 RUNS=5
 fehler=0
 scheitern() { echo "FAIL: $*"; fehler=1; }
+. "$(dirname "$0")/verbunden.sh"
 
 mkdir "$ordner/gut" && cd "$ordner/gut" || exit 1
 GENERATIONS=300 bash "$rezept" 2>"$ordner/err" || scheitern "the recipe failed: $(cat "$ordner/err")"
-dazodizi-sim --seed 1 --runs 40 --generations 300 --summary "$ordner/alle.csv" --quiet
-cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the joined summary is not the ensemble's"
-# Every batch's metadata came back with it, and the joined summary has its own.
-for datei in laeufe-*.csv laeufe.csv; do
-    grep -q '"@context": "http://www.w3.org/ns/csvw"' "$datei-metadata.json" ||
-        scheitern "$datei came back without its metadata"
-done
-grep -q '"seeds": {"first": 1, "count": 40}' laeufe.csv-metadata.json ||
-    scheitern "the joined metadata: $(cat laeufe.csv-metadata.json)"
+verbunden_pruefen
 
 # The batch from seed 11 stops the first time after two of its runs, as an
 # interrupted one does (143). Run again, the recipe makes only what is

@@ -11,6 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 . "$(dirname "$0")/cluster.sh"
+. "$(dirname "$0")/verbunden.sh"
 ordner=$(mktemp -d)
 trap 'cluster_stoppen; rm -rf "$ordner"' EXIT
 trap 'exit 143' TERM INT
@@ -23,14 +24,7 @@ export PATH=$(dirname "$sim"):$PATH TASKS=4 RUNS=10 CPUS=1
 mkdir "$ordner/gut" && cd "$ordner/gut" || exit 1
 GENERATIONS=300 timeout 120 bash "$rezept" >/dev/null 2>"$ordner/err" ||
     { scheitern "the recipe failed: $(cat "$ordner/err" slurm-*.out)"; zeigen; }
-dazodizi-sim --seed 1 --runs 40 --generations 300 --summary "$ordner/alle.csv" --quiet
-cmp -s laeufe.csv "$ordner/alle.csv" || scheitern "the joined summary is not the ensemble's"
-for datei in laeufe-*.csv laeufe.csv; do
-    grep -q '"@context": "http://www.w3.org/ns/csvw"' "$datei-metadata.json" ||
-        scheitern "$datei has no metadata beside it"
-done
-grep -q '"seeds": {"first": 1, "count": 40}' laeufe.csv-metadata.json ||
-    scheitern "the joined metadata: $(cat laeufe.csv-metadata.json)"
+verbunden_pruefen
 
 rm -f laeufe-2.csv
 dazodizi-sim --join laeufe-*.csv >/dev/null 2>"$ordner/err"
